@@ -1,0 +1,100 @@
+#pragma once
+// The catalogue session and its queries: a thin layer over QtSql that keeps the names the
+// rest of the program uses (logon settings, connected flag, named bind variables, rows
+// read by column name).
+#include "catalogue/UDialeto.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+class TCatalogueSession {
+public:
+    TCatalogueSession();
+    ~TCatalogueSession();
+    TCatalogueSession(const TCatalogueSession&) = delete;
+    TCatalogueSession& operator=(const TCatalogueSession&) = delete;
+
+    QString LogonDatabase;
+    QString LogonUsername;
+    QString LogonPassword;
+
+    // Opens the catalogue that LogonDatabase names; raises ECatalogueError when the file
+    // does not exist or is not a catalogue. Never creates a file.
+    void LogOn();
+    void LogOff();
+    bool Connected() const;
+    // Creates a new catalogue (schema and reference data) in the file LogonDatabase names
+    // and leaves the session logged on to it; refuses a file that already exists.
+    void CriaCatalogo();
+
+    // The file LogonDatabase resolves to: absolute, or relative to the executable's folder;
+    // a name without extension gets ".sqlite".
+    QString CatalogueFile() const;
+    QString ServerVersion() const;
+    const TCatalogueDialect& Dialect() const;
+    QSqlDatabase Database() const;
+
+    // Runs a writing statement with its bind variables; raises ECatalogueError on failure.
+    void Execute(const QString& ASql, const QVariantMap& AVariables = {});
+    // Runs AWork inside one transaction: committed when it returns, rolled back when it raises.
+    template <class TWork> void InTransaction(TWork&& AWork)
+    {
+        StartTransaction();
+        try {
+            AWork();
+        } catch (...) {
+            Rollback();
+            throw;
+        }
+        Commit();
+    }
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+
+private:
+    void Open(bool ACreate);
+    QString FConnectionName;
+};
+
+// A reading statement, named after its dataset. Rows are read forward; First re-runs the
+// statement so that a reader can rewind without the whole result being cached.
+class TCatalogueQuery {
+public:
+    TCatalogueQuery(TCatalogueSession& ASession, const QString& AName, const QString& ASql);
+
+    const QString& Name() const { return FName; }
+    void SetVariable(const QString& AName, const QVariant& AValue);
+    // Runs the statement and positions on the first row; raises ECatalogueError on failure.
+    void Open();
+    void Close();
+    bool Active() const { return FActive; }
+    bool Eof() const { return FEof; }
+    void Next();
+    void First();
+
+    // Column values of the current row by column name (without regard to case).
+    QVariant Field(const QString& AColumn) const;
+    QString FieldAsString(const QString& AColumn) const;      // null reads as empty
+    qint64 FieldAsInteger(const QString& AColumn) const;      // null reads as 0
+    QDateTime FieldAsDate(const QString& AColumn) const;      // null reads as invalid
+
+private:
+    int ColumnIndex(const QString& AColumn) const;
+    TCatalogueSession& FSession;
+    QString FName;
+    QString FSql;
+    QVariantMap FVariables;
+    QSqlQuery FQuery;
+    bool FActive = false;
+    bool FEof = true;
+};
+
+// Dates are stored as text "YYYY-MM-DD HH:MM:SS", optionally with milliseconds.
+QDateTime CatalogueTextToDate(const QString& AText);
+QString CatalogueDateToText(const QDateTime& ADate);
+// Maps a dotted version string to a number that orders versions numerically.
+qint64 ConverteVersaoStrToNum(const QString& AVersao);

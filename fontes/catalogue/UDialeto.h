@@ -1,0 +1,31 @@
+#pragma once
+// Every SQL text of the program, one set per catalogue dialect. Windows and generators ask
+// for a statement by the name of the dataset or statement component it stands for.
+#include <QString>
+#include <QStringList>
+
+struct TCatalogueDialect {
+    QString Name;
+    // Catalogue creation: tables, indexes and reference data, run in this order.
+    QStringList CriaCatalogo;
+    // Tables a file must hold to count as a catalogue.
+    QStringList TabelasCatalogo;
+
+    // Reading statements.
+    QString ODSProjetos;
+    QString ODSVersoes;
+    QString ODSVersoes_Gera;
+    QString ODSUrlP;
+    QString ODSUrlV;
+    QString ODSBlocos;
+    QString ODSTips;
+    QString ODSScripts;
+    QString ODSChangeLogs;
+    QString ODSGeraScripts;
+    QString ODSGeraChangeLogs;
+    // The generator's version row (its component is also named "ODSVersoes").
+    QString ODSVersaoGerador;
+    QString ODSBuscaURLs;
+};
+
+const TCatalogueDialect& SqliteDialect();

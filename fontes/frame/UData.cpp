@@ -1,0 +1,54 @@
+#include "frame/UData.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+std::function<QDateTime()> LRelogio;
+
+// Qt's long time formats end with a zone token ("HH:mm:ss t", "H:mm:ss (t)"); the target
+// database converts the text with TO_DATE rules, which know no zone names.
+QString TimeFormatWithoutZone(const QLocale& ALocale)
+{
+    QString format = ALocale.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(QStringLiteral("\\s*\\(?\\bt+\\b\\)?"));
+    format.remove(zone);
+    return format.trimmed();
+}
+} // namespace
+
+QDateTime Agora()
+{
+    return LRelogio ? LRelogio() : QDateTime::currentDateTime();
+}
+
+void SetRelogio(std::function<QDateTime()> ARelogio)
+{
+    LRelogio = std::move(ARelogio);
+}
+
+QString FormataDataHora(const QDateTime& AData)
+{
+    const QLocale locale;
+    return locale.toString(AData.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + locale.toString(AData.time(), TimeFormatWithoutZone(locale));
+}
+
+QString DateSeparator()
+{
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    for (const QChar c : format) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-'))
+            return QString(c);
+        if (!c.isLetter())
+            break;
+    }
+    return QStringLiteral("/");
+}
+
+QString FormataDDMMYYYY(const QDate& AData)
+{
+    const QString sep = DateSeparator();
+    return AData.toString(QStringLiteral("dd")) + sep + AData.toString(QStringLiteral("MM")) + sep
+        + AData.toString(QStringLiteral("yyyy"));
+}

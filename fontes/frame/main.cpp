@@ -1,0 +1,62 @@
+// The program's entry: banner, then console mode (any argument) or window mode.
+#include "frame/UErros.h"
+#include "generation/UConsole.h"
+#include "generation/UGerador.h"
+#include "ui/UWindowMode.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// Five lines of lettering, 64 columns each, then the edition line.
+const char* const Banner[] = {
+    "        ____  ____  ___ __  __ _     _____        __            ",
+    "       | __ )|  _ \\|_ _|  \\/  | |   / _ \\ \\      / /            ",
+    "       |  _ \\| |_) || || |\\/| | |  | | | \\ \\ /\\ / /             ",
+    "       | |_) |  _ < | || |  | | |__| |_| |\\ V  V /              ",
+    "       |____/|_| \\_\\___|_|  |_|_____\\___/  \\_/\\_/               ",
+    "by Halvorn [GIT Edition]",
+};
+
+void WriteLine(const char* AText)
+{
+    std::fputs(AText, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int RunConsoleMode(int& argc, char** argv)
+{
+    const QCoreApplication app(argc, argv);
+    WriteLine("Starting in console mode");
+    try {
+        TGeradorScript::GeraPorCmdLine();
+    } catch (const EBrimlowError& e) {
+        std::fprintf(stderr, "%s: %s\n", e.Kind(), e.Message().toUtf8().constData());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Exception: %s\n", e.what());
+        return 1;
+    }
+    WriteLine("done.");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    SetProgramArguments(arguments);
+
+    for (const char* line : Banner)
+        WriteLine(line);
+    if (IsConsoleMode())
+        return RunConsoleMode(argc, argv);
+    WriteLine("Entering GUI Mode");
+    return RunWindowMode(argc, argv);
+}

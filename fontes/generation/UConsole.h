@@ -1,0 +1,24 @@
+#pragma once
+// The console layer shared by generators and repositories: progress lines, fatal errors and
+// the console reader a window may install.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// A reader of progress text: (text, whether the text ends a line).
+using TConsoleCallBack = std::function<void(const QString& S, bool BreakLine)>;
+
+// The process's command-line arguments, without the program path; main sets them.
+void SetProgramArguments(const QStringList& AArguments);
+const QStringList& ProgramArguments();
+
+// Console mode if and only if the process has at least one argument.
+bool IsConsoleMode();
+// Reports progress: to the installed reader, then (console mode) to standard output.
+void WriteConsole(const QString& S, bool BreakLine);
+// Fatal error. Console mode: the message as one line on standard output, then the process
+// ends at once with AErrorCode (nothing the callers would save later is written). Window
+// mode: raises EAbortError carrying the message.
+[[noreturn]] void WriteErrorAndAbort(const QString& AError, int AErrorCode);
+// Installs the reader, replacing any; an empty callable removes it.
+void SetConsoleReader(TConsoleCallBack AConsoleCallBack);

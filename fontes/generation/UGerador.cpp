@@ -1,0 +1,375 @@
+#include "generation/UGerador.h"
+
+#include "frame/UData.h"
+#include "frame/UErros.h"
+#include "frame/UMainIni.h"
+#include "frame/UTexto.h"
+#include "generation/UConsole.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The opening block of the change-log script; the assignments receive the version, the
+// project and the generation date and time.
+const QStringList InicioScrChangeLog = {
+    u"DECLARE"_s,
+    u"  P_CIDVERS VARCHAR2(10);"_s,
+    u"  P_CIDPROJ VARCHAR2(30);"_s,
+    u"  P_DATAVERSAO DATE;"_s,
+    u"  PROCEDURE IncluiCHL(P_NORDEDCHL IN NUMBER, P_CTIPODCHL IN VARCHAR2, P_CMODUDCHL IN VARCHAR2, P_CCLIEDCHL IN VARCHAR2,"_s,
+    u"     P_NATENDCHL IN NUMBER, P_NTAREDCHL IN NUMBER, P_CCOMEDCHL IN VARCHAR2, P_CCMESDCHL IN VARCHAR2) IS"_s,
+    u"  BEGIN"_s,
+    u"    INSERT INTO SCRDCHL"_s,
+    u"      (CIDVERS, CIDPROJ, NORDEDCHL, CTIPODCHL, CMODUDCHL, CCLIEDCHL,"_s,
+    u"       NATENDCHL, NTAREDCHL, CCOMEDCHL, CCMESDCHL)"_s,
+    u"    VALUES"_s,
+    u"      (P_CIDVERS, P_CIDPROJ, P_NORDEDCHL, P_CTIPODCHL, P_CMODUDCHL, P_CCLIEDCHL,"_s,
+    u"       P_NATENDCHL, P_NTAREDCHL, P_CCOMEDCHL, P_CCMESDCHL);"_s,
+    u"  END;"_s,
+    u"BEGIN"_s,
+    u"  P_CIDVERS:= '%_VERSAO_%';"_s,
+    u"  P_CIDPROJ:= '%_PROJETO_%';"_s,
+    u"  P_DATAVERSAO:= '%_DATA_%';"_s,
+    u"  ---LIMPA CHL DA MESMA VERSÃO - É CASCADE"_s,
+    u"  DELETE SCRDVER"_s,
+    u"   WHERE SCRDVER.CIDVERS = P_CIDVERS"_s,
+    u"     AND SCRDVER.CIDPROJ = P_CIDPROJ;"_s,
+    u"  ---INCLUI DADOS DA VERSAO"_s,
+    u"  INSERT INTO SCRDVER"_s,
+    u"    (CIDVERS, CIDPROJ, DDATADVER, DATUADVER)"_s,
+    u"  VALUES"_s,
+    u"    (P_CIDVERS, P_CIDPROJ, P_DATAVERSAO, SYSDATE);"_s
+
+};
+
+const QString C_HIFENS = u"--------------------------------------------- "_s;
+const QString C_SEM_TRADUCAO = u"En espera de traducción"_s;
+
+QString DobraAspas(QString AText)
+{
+    return AText.replace(u'\'', u"''"_s);
+}
+
+} // namespace
+
+TGeradorScript::TGeradorScript()
+    : LRepository(nullptr, nullptr)
+{
+}
+
+TGeradorScript::~TGeradorScript()
+{
+    FinalizaGerador();
+}
+
+void TGeradorScript::Inicializa(TCatalogueSession* ASession, const QString& CIDPROJ, const QString& CIDVERS,
+                                const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables)
+{
+    if (ASession)
+        IniciaGerador(*ASession, CIDPROJ, CIDVERS, ARepoVariables);
+    FDestfolder = ADestfolder;
+    if (!FDestfolder.endsWith(u'/'))
+        FDestfolder += u'/';
+    if (!QDir().mkpath(FDestfolder))
+        WriteErrorAndAbort(u"Não foi possivel criar o diretório de output::"_s + FDestfolder, 101);
+}
+
+void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
+                                   const TProjectRepositoryVariables& ARepoVariables)
+{
+    WriteConsole(u"%1 - %2@%3"_s.arg(ASession.ServerVersion(), ASession.LogonUsername, ASession.LogonDatabase), true);
+    FSession = &ASession;
+    FCIDPROJ = CIDPROJ;
+    FCIDVERS = CIDVERS;
+    FRepoVariables = ARepoVariables;
+
+    const TCatalogueDialect& dialect = ASession.Dialect();
+    const auto abre = [&](std::unique_ptr<TCatalogueQuery>& AQuery, const QString& AName, const QString& ASql) {
+        AQuery = std::make_unique<TCatalogueQuery>(ASession, AName, ASql);
+        AQuery->SetVariable(u"CIDPROJ"_s, CIDPROJ);
+        AQuery->SetVariable(u"CIDVERS"_s, CIDVERS);
+        AQuery->Open();
+    };
+    abre(ODSGeraScripts, u"ODSGeraScripts"_s, dialect.ODSGeraScripts);
+    abre(ODSGeraChangeLogs, u"ODSGeraChangeLogs"_s, dialect.ODSGeraChangeLogs);
+    abre(ODSVersoes, u"ODSVersoes"_s, dialect.ODSVersaoGerador);
+    FVersaoReq = ODSVersoes->FieldAsString(u"CIDDPVERS"_s);
+    ODSVersoes->Close();
+    InternalInit();
+}
+
+void TGeradorScript::FinalizaGerador()
+{
+    ODSGeraScripts.reset();
+    ODSGeraChangeLogs.reset();
+    ODSVersoes.reset();
+}
+
+void TGeradorScript::InternalInit()
+{
+}
+
+void TGeradorScript::CheckInitialized() const
+{
+    if (FCIDPROJ.isEmpty() || FCIDVERS.isEmpty())
+        throw EAssertionFailed(u"IniciaGerador deve ser invocado antes de gerar scripts"_s);
+}
+
+QString TGeradorScript::ExpandeMacros(const QString& AScript, bool AIncluiReq) const
+{
+    if (!AScript.contains(u"%_"_s))
+        return AScript;
+    QString result = AScript;
+    result.replace(u"%_VERSAO_%"_s, FCIDVERS);
+    result.replace(u"%_VERSAO_UNDER_%"_s, QString(FCIDVERS).replace(u'.', u'_'));
+    if (AIncluiReq)
+        result.replace(u"%_VERSAO_REQ_%"_s, FVersaoReq);
+    result.replace(u"%_PROJETO_%"_s, FCIDPROJ);
+    if (result.contains(u"%_DATA_%"_s))
+        result.replace(u"%_DATA_%"_s, FormataDataHora(Agora()));
+    return result;
+}
+
+QString TGeradorScript::ReplaceMacros(const QString& AScript) const
+{
+    return ExpandeMacros(AScript, true);
+}
+
+QString TGeradorScript::OutputFile(const QString& AName) const
+{
+    CheckSafeFileName(AName);
+    return FDestfolder + AName;
+}
+
+void TGeradorScript::LoadSVNInfo()
+{
+    LRepository = TArtefatosRepositoryFactory::GetRepository(*FSession, FCIDPROJ, FCIDVERS, FRepoVariables,
+                                                             C_INITIALIZE_REPO);
+}
+
+void TGeradorScript::UnloadSVNInfo()
+{
+    LRepository.reset();
+}
+
+bool TGeradorScript::CheckoutFile(QString& AFileName)
+{
+    return LRepository->CheckoutFile(FDestfolder, AFileName);
+}
+
+// ---------------------------------------------------------------------------------------
+// Deployment script
+
+void TGeradorScript::DecodeComandoScript(QString& AScript, QString& AnomeObjCompilar)
+{
+    const QString texto = AScript;
+    const QString upper = texto.toUpper();
+    const auto GetNodeValue = [&](const QString& ANode) -> QString {
+        const QString abre = (u'<' + ANode + u'>').toUpper();
+        const QString fecha = (u"</"_s + ANode + u'>').toUpper();
+        const qsizetype p1 = upper.indexOf(abre);
+        const qsizetype p2 = upper.indexOf(fecha);
+        if (p1 < 0 || p2 < 0 || p2 < p1 + abre.size())
+            return {};
+        return texto.mid(p1 + abre.size(), p2 - p1 - abre.size());
+    };
+    AScript = GetNodeValue(u"cmd"_s);
+    AnomeObjCompilar = GetNodeValue(u"file"_s);
+}
+
+void TGeradorScript::AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScriptOriginal,
+                                    int ATipoScript)
+{
+    QString AScript = ReplaceMacros(AScriptOriginal);
+    if (ATipoScript == 4 || ATipoScript == 6) {
+        if (AScript.isEmpty())
+            return;
+        QString nomeObjCompilar = AScript;
+        if (AScript.startsWith(u'#')) {
+            DecodeComandoScript(AScript, nomeObjCompilar);
+        } else {
+            if (!AScript.contains(u'@'))
+                AScript.prepend(u'@');
+            if (!AScript.contains(u';'))
+                AScript.append(u';');
+        }
+        if (!nomeObjCompilar.isEmpty()) {
+            if (!CheckoutFile(nomeObjCompilar)) {
+                AOutput.Add(u"Erro ao Baixa o Obj %1 ! Verifique as configurações e o script!!"_s.arg(nomeObjCompilar));
+                return;
+            }
+            AOutput.Add(u"PROMPT Compilando: "_s + nomeObjCompilar + u';');
+        }
+    } else if (ATipoScript == 5) {
+        ++ACntScrUsua;
+        const QString nomeObjCompilar = QString::asprintf("scrpatch%03d.pdc", ACntScrUsua);
+        TArquivoTexto userScript;
+        for (const QString& line : SplitLines(AScript))
+            userScript.Add(line);
+        userScript.SaveToFile(OutputFile(nomeObjCompilar));
+        AOutput.Add(u"PROMPT Compilando: "_s + nomeObjCompilar + u';');
+        AScript = u'@' + nomeObjCompilar + u';';
+    }
+    if (!AScript.isEmpty())
+        AOutput.Add(AScript);
+}
+
+void TGeradorScript::DoGeraScript()
+{
+    CheckInitialized();
+    int cntScrUsua = 0;
+    const QString fileName = OutputFile(u"Script_%1.pdc"_s.arg(FCIDVERS));
+    TArquivoTexto outputscriptFile;
+    LoadSVNInfo();
+
+    const auto finaliza = [&] {
+        ODSGeraScripts->Close();
+        if (QDir().mkpath(QFileInfo(fileName).absolutePath()))
+            outputscriptFile.SaveToFile(fileName);
+        UnloadSVNInfo();
+    };
+    try {
+        for (const QString& line : {C_HIFENS, u"---** Gerado por Brimlow "_s, u"---** Projeto: %_PROJETO_%"_s,
+                                    u"---** Versão.: %_VERSAO_%"_s, u"---** Data...: %_DATA_%"_s, C_HIFENS,
+                                    u"WHENEVER SQLERROR EXIT;"_s, u"SET AUTOPRINT OFF;"_s})
+            AdicionaScript(outputscriptFile, cntScrUsua, line, 0);
+
+        qint64 blocoAtual = 0;
+        TCatalogueQuery& scripts = *ODSGeraScripts;
+        for (; !scripts.Eof(); scripts.Next()) {
+            const qint64 novoBloco = scripts.FieldAsInteger(u"CIDBLOC"_s);
+            if (novoBloco != blocoAtual) {
+                AdicionaScript(outputscriptFile, cntScrUsua, C_HIFENS, 0);
+                AdicionaScript(outputscriptFile, cntScrUsua, u"---- "_s + scripts.FieldAsString(u"CDESCBLOC"_s), 0);
+                AdicionaScript(outputscriptFile, cntScrUsua, C_HIFENS, 0);
+                blocoAtual = novoBloco;
+            }
+            const qint64 atendimento = scripts.FieldAsInteger(u"ATENDIMENTO"_s);
+            const qint64 tarefa = scripts.FieldAsInteger(u"TAREFA"_s);
+            const QString usuario = scripts.FieldAsString(u"CLOGIUSUA"_s);
+            if (!(atendimento == 0 && tarefa == 0 && usuario == u"ADMIN"_s))
+                AdicionaScript(outputscriptFile, cntScrUsua,
+                               u"---- Demanda: %1/Chamado: %2/Resp: %3/Data: %4"_s.arg(atendimento).arg(tarefa).arg(
+                                   usuario, FormataDDMMYYYY(scripts.FieldAsDate(u"DDATASCRI"_s).date())),
+                               0);
+            AdicionaScript(outputscriptFile, cntScrUsua, scripts.FieldAsString(u"CSCRISCRI"_s),
+                           static_cast<int>(scripts.FieldAsInteger(u"CIDTIPS"_s)));
+        }
+        GeraScriptChangeLog();
+    } catch (...) {
+        try {
+            finaliza();
+        } catch (...) {
+            // The first failure is the one worth reporting.
+        }
+        throw;
+    }
+    finaliza();
+}
+
+// ---------------------------------------------------------------------------------------
+// Change-log script and release notes
+
+void TGeradorScript::GeraScriptChangeLog()
+{
+    CheckInitialized();
+    const QString fileName = OutputFile(u"Changelogs_%1.pdc"_s.arg(FCIDVERS));
+    TArquivoTexto ChangeLogFile;
+    const auto ParseCL = [this](const QString& AChangeLog) { return ExpandeMacros(AChangeLog, false); };
+    try {
+        for (const QString& line : InicioScrChangeLog)
+            ChangeLogFile.Add(ParseCL(line));
+        ChangeLogFile.Add(QString());
+
+        TCatalogueQuery& entries = *ODSGeraChangeLogs;
+        entries.First();
+        const bool temEntradas = !entries.Eof();
+        for (; !entries.Eof(); entries.Next()) {
+            const QString AChangeLogPt = entries.FieldAsString(u"CCOMECHGL"_s);
+            QString AChangeLogEs = entries.FieldAsString(u"CCMESCHGL"_s);
+            if (AChangeLogEs == C_SEM_TRADUCAO)
+                AChangeLogEs = AChangeLogPt;
+            ChangeLogFile.Add(u"  ---Info ChangeLog"_s);
+            // Built by concatenation: catalogue texts may hold "%n" markers of their own.
+            ChangeLogFile.Add(u"  IncluiCHL("_s + QString::number(entries.FieldAsInteger(u"NORDECHGL"_s)) + u", '"_s
+                              + DobraAspas(entries.FieldAsString(u"CTIPOCHGL"_s)) + u"', '"_s
+                              + DobraAspas(entries.FieldAsString(u"CMODUCHGL"_s)) + u"', '"_s
+                              + DobraAspas(entries.FieldAsString(u"CCLIECHGL"_s)) + u"', "_s
+                              + QString::number(entries.FieldAsInteger(u"ATENDIMENTO"_s)) + u", "_s
+                              + QString::number(entries.FieldAsInteger(u"TAREFA"_s)) + u", "_s);
+            ChangeLogFile.Add(u'\'' + DobraAspas(ParseCL(AChangeLogPt)) + u"',"_s);
+            ChangeLogFile.Add(u'\'' + DobraAspas(ParseCL(AChangeLogEs)) + u'\'');
+            ChangeLogFile.Add(u"  );"_s);
+        }
+        if (temEntradas) {
+            ChangeLogFile.Add(u"  ---envia aviso aos usuários "_s);
+            ChangeLogFile.Add(u"  INSERT INTO CFGAVIS         "_s);
+            ChangeLogFile.Add(u"   (NCODIUSUA, CCLASAVIS, CPKORAVIS, DDATAAVIS, CDESCAVIS, CSITUAVIS, CHISTAVIS) "_s);
+            ChangeLogFile.Add(ParseCL(u"  SELECT NCODIUSUA, 'TFormVersoes', '%_VERSAO_%', SYSDATE, "
+                                      u"'Disponible informaciones acerca de la version %_VERSAO_%', 'N', 'N' "_s));
+            ChangeLogFile.Add(u"    FROM CFGUSUA "_s);
+            ChangeLogFile.Add(u"   WHERE CFGUSUA.CSITUUSUA <> 'I'; "_s);
+        }
+        ChangeLogFile.Add(u"  COMMIT;"_s);
+        ChangeLogFile.Add(u"END;"_s);
+        ChangeLogFile.Add(u"/"_s);
+    } catch (...) {
+        ChangeLogFile.SaveToFile(fileName);
+        throw;
+    }
+    ChangeLogFile.SaveToFile(fileName);
+}
+
+void TGeradorScript::DoGeraChangeLog()
+{
+    GeraChl(u"pt"_s);
+    GeraChl(u"es"_s);
+}
+
+void TGeradorScript::GeraChl(const QString& ALang)
+{
+    TCatalogueQuery& entries = *ODSGeraChangeLogs;
+    const QString fileName = OutputFile(u"Changelogs_%1.%2.txt"_s.arg(FCIDVERS, ALang));
+    TArquivoTexto ChangeLogFile;
+    const auto AdicionaChangeLog = [&](const QString& AChangeLog, const QString& ATipoChangeLog) {
+        const QString texto = ExpandeMacros(AChangeLog, false);
+        if (ATipoChangeLog.isEmpty()) {
+            ChangeLogFile.Add(texto);
+            return;
+        }
+        const QStringList lines = SplitLines(texto);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            ChangeLogFile.Add(i == 0 ? u"- %1: %2"_s.arg(ATipoChangeLog, lines[i]) : u"       "_s + lines[i]);
+    };
+    try {
+        entries.First();
+        AdicionaChangeLog(u"Version %_VERSAO_%"_s, {});
+        AdicionaChangeLog({}, {});
+        const QString coluna = ALang == u"pt"_s ? u"CCOMECHGL"_s : u"CCMESCHGL"_s;
+        for (; !entries.Eof(); entries.Next())
+            AdicionaChangeLog(entries.FieldAsString(coluna), entries.FieldAsString(u"TipoCHGL"_s));
+    } catch (...) {
+        ChangeLogFile.SaveToFile(fileName);
+        throw;
+    }
+    ChangeLogFile.SaveToFile(fileName);
+}
+
+// ---------------------------------------------------------------------------------------
+// Class operations
+
+void TGeradorScript::GeraScript(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
+                                const QString& ADestfolder)
+{
+    Create(&ASession, CIDPROJ, CIDVERS, ADestfolder, emptyRepoVar.Clear())->DoGeraScript();
+}
+
+void TGeradorScript::GeraChangeLog(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
+                                   const QString& ADestfolder)
+{
+    Create(&ASession, CIDPROJ, CIDVERS, ADestfolder, emptyRepoVar.Clear())->DoGeraChangeLog();
+}

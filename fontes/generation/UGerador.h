@@ -1,0 +1,96 @@
+#pragma once
+// The generator of one version's release material: the deployment script, the change-log
+// script and the release notes. The Liquibase generator derives from it.
+#include "catalogue/UCatalogo.h"
+#include "repositories/UArtefatosRepository.h"
+
+#include <QString>
+#include <memory>
+
+class TArquivoTexto;
+
+// Passed to the repository factory so that the repository reads its listings at once.
+inline constexpr bool C_INITIALIZE_REPO = true;
+
+class TGeradorScript;
+// A class reference: builds a generator of some class from the constructor's five values.
+using TGeradorScriptClass = std::unique_ptr<TGeradorScript> (*)(TCatalogueSession* ASession, const QString& CIDPROJ,
+                                                                const QString& CIDVERS, const QString& ADestfolder,
+                                                                const TProjectRepositoryVariables& ARepoVariables);
+
+class TGeradorScript {
+public:
+    TGeradorScript();
+    virtual ~TGeradorScript();
+    TGeradorScript(const TGeradorScript&) = delete;
+    TGeradorScript& operator=(const TGeradorScript&) = delete;
+
+    // Builds and initialises a generator of class T: runs the three queries (when a session
+    // is given) and creates the output folder with its parents (101 when it cannot).
+    template <class T = TGeradorScript>
+    static std::unique_ptr<TGeradorScript> Create(TCatalogueSession* ASession, const QString& CIDPROJ,
+                                                  const QString& CIDVERS, const QString& ADestfolder,
+                                                  const TProjectRepositoryVariables& ARepoVariables)
+    {
+        std::unique_ptr<TGeradorScript> gerador = std::make_unique<T>();
+        gerador->Inicializa(ASession, CIDPROJ, CIDVERS, ADestfolder, ARepoVariables);
+        return gerador;
+    }
+
+    void IniciaGerador(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
+                       const TProjectRepositoryVariables& ARepoVariables);
+    void FinalizaGerador();
+    // Fails with EAssertionFailed unless project and version are set.
+    void CheckInitialized() const;
+    QString ReplaceMacros(const QString& AScript) const;
+    void LoadSVNInfo();
+    void UnloadSVNInfo();
+    // Checks a file out of the version's repository into the output folder.
+    bool CheckoutFile(QString& AFileName);
+
+    virtual void InternalInit();
+    // Writes Script_<version>.pdc, the user-script files, the object files and the
+    // change-log script.
+    virtual void DoGeraScript();
+    // Writes the Portuguese and Spanish release notes.
+    virtual void DoGeraChangeLog();
+    // Writes Changelogs_<version>.pdc.
+    void GeraScriptChangeLog();
+    // AScript := the value of tag "cmd", AnomeObjCompilar := the value of tag "file".
+    static void DecodeComandoScript(QString& AScript, QString& AnomeObjCompilar);
+
+    static void GeraScript(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
+                           const QString& ADestfolder);
+    static void GeraChangeLog(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
+                              const QString& ADestfolder);
+    // The console entry: runs the command the program arguments name.
+    static void GeraPorCmdLine();
+
+    const QString& CIDPROJ() const { return FCIDPROJ; }
+    const QString& CIDVERS() const { return FCIDVERS; }
+    const QString& VersaoReq() const { return FVersaoReq; }
+    const QString& Destfolder() const { return FDestfolder; }
+
+protected:
+    // Expands the script macros; without AIncluiReq "%_VERSAO_REQ_%" stays as it is.
+    QString ExpandeMacros(const QString& AScript, bool AIncluiReq) const;
+    // The full name of an output file; refuses a name that would leave the output folder.
+    QString OutputFile(const QString& AName) const;
+
+    QString FCIDPROJ;
+    QString FCIDVERS;
+    QString FVersaoReq;
+    QString FDestfolder;
+    TCatalogueSession* FSession = nullptr;
+    TProjectRepositoryVariables FRepoVariables;
+    std::unique_ptr<TCatalogueQuery> ODSGeraScripts;
+    std::unique_ptr<TCatalogueQuery> ODSVersoes;
+    std::unique_ptr<TCatalogueQuery> ODSGeraChangeLogs;
+    TRepositoryPtr LRepository;
+
+private:
+    void Inicializa(TCatalogueSession* ASession, const QString& CIDPROJ, const QString& CIDVERS,
+                    const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
+    void AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScript, int ATipoScript);
+    void GeraChl(const QString& ALang);
+};

@@ -1,0 +1,235 @@
+#include "repositories/UArtefatosRepository.h"
+
+#include "catalogue/UCatalogo.h"
+#include "frame/UData.h"
+#include "frame/UErros.h"
+#include "frame/UMainIni.h"
+#include "frame/UTexto.h"
+#include "repositories/UArtefatosRepositoryGIT.h"
+#include "repositories/UArtefatosRepositoryLocal.h"
+#include "repositories/UArtefatosRepositorySVN.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+TProjectRepositoryVariables emptyRepoVar;
+
+TProjectRepositoryVariables TProjectRepositoryVariables::Clear()
+{
+    *this = TProjectRepositoryVariables();
+    return *this;
+}
+
+// ---------------------------------------------------------------------------------------
+
+void TFolderList::Add(const QString& AName, std::unique_ptr<TRepoEntry> AEntry)
+{
+    // Lookups stop at the first item of a name.
+    FIndex.insert(AName.toCaseFolded(), FIndex.value(AName.toCaseFolded(), Count()));
+    FItems.push_back({AName, std::move(AEntry)});
+}
+
+int TFolderList::IndexOf(const QString& AName) const
+{
+    return FIndex.value(AName.toCaseFolded(), -1);
+}
+
+void TFolderList::Sort()
+{
+    std::stable_sort(FItems.begin(), FItems.end(), [](const TItem& A, const TItem& B) {
+        return QString::compare(A.Name, B.Name, Qt::CaseInsensitive) < 0;
+    });
+    Reindex();
+}
+
+void TFolderList::Clear()
+{
+    FItems.clear();
+    FIndex.clear();
+}
+
+void TFolderList::Reindex()
+{
+    FIndex.clear();
+    for (int i = Count() - 1; i >= 0; --i)
+        FIndex.insert(FItems[static_cast<size_t>(i)].Name.toCaseFolded(), i);
+}
+
+// ---------------------------------------------------------------------------------------
+
+QString CleanFileName(const QString& AFileName)
+{
+    QString name = AFileName;
+    name.remove(QLatin1Char('@')).remove(QLatin1Char(';'));
+    // Trims blanks and control characters, as the catalogue texts may carry either.
+    qsizetype first = 0;
+    qsizetype last = name.size();
+    while (first < last && name[first].unicode() <= ' ')
+        ++first;
+    while (last > first && name[last - 1].unicode() <= ' ')
+        --last;
+    return name.mid(first, last - first);
+}
+
+void CheckSafeFileName(const QString& AFileName)
+{
+    if (AFileName.isEmpty() || AFileName == QLatin1String(".") || AFileName.contains(QLatin1String(".."))
+        || AFileName.contains(QLatin1Char('/')) || AFileName.contains(QLatin1Char('\\'))
+        || AFileName.contains(QChar(0)) || (AFileName.size() > 1 && AFileName[1] == QLatin1Char(':')))
+        throw EFileError(QStringLiteral("Nome de arquivo recusado: [%1] sairia da pasta de saída.").arg(AFileName));
+}
+
+// ---------------------------------------------------------------------------------------
+
+TArtefatosRepository::TArtefatosRepository(const QString& ACIDPROJ, const QString& ACIDVERS,
+                                           const TProjectRepositoryConfig& ARepoConfig,
+                                           const TProjectRepositoryVariables& ARepoVariables)
+    : fCIDPROJ(ACIDPROJ), fCIDVERS(ACIDVERS), fRepoConfig(ARepoConfig), fRepoVariables(ARepoVariables)
+{
+}
+
+void TArtefatosRepository::Release(TArtefatosRepository* ARepository)
+{
+    if (!ARepository)
+        return;
+    ARepository->CloseRepository();
+    delete ARepository;
+}
+
+std::vector<TArtefatosRepository::TFolderRef> TArtefatosRepository::Folders()
+{
+    return {{fRepoConfig.PACKS, listaPacks},   {fRepoConfig.PROCS, listaProcs},
+            {fRepoConfig.TRIGS, listaTriggers}, {fRepoConfig.VIEWS, listaViews},
+            {fRepoConfig.VIEWSMODELOS, listaViewsModelos}, {fRepoConfig.SCRIPTS, listaScripts},
+            {fRepoConfig.JAVA, listaJava}};
+}
+
+TArtefatosRepository::TListed TArtefatosRepository::ProcuraArquivo(const QString& AName) const
+{
+    const QString ext = AName.contains(QLatin1Char('.')) ? AName.mid(AName.lastIndexOf(QLatin1Char('.'))).toUpper()
+                                                         : QString();
+    std::vector<const TFolderList*> byExtension;
+    if (ext == QLatin1String(".PCK"))
+        byExtension = {&listaPacks};
+    else if (ext == QLatin1String(".PRC"))
+        byExtension = {&listaProcs};
+    else if (ext == QLatin1String(".TRG"))
+        byExtension = {&listaTriggers};
+    else if (ext == QLatin1String(".SQL") || ext == QLatin1String(".PDC"))
+        byExtension = {&listaViews, &listaViewsModelos};
+    else if (ext == QLatin1String(".JAR") || ext == QLatin1String(".CLASS"))
+        byExtension = {&listaJava};
+    const std::vector<const TFolderList*> all = {&listaScripts, &listaPacks, &listaProcs, &listaTriggers,
+                                                 &listaViews, &listaViewsModelos, &listaJava};
+    for (const std::vector<const TFolderList*>* lists : {&std::as_const(byExtension), &all})
+        for (const TFolderList* lista : *lists)
+            if (const int index = lista->IndexOf(AName); index >= 0)
+                return {lista, index};
+    return {};
+}
+
+bool TArtefatosRepository::SemMacros(const QString& AFileName, bool AIncludePdc)
+{
+    const QString ext = QFileInfo(AFileName).suffix().toUpper();
+    return ext == QLatin1String("JAR") || ext == QLatin1String("CLASS") || (AIncludePdc && ext == QLatin1String("PDC"));
+}
+
+namespace {
+
+QString Quoted(QString AValue)
+{
+    return QLatin1Char('\'') + AValue.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+void TArtefatosRepository::GeraCabecalhoScript(const QString& ANomeDoArquivo) const
+{
+    QFile file(ANomeDoArquivo);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(ANomeDoArquivo, file.errorString()));
+    QByteArray bytes = file.readAll();
+    file.close();
+
+    const QFileInfo info(ANomeDoArquivo);
+    const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+    const std::pair<QString, QString> macros[] = {
+        {QStringLiteral("%_FILE_REVISION_%"), Quoted(QStringLiteral("v1.0"))},
+        {QStringLiteral("%_VERSAO_%"), Quoted(fCIDVERS)},
+        {QStringLiteral("%_FILE_DATE_%"), Quoted(FormataDataHora(created))},
+    };
+
+    const QByteArray original = bytes;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        // UTF-16 is decoded and encoded again whole: the round trip keeps every code unit.
+        const auto encoding = bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+        QString text = QStringDecoder(encoding).decode(bytes);
+        for (const auto& [macro, value] : macros)
+            text.replace(macro, value);
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+        bytes = encoder.encode(text);
+    } else {
+        // Byte-oriented files are edited in place, so no byte outside the macros changes,
+        // whatever the file's real encoding.
+        QStringEncoder encoder = bytes.startsWith("\xEF\xBB\xBF")
+            ? QStringEncoder(QStringConverter::Utf8)
+            : QStringEncoder(OutputCodePage().toLatin1().constData());
+        for (const auto& [macro, value] : macros)
+            bytes.replace(macro.toLatin1(), EncodeText(encoder, value));
+    }
+    if (bytes != original)
+        WriteFileBytes(ANomeDoArquivo, bytes);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TProjectRepositoryConfig TArtefatosRepositoryFactory::BuscaConfig(TCatalogueSession& ASession, const QString& ACIDPROJ,
+                                                                  const QString& ACIDVERS)
+{
+    TCatalogueQuery query(ASession, QStringLiteral("ODSBuscaURLs"), ASession.Dialect().ODSBuscaURLs);
+    query.SetVariable(QStringLiteral("CIDPROJ"), ACIDPROJ);
+    query.SetVariable(QStringLiteral("CIDVERS"), ACIDVERS);
+    query.Open();
+    TProjectRepositoryConfig config;
+    if (query.Eof())
+        return config;
+    config.REPO_INFO = query.FieldAsString(QStringLiteral("REPO_INFO"));
+    config.PACKS = query.FieldAsString(QStringLiteral("PACKS"));
+    config.PROCS = query.FieldAsString(QStringLiteral("PROCS"));
+    config.TRIGS = query.FieldAsString(QStringLiteral("TRIGS"));
+    config.VIEWS = query.FieldAsString(QStringLiteral("VIEWS"));
+    config.VIEWSMODELOS = query.FieldAsString(QStringLiteral("VIEWSMODELOS"));
+    config.SCRIPTS = query.FieldAsString(QStringLiteral("SCRIPTS"));
+    config.JAVA = query.FieldAsString(QStringLiteral("JAVA"));
+    config.isGIT = config.REPO_INFO.startsWith(QLatin1Char('{'));
+    return config;
+}
+
+TRepositoryPtr TArtefatosRepositoryFactory::GetRepository(TCatalogueSession& ASession, const QString& ACIDPROJ,
+                                                          const QString& ACIDVERS,
+                                                          const TProjectRepositoryVariables& ARepoVariables,
+                                                          bool AInitRepository)
+{
+    const TProjectRepositoryConfig config = BuscaConfig(ASession, ACIDPROJ, ACIDVERS);
+    if (config.isGIT)
+        return TArtefatosRepository::Create<TArtefatosRepositoryGIT>(ACIDPROJ, ACIDVERS, config, ARepoVariables,
+                                                                     AInitRepository);
+    if (config.REPO_INFO.startsWith(QLatin1String("file://")))
+        return TArtefatosRepository::Create<TArtefatosRepositoryLocal>(ACIDPROJ, ACIDVERS, config, ARepoVariables,
+                                                                       AInitRepository);
+    return TArtefatosRepository::Create<TArtefatosRepositorySVN>(ACIDPROJ, ACIDVERS, config, ARepoVariables,
+                                                                 AInitRepository);
+}
+
+QString GitTemplate()
+{
+    return QStringLiteral("{\"GIT\": \"ERP - Tessmar (develop)\", \r\n"
+                          " \"project\": \"tessmar-desktop-oracle\", \r\n"
+                          " \"repository\": \"halvorn\", \r\n"
+                          " \"path\": \"\", \r\n"
+                          " \"branch\": \"develop\" \r\n"
+                          "}");
+}

@@ -1,0 +1,159 @@
+#pragma once
+// Repositories of object source files: the location records, the folder lists, the
+// abstract repository and the factory that builds the right kind for a version.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TCatalogueSession;
+
+// One resolved repository location.
+struct TProjectRepositoryConfig {
+    bool isGIT = false;
+    QString REPO_INFO;
+    QString PACKS;
+    QString PROCS;
+    QString TRIGS;
+    QString VIEWS;
+    QString VIEWSMODELOS;
+    QString SCRIPTS;
+    QString JAVA;
+};
+
+// What the user chose at run time.
+struct TProjectRepositoryVariables {
+    QString BranchName;
+    // Resets the record and returns a copy of the cleared record.
+    TProjectRepositoryVariables Clear();
+};
+extern TProjectRepositoryVariables emptyRepoVar;
+
+// What a folder list item carries (the folder URL, a download address, a local folder).
+class TRepoEntry {
+public:
+    virtual ~TRepoEntry() = default;
+};
+
+// A list of file names, compared without regard to case, each with an owned entry.
+class TFolderList {
+public:
+    void Add(const QString& AName, std::unique_ptr<TRepoEntry> AEntry);
+    // Index of the first item whose name equals AName ignoring case; -1 when absent.
+    int IndexOf(const QString& AName) const;
+    int Count() const { return static_cast<int>(FItems.size()); }
+    const QString& Strings(int AIndex) const { return FItems[static_cast<size_t>(AIndex)].Name; }
+    TRepoEntry* Objects(int AIndex) const { return FItems[static_cast<size_t>(AIndex)].Entry.get(); }
+    // Sorts by name without regard to case.
+    void Sort();
+    void Clear();
+
+private:
+    struct TItem {
+        QString Name;
+        std::unique_ptr<TRepoEntry> Entry;
+    };
+    void Reindex();
+    std::vector<TItem> FItems;
+    QHash<QString, int> FIndex;
+};
+
+class TArtefatosRepository {
+public:
+    TArtefatosRepository(const QString& ACIDPROJ, const QString& ACIDVERS, const TProjectRepositoryConfig& ARepoConfig,
+                         const TProjectRepositoryVariables& ARepoVariables);
+    virtual ~TArtefatosRepository() = default;
+    TArtefatosRepository(const TArtefatosRepository&) = delete;
+    TArtefatosRepository& operator=(const TArtefatosRepository&) = delete;
+
+    // Reads the folder listings of the location.
+    virtual void InitRepository() = 0;
+    // Releases what initialisation acquired.
+    virtual void CloseRepository() = 0;
+    // Fetches one file into ADestfolder; AFileName may come back spelled as the repository
+    // spells it. False: the file is not available and nothing was written.
+    virtual bool CheckoutFile(const QString& ADestfolder, QString& AFileName) = 0;
+
+    // Substitutes the file macros in a checked-out file; a missing file is left alone.
+    void GeraCabecalhoScript(const QString& ANomeDoArquivo) const;
+
+    const TProjectRepositoryConfig& RepoConfig() const { return fRepoConfig; }
+    const TProjectRepositoryVariables& RepoVariables() const { return fRepoVariables; }
+    bool RepoInitialized() const { return FRepoInitialized; }
+    const QStringList& FilesVersao() const { return listaFilesVersao; }
+    const TFolderList& ListaPacks() const { return listaPacks; }
+
+    // Builds a repository of kind T and initialises it at once when asked.
+    template <class T>
+    static std::unique_ptr<TArtefatosRepository, void (*)(TArtefatosRepository*)>
+    Create(const QString& ACIDPROJ, const QString& ACIDVERS, const TProjectRepositoryConfig& ARepoConfig,
+           const TProjectRepositoryVariables& ARepoVariables, bool AInitRepository)
+    {
+        std::unique_ptr<TArtefatosRepository, void (*)(TArtefatosRepository*)> repository(
+            new T(ACIDPROJ, ACIDVERS, ARepoConfig, ARepoVariables), &Release);
+        repository->FRepoInitialized = AInitRepository;
+        if (AInitRepository)
+            repository->InitRepository();
+        return repository;
+    }
+
+protected:
+    // The seven folders with their lists, in the order the listings are read.
+    struct TFolderRef {
+        const QString& Folder;
+        TFolderList& Lista;
+    };
+    std::vector<TFolderRef> Folders();
+    // The first listed item named AName (ignoring case), searched by extension first and
+    // then in every list; null when the name is listed nowhere.
+    struct TListed {
+        const TFolderList* Lista = nullptr;
+        int Index = -1;
+        explicit operator bool() const { return Lista != nullptr; }
+        const QString& Name() const { return Lista->Strings(Index); }
+        TRepoEntry* Entry() const { return Lista->Objects(Index); }
+    };
+    TListed ProcuraArquivo(const QString& AName) const;
+    // True for the extensions whose files keep their bytes as fetched.
+    static bool SemMacros(const QString& AFileName, bool AIncludePdc);
+
+    QString fCIDPROJ;
+    QString fCIDVERS;
+    TProjectRepositoryConfig fRepoConfig;
+    TProjectRepositoryVariables fRepoVariables;
+    bool FRepoInitialized = false;
+    QStringList listaFilesVersao;
+    TFolderList listaPacks;
+    TFolderList listaProcs;
+    TFolderList listaTriggers;
+    TFolderList listaViews;
+    TFolderList listaViewsModelos;
+    TFolderList listaScripts;
+    TFolderList listaJava;
+
+private:
+    static void Release(TArtefatosRepository* ARepository);
+};
+
+using TRepositoryPtr = std::unique_ptr<TArtefatosRepository, void (*)(TArtefatosRepository*)>;
+
+// A name given by a script, with every "@" and ";" removed and trimmed.
+QString CleanFileName(const QString& AFileName);
+// Raises EFileError when a file name taken from the catalogue or a server answer would put
+// the file outside its folder (a path separator, "..", or nothing at all).
+void CheckSafeFileName(const QString& AFileName);
+
+class TArtefatosRepositoryFactory {
+public:
+    // Reads the version's effective location and builds the repository of its kind.
+    static TRepositoryPtr GetRepository(TCatalogueSession& ASession, const QString& ACIDPROJ, const QString& ACIDVERS,
+                                        const TProjectRepositoryVariables& ARepoVariables, bool AInitRepository);
+    // The location of a version as the catalogue gives it; empty fields when the project
+    // has no location row.
+    static TProjectRepositoryConfig BuscaConfig(TCatalogueSession& ASession, const QString& ACIDPROJ,
+                                                const QString& ACIDVERS);
+};
+
+// The Git descriptor template offered by the project and version dialogs.
+QString GitTemplate();

@@ -1,0 +1,26 @@
+#pragma once
+// A repository kept in a local folder (a working copy or clone the build job already has),
+// named by a REPO_INFO beginning with "file://". Names are looked up as in Subversion.
+#include "repositories/UArtefatosRepository.h"
+
+// The folder a listed file lies in.
+class TPastaLocal : public TRepoEntry {
+public:
+    explicit TPastaLocal(const QString& APasta) : pasta(APasta) {}
+    QString pasta;
+};
+
+class TArtefatosRepositoryLocal : public TArtefatosRepository {
+public:
+    using TArtefatosRepository::TArtefatosRepository;
+
+    // Lists the files of the seven folders; a missing folder lists nothing.
+    void InitRepository() override;
+    void CloseRepository() override {}
+    // Copies a listed file into ADestfolder and substitutes its macros (not in .JAR,
+    // .CLASS, .PDC); false when the name is listed nowhere.
+    bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;
+
+    // The local folder REPO_INFO names.
+    QString RootFolder() const;
+};

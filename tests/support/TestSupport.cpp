@@ -1,0 +1,131 @@
+#include "support/TestSupport.h"
+
+#include "frame/UAmbiente.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+QByteArray ReadFileBytes(const QString& AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + AFileName.toStdString());
+    return file.readAll();
+}
+
+void WriteFile(const QString& AFileName, const QByteArray& ABytes)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ABytes) != ABytes.size())
+        throw std::runtime_error("cannot write " + AFileName.toStdString());
+}
+
+TTestCatalogue::TTestCatalogue()
+    : FSession(std::make_unique<TCatalogueSession>())
+{
+    FSession->LogonDatabase = File();
+    FSession->CriaCatalogo();
+}
+
+void TTestCatalogue::Insert(const QString& ATable, const QVariantMap& AColumns)
+{
+    QStringList names;
+    QStringList binds;
+    for (auto it = AColumns.cbegin(); it != AColumns.cend(); ++it) {
+        names << it.key();
+        binds << QLatin1Char(':') + it.key();
+    }
+    FSession->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(ATable, names.join(QLatin1String(", ")), binds.join(QLatin1String(", "))),
+                      AColumns);
+}
+
+void TTestCatalogue::AddProject(const QString& AProject, const QString& ASituacao)
+{
+    Insert(QStringLiteral("SCRPROJ"), {{"CIDPROJ", AProject}, {"CDESCPROJ", AProject}, {"CSITUPROJ", ASituacao}});
+}
+
+void TTestCatalogue::AddVersion(const QString& AProject, const QString& AVersion, const QVariant& ARequired,
+                                const QString& ASituacao)
+{
+    Insert(QStringLiteral("SCRVERS"),
+           {{"CIDPROJ", AProject}, {"CIDVERS", AVersion}, {"CIDDPVERS", ARequired}, {"CSITUVERS", ASituacao}});
+}
+
+void TTestCatalogue::AddScript(const QString& AProject, const QString& AVersion, int ABlock, int AType, int AOrder,
+                               const QString& AText, const QVariantMap& AColumns)
+{
+    QVariantMap columns{{"CIDPROJ", AProject}, {"CIDVERS", AVersion}, {"CIDBLOC", ABlock},
+                        {"CIDTIPS", AType},    {"NORDESCRI", AOrder}, {"CSCRISCRI", AText},
+                        {"DDATASCRI", "2024-03-05 10:20:30"}, {"CLOGIUSUA", "user01"},
+                        {"CSITUSCRI", "A"},    {"ATENDIMENTO", 0},    {"TAREFA", 0}};
+    columns.insert(AColumns);
+    Insert(QStringLiteral("SCRSCRI"), columns);
+}
+
+void TTestCatalogue::AddChangeLog(const QString& AProject, const QString& AVersion, int AOrder, const QString& AKind,
+                                  const QVariant& APortuguese, const QVariant& ASpanish, const QVariantMap& AColumns)
+{
+    QVariantMap columns{{"CIDPROJ", AProject},   {"CIDVERS", AVersion},      {"NORDECHGL", AOrder},
+                        {"CTIPOCHGL", AKind},    {"DDATACHGL", "2024-03-05 10:20:30"},
+                        {"CLOGIUSUA", "user01"}, {"CSITUCHGL", "A"},         {"CCOMECHGL", APortuguese},
+                        {"CCMESCHGL", ASpanish}, {"CCLIECHGL", "<Cliente>"}, {"ATENDIMENTO", 0},
+                        {"TAREFA", 0}};
+    columns.insert(AColumns);
+    Insert(QStringLiteral("SCRCHGL"), columns);
+}
+
+void TTestCatalogue::SetProjectLocation(const QString& AProject, const QVariantMap& AColumns)
+{
+    QVariantMap columns{{"CIDPROJ", AProject}};
+    for (auto it = AColumns.cbegin(); it != AColumns.cend(); ++it)
+        columns.insert(it.key() + QStringLiteral("URLP"), it.value());
+    Insert(QStringLiteral("SCRURLP"), columns);
+}
+
+void TTestCatalogue::SetVersionLocation(const QString& AProject, const QString& AVersion, const QVariantMap& AColumns)
+{
+    QVariantMap columns{{"CIDPROJ", AProject}, {"CIDVERS", AVersion}};
+    for (auto it = AColumns.cbegin(); it != AColumns.cend(); ++it)
+        columns.insert(it.key() + QStringLiteral("URLV"), it.value());
+    Insert(QStringLiteral("SCRURLV"), columns);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TExeSandbox::TExeSandbox()
+{
+    const QString exe = QStringLiteral(BRIMLOW_EXE);
+    if (!QFile::copy(exe, Path(QStringLiteral("brimlow"))))
+        throw std::runtime_error("cannot copy the executable");
+    QFile::setPermissions(Path(QStringLiteral("brimlow")), QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+    QFile::copy(QFileInfo(exe).absolutePath() + QStringLiteral("/BrimlowDefaults.ini"),
+                Path(QStringLiteral("BrimlowDefaults.ini")));
+}
+
+void TExeSandbox::WriteSettings(const QString& AIniText)
+{
+    WriteFile(Path(QStringLiteral("Brimlow.ini")), AIniText.toUtf8());
+}
+
+TExeSandbox::TResult TExeSandbox::Run(const QStringList& AArguments, const QStringList& AExtraEnvironment) const
+{
+    QProcess process;
+    process.setWorkingDirectory(Folder());
+    QStringList environment = QProcess::systemEnvironment();
+    environment << AExtraEnvironment;
+    process.setEnvironment(environment);
+    process.start(Path(QStringLiteral("brimlow")), AArguments);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000))
+        throw std::runtime_error("brimlow did not finish");
+    TResult result;
+    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.Out = QString::fromUtf8(process.readAllStandardOutput());
+    result.Err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Fixtures shared by the suites: catalogue files on disk, rows for them, and the real
+// executable run in a folder of its own (with its own settings file).
+#include "catalogue/UCatalogo.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <memory>
+
+QByteArray ReadFileBytes(const QString& AFileName);
+void WriteFile(const QString& AFileName, const QByteArray& ABytes);
+
+// A new catalogue file in a temporary folder, logged on.
+class TTestCatalogue {
+public:
+    TTestCatalogue();
+    QString Folder() const { return FDir.path(); }
+    QString File() const { return FDir.filePath(QStringLiteral("catalogo.sqlite")); }
+    TCatalogueSession& Session() { return *FSession; }
+
+    void AddProject(const QString& AProject, const QString& ASituacao = QStringLiteral("A"));
+    void AddVersion(const QString& AProject, const QString& AVersion, const QVariant& ARequired = {},
+                    const QString& ASituacao = QStringLiteral("A"));
+    // Columns of SCRSCRI beyond the key; defaults: user "user01", today, numbers 0.
+    void AddScript(const QString& AProject, const QString& AVersion, int ABlock, int AType, int AOrder,
+                   const QString& AText, const QVariantMap& AColumns = {});
+    void AddChangeLog(const QString& AProject, const QString& AVersion, int AOrder, const QString& AKind,
+                      const QVariant& APortuguese, const QVariant& ASpanish, const QVariantMap& AColumns = {});
+    // Columns of SCRURLP or SCRURLV by field code ("CTRUN", "CPACK", ...).
+    void SetProjectLocation(const QString& AProject, const QVariantMap& AColumns);
+    void SetVersionLocation(const QString& AProject, const QString& AVersion, const QVariantMap& AColumns);
+
+private:
+    void Insert(const QString& ATable, const QVariantMap& AColumns);
+    QTemporaryDir FDir;
+    std::unique_ptr<TCatalogueSession> FSession;
+};
+
+// The real executable, copied into a folder of its own so that each test has its own
+// settings file beside it.
+class TExeSandbox {
+public:
+    TExeSandbox();
+    QString Folder() const { return FDir.path(); }
+    QString Path(const QString& AName) const { return FDir.filePath(AName); }
+    // Writes Brimlow.ini beside the executable.
+    void WriteSettings(const QString& AIniText);
+
+    struct TResult {
+        int ExitCode = -1;
+        QString Out;
+        QString Err;
+    };
+    TResult Run(const QStringList& AArguments, const QStringList& AExtraEnvironment = {}) const;
+
+private:
+    QTemporaryDir FDir;
+};
