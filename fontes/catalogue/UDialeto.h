@@ -26,6 +26,11 @@ struct TCatalogueDialect {
     // The generator's version row (its component is also named "ODSVersoes").
     QString ODSVersaoGerador;
     QString ODSBuscaURLs;
+
+    // Writing statements.
+    // The stored changeSet of one script (:CIDPROJ, :CIDVERS, :CIDBLOC, :NORDESCRI,
+    // :LIQUIBASE_CHANGESET_XML).
+    QString OQRGravaChangeSet;
 };
 
 const TCatalogueDialect& SqliteDialect();
