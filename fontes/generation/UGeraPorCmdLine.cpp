@@ -3,6 +3,7 @@
 #include "frame/UMainIni.h"
 #include "generation/UConsole.h"
 #include "generation/UGerador.h"
+#include "liquibase/UGeradorLiquibase.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,6 +38,17 @@ void TGeradorScript::GeraPorCmdLine()
         return;
     }
 
-    if (flag == u"-GETVERSAO_LB"_s)
-        throw EBrimlowError(u"-GETVERSAO_LB ainda não disponível nesta versão."_s);
+    if (flag == u"-GETVERSAO_LB"_s) {
+        WriteConsole(u"Extraindo Scripts em formato Liquibase!"_s, true);
+        TCatalogueSession session;
+        CarregaSessao(session);
+        session.LogOn();
+        TProjectRepositoryVariables ARepoVariables;
+        ARepoVariables.Clear();
+        if (arguments.size() >= 5)
+            ARepoVariables.BranchName = argument(5);
+        const std::unique_ptr<TGeradorScript> gerador =
+            Create<TGeradorLiquibase>(&session, argument(2), argument(3), argument(4), ARepoVariables);
+        gerador->DoGeraScript();
+    }
 }

@@ -1,0 +1,334 @@
+#include "liquibase/UGeradorLiquibase.h"
+
+#include "frame/UData.h"
+#include "frame/UErros.h"
+#include "frame/UMainIni.h"
+#include "generation/UConsole.h"
+#include "liquibase/USqlPlusSplitter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString C_XSI_NAMESPACE = u"http://www.w3.org/2001/XMLSchema-instance"_s;
+const QString C_BLANKS_19 = QString(19, u' ');
+
+// The changelog header that replaces the root start tag: declaration, namespaces and the
+// schema locations.
+QString HeaderText()
+{
+    const QString& N = TargetNamespace;
+    return u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"_s
+        + u"<databaseChangeLog xmlns=\""_s + N + u"\" \r\n"_s
+        + C_BLANKS_19 + u"xmlns:xsi=\""_s + C_XSI_NAMESPACE + u"\" \r\n"_s
+        + C_BLANKS_19 + u"xmlns:ext=\""_s + N + u"-ext\" \r\n"_s
+        + C_BLANKS_19 + u"xsi:schemaLocation=\""_s + N + u' ' + N + u"/dbchangelog-3.1.xsd \r\n"_s
+        + C_BLANKS_19 + N + u"-ext "_s + N + u"/dbchangelog-ext.xsd\"> "_s;
+}
+
+// Drops, in the whole subtree, the empty-namespace marks and the empty schemaName attributes
+// the editor leaves. Done on the tree, so that texts and longer attribute names that merely
+// end in "schemaName" stay intact.
+void RemoveEmptyMarks(pugi::xml_node AElement)
+{
+    for (pugi::xml_attribute attribute = AElement.first_attribute(); attribute;) {
+        const pugi::xml_attribute next = attribute.next_attribute();
+        const QString name = QString::fromUtf8(attribute.name());
+        if (*attribute.value() == '\0'
+            && (name.compare(u"xmlns"_s, Qt::CaseInsensitive) == 0
+                || name.compare(u"schemaName"_s, Qt::CaseInsensitive) == 0))
+            AElement.remove_attribute(attribute);
+        attribute = next;
+    }
+    for (pugi::xml_node child = AElement.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element)
+            RemoveEmptyMarks(child);
+}
+
+// <name>_<nnn>.<ext> for the ANumber-th command of a file.
+QString SplitFileName(const QString& AFileName, int ANumber)
+{
+    const qsizetype dot = AFileName.lastIndexOf(u'.');
+    const QString number = u'_' + QString::asprintf("%03d", ANumber);
+    return dot < 0 ? AFileName + number : AFileName.left(dot) + number + AFileName.mid(dot);
+}
+
+// A byte-order mark selects the encoding; without one the file is in the output code page.
+QString DecodeFile(const QByteArray& ABytes)
+{
+    if (const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(ABytes))
+        return QStringDecoder(*encoding).decode(ABytes);
+    return QStringDecoder(OutputCodePage().toLatin1().constData()).decode(ABytes);
+}
+
+// The day of a catalogue date text ("YYYY-MM-DD ..."), read without a date-time: building a
+// local date-time consults the time zone, which costs more than the rest of a script's work.
+QDate DiaDoScript(const QString& ADataScript)
+{
+    const QDate day = QDate::fromString(ADataScript.left(10), u"yyyy-MM-dd"_s);
+    return day.isValid() ? day : CatalogueTextToDate(ADataScript).date();
+}
+
+} // namespace
+
+void TGeradorLiquibase::ConcatTextIFTrue(bool ACondic, const QString& AText, QString& AConcatAt,
+                                         const QString& ASeparator)
+{
+    if (!ACondic)
+        return;
+    if (!AConcatAt.isEmpty())
+        AConcatAt += ASeparator;
+    AConcatAt += AText;
+}
+
+void TGeradorLiquibase::GeraScriptLiquibase(TCatalogueSession& ASession, const QString& CIDPROJ,
+                                            const QString& CIDVERS, const QString& ADestfolder,
+                                            const TProjectRepositoryVariables& ARepoVariables)
+{
+    Create<TGeradorLiquibase>(&ASession, CIDPROJ, CIDVERS, ADestfolder, ARepoVariables)->DoGeraScript();
+}
+
+void TGeradorLiquibase::DoGeraScript()
+{
+    CheckInitialized();
+    QString outXML;
+    try {
+        InitData();
+        CreateAndBuildHeader();
+        AddChangeSets();
+        outXML = FinalText();
+    } catch (...) {
+        UnloadSVNInfo();
+        // What was gathered is saved even after a failure; the first failure is the one
+        // worth reporting.
+        try {
+            if (!xmlfileName.isEmpty())
+                CreateFileFromStr(outXML, xmlfileName, false);
+        } catch (...) {
+        }
+        throw;
+    }
+    UnloadSVNInfo();
+    CreateFileFromStr(outXML, xmlfileName, false);
+}
+
+void TGeradorLiquibase::InitData()
+{
+    xmlfileName = OutputFile(u"Script_"_s + FCIDVERS + u".xml"_s);
+    cntScrUsua = 0;
+    LoadSVNInfo();
+}
+
+void TGeradorLiquibase::CreateAndBuildHeader()
+{
+    dbChangeLog = NewdatabaseChangeLog();
+    dbChangeLog.OwnerDocument()->SetGeneratorProperties();
+    oldNameSpace = u"<databaseChangeLog xmlns=\""_s + TargetNamespace + u"\">"_s;
+    newNameSpace = HeaderText();
+
+    dbChangeLog.Get_PreConditions().Get_Dbms().Add().Set_Type_(u"oracle"_s);
+
+    const IXMLDatabaseChangeLog_changeSet header = dbChangeLog.Get_ChangeSet().Add();
+    header.Set_Id(ReplaceMacros(u"%_PROJETO_%_%_VERSAO_%"_s));
+    header.Set_Author(u"OrvaneBrimlow"_s);
+    header.Set_Comment(ReplaceMacros(u"Projecto: %_PROJETO_% Version: %_VERSAO_% Data: %_DATA_%"_s));
+}
+
+IXMLDatabaseChangeLog_changeSet TGeradorLiquibase::AddChangeSet(const QString& AStoredChangeSet, const QString& AAuthor)
+{
+    if (!AStoredChangeSet.isEmpty()) {
+        const TXMLDocumentPtr document = LoadXMLData(ReplaceMacros(AStoredChangeSet));
+        const auto stored = GetDocBinding<IXMLDatabaseChangeLog_changeSet>(document, u"changeSet"_s);
+        document->SetGeneratorProperties();
+        return dbChangeLog.AppendChildCopy(stored).As<IXMLDatabaseChangeLog_changeSet>();
+    }
+    const IXMLDatabaseChangeLog_changeSet changeSet = dbChangeLog.Get_ChangeSet().Add();
+    changeSet.Set_Dbms(u"oracle"_s);
+    changeSet.Set_Author(AAuthor);
+    changeSet.Set_Context(u"release, "_s + FCIDVERS);
+    const IXMLDatabaseChangeLog_changeSet_preConditions preConditions = changeSet.Get_PreConditions();
+    preConditions.Set_OnFailMessage(u"Version ya foi ejecutada en la base!"_s);
+    preConditions.Set_OnFail(u"MARK_RAN"_s);
+    const IXMLSqlCheck check = preConditions.Get_SqlCheck().Add();
+    check.Set_ExpectedResult(u"0"_s);
+    check.SetText(ReplaceMacros(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s));
+    return changeSet;
+}
+
+void TGeradorLiquibase::AddChangeSets()
+{
+    TCatalogueQuery& scripts = *ODSGeraScripts;
+    for (; !scripts.Eof(); scripts.Next()) {
+        const QString descBloco = scripts.FieldAsString(u"CIDBLOC"_s) + u" - "_s + scripts.FieldAsString(u"CDESCBLOC"_s);
+        const qint64 atendimento = scripts.FieldAsInteger(u"ATENDIMENTO"_s);
+        const qint64 tarefa = scripts.FieldAsInteger(u"TAREFA"_s);
+        const QString usuario = scripts.FieldAsString(u"CLOGIUSUA"_s);
+        QString commentStr;
+        ConcatTextIFTrue(atendimento != 0, u"Demanda: "_s + QString::number(atendimento), commentStr, u","_s);
+        ConcatTextIFTrue(tarefa != 0, u"Chamado: "_s + QString::number(tarefa), commentStr, u","_s);
+        ConcatTextIFTrue(true, usuario, commentStr, u" - "_s);
+        ConcatTextIFTrue(true, FormataDDMMYYYY(DiaDoScript(scripts.FieldAsString(u"DDATASCRI"_s))), commentStr, u"@"_s);
+
+        const QString script = scripts.FieldAsString(u"CSCRISCRI"_s);
+        // The first line only: texts typed here may end their lines with LF alone.
+        QString scriptComment = script.left(50);
+        static const QRegularExpression lineBreak(u"[\r\n]"_s);
+        if (const qsizetype lineEnd = scriptComment.indexOf(lineBreak); lineEnd >= 0)
+            scriptComment.truncate(lineEnd);
+
+        const IXMLDatabaseChangeLog_changeSet changeSet =
+            AddChangeSet(scripts.FieldAsString(u"LIQUIBASE_CHANGESET_XML"_s), usuario);
+        changeSet.Set_Id(scripts.FieldAsString(u"ID"_s));
+        if (changeSet.Get_Comment().isEmpty())
+            changeSet.Set_Comment(u'(' + descBloco + u")::"_s + commentStr + u" :: "_s + scriptComment);
+        AddChange(changeSet, script, scripts.FieldAsInteger(u"CIDTIPS"_s));
+    }
+}
+
+void TGeradorLiquibase::AddChange(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript,
+                                  qint64 ATipoScript)
+{
+    switch (ATipoScript) {
+    case 1:
+    case 2:
+    case 3:
+        ++cntScrUsua;
+        CreateCLChangeAsSQLFile(AChangeSet, AScript, QString::asprintf("scrdata%03d.pdc", cntScrUsua), u"DML/DDL"_s);
+        break;
+    case 4:
+    case 6: {
+        QString reference = AScript;
+        bool fetched = false;
+        try {
+            fetched = CheckoutFile(reference);
+        } catch (const EFileError& e) {
+            // A name the repository refuses is a file it cannot deliver.
+            WriteConsole(e.Message(), true);
+        }
+        if (!fetched)
+            WriteErrorAndAbort(u"Erro ao Baixar o Obj "_s + reference + u" ! Verifique as configurações e o script!!"_s,
+                               101);
+        CreateCLChangeFromFile(AChangeSet, reference);
+        break;
+    }
+    case 5:
+        ++cntScrUsua;
+        CreateCLChangeAsSQLFile(AChangeSet, AScript, QString::asprintf("scruser%03d.pdc", cntScrUsua),
+                                u"@Embarcado"_s);
+        break;
+    default:
+        break;
+    }
+}
+
+void TGeradorLiquibase::CreateCLChangeAsSQLFile(const IXMLDatabaseChangeLog_changeSet& AChangeSet,
+                                                const QString& AContent, const QString& AFileName,
+                                                const QString& ABlocoReferencia)
+{
+    const QList<TSqlPlusCommand> commands = SplitSqlPlus(ReplaceMacros(AContent));
+    const bool split = commands.size() > 1;
+    int written = 0;
+    for (const TSqlPlusCommand& command : commands) {
+        if (command.Kind == TSqlPlusCommandKind::SqlPlus)
+            continue;
+        const QString fileName = split ? SplitFileName(AFileName, written) : AFileName;
+        ++written;
+        CreateFileFromStr(command.Text, fileName, true);
+        const IXMLSqlFile sqlFile = AChangeSet.Get_SqlFile().Add();
+        sqlFile.Set_StripComments(u"false"_s);
+        sqlFile.Set_SplitStatements(u"false"_s);
+        sqlFile.Set_RelativeToChangelogFile(u"true"_s);
+        sqlFile.Set_EndDelimiter(QString());
+        sqlFile.Set_Encoding(u"UTF-8"_s);
+        sqlFile.Set_Path(fileName);
+    }
+    if (written == 0)
+        WriteErrorAndAbort(u"Erro ao gerar script Bloco: "_s + ABlocoReferencia + u", Id: "_s + AChangeSet.Get_Id()
+                               + u", Autor: "_s + AChangeSet.Get_Author()
+                               + u" \r\n<< Script nao possui comandos validos ou bloco incorreto >>"_s,
+                           101);
+}
+
+void TGeradorLiquibase::CreateCLChangeFromFile(const IXMLDatabaseChangeLog_changeSet& AChangeSet,
+                                               const QString& AFileName)
+{
+    const QString fileName = OutputFile(AFileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(u"Não foi possível ler o arquivo "_s + fileName + u": "_s + file.errorString());
+    const QString text = DecodeFile(file.readAll());
+    file.close();
+    if (!file.remove())
+        throw EFileError(u"Não foi possível apagar o arquivo "_s + fileName + u": "_s + file.errorString());
+    CreateCLChangeAsSQLFile(AChangeSet, text, AFileName, u"@Relativo"_s);
+}
+
+void TGeradorLiquibase::CreateFileFromStr(const QString& AText, const QString& AFileName, bool AFileNameRelative)
+{
+    QString fileName = AFileName;
+    try {
+        if (AFileNameRelative)
+            fileName = OutputFile(AFileName);
+        FArquivo.Clear();
+        for (const QString& line : SplitLines(AText))
+            FArquivo.Add(line);
+        // A plain write: a version writes thousands of files, and a synced replace of each
+        // (as TArquivoTexto::SaveToFile does) costs a disk flush per file.
+        QFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(FArquivo.Bytes()) != FArquivo.Bytes().size()
+            || !file.flush())
+            throw EFileError(file.errorString());
+    } catch (const EBrimlowError& e) {
+        WriteErrorAndAbort(u"Error ao Grabar "_s + fileName + u" -> "_s + e.Message(), 101);
+    }
+}
+
+QString TGeradorLiquibase::FinalText()
+{
+    RemoveEmptyMarks(dbChangeLog.Node());
+    QString text = dbChangeLog.XML();
+    if (const qsizetype start = text.indexOf(oldNameSpace, 0, Qt::CaseInsensitive); start >= 0)
+        text.replace(start, oldNameSpace.size(), newNameSpace);
+    return text;
+}
+
+// ---------------------------------------------------------------------------------------
+
+void TGeradorLiquibase::GeraRevisoes(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& ABase,
+                                     const std::function<void(const QString& CIDVERS)>& ARenovaInicioFim)
+{
+    const QString base = ABase.endsWith(u'/') ? ABase : ABase + u'/';
+    const IXMLDatabaseChangeLog master = NewdatabaseChangeLog();
+    master.OwnerDocument()->SetGeneratorProperties();
+
+    TCatalogueQuery versoes(ASession, u"ODSVersoes_Gera"_s, ASession.Dialect().ODSVersoes_Gera);
+    versoes.SetVariable(u"CIDPROJ"_s, CIDPROJ);
+    versoes.Open();
+    for (; !versoes.Eof(); versoes.Next()) {
+        const QString versao = versoes.FieldAsString(u"CIDVERS"_s);
+        if (ARenovaInicioFim)
+            ARenovaInicioFim(versao);
+        const QString pasta = u"Tessmar_"_s + versao;
+        CheckSafeFileName(pasta);
+        if (!QDir().mkpath(base + pasta))
+            WriteErrorAndAbort(u"Não foi possivel criar o diretório de output::"_s + base + pasta, 101);
+        GeraScriptLiquibase(ASession, CIDPROJ, versao, base + pasta + u'/', emptyRepoVar.Clear());
+
+        const IXMLDatabaseChangeLog_include include = master.Get_Include().Add();
+        include.Set_RelativeToChangelogFile(u"true"_s);
+        // Forward slashes: Liquibase resolves them on every platform, backslashes only on Windows.
+        include.Set_File_(pasta + u"/Script_"_s + versao + u".xml"_s);
+    }
+    // The includes are marked as in no namespace when added; unmarked they belong to the
+    // changelog namespace, as the schema requires.
+    RemoveEmptyMarks(master.Node());
+    TArquivoTexto masterFile;
+    for (const QString& line : SplitLines(master.XML()))
+        masterFile.Add(line);
+    masterFile.SaveToFile(base + u"changeLogNew.xml"_s);
+}

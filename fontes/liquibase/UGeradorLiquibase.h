@@ -1,0 +1,58 @@
+#pragma once
+// The Liquibase writer: one version's scripts as a changelog Script_<version>.xml with one
+// changeSet per script, every statement delivered in an SQL file named by a sqlFile entry.
+#include "frame/UTexto.h"
+#include "generation/UGerador.h"
+#include "liquibase/dbchangelog31.h"
+
+#include <functional>
+
+// Passed to the repository factory when only the repository's kind and location matter.
+inline constexpr bool C_NO_INITIALIZE = false;
+
+class TGeradorLiquibase : public TGeradorScript {
+public:
+    // Nothing to prepare beyond the base.
+    void InternalInit() override {}
+    // Writes Script_<version>.xml and its SQL files into the output folder.
+    void DoGeraScript() override;
+
+    // Builds the generator for the version, runs DoGeraScript and releases it, also on failure.
+    static void GeraScriptLiquibase(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
+                                    const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
+
+    // Writes the changelog of every version of the project from 17.1.1 on into
+    // ABase/Tessmar_<version>/ and a master changelog ABase/changeLogNew.xml including them.
+    // ARenovaInicioFim runs first for each version (the start and end scripts are re-created
+    // there); an error ends the export at that version and the master is not written.
+    static void GeraRevisoes(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& ABase,
+                             const std::function<void(const QString& CIDVERS)>& ARenovaInicioFim);
+
+    // Writes AText line by line, every line ended by CR LF; relative names are taken inside
+    // the output folder. Failures are fatal (101): "Error ao Grabar <file> -> <reason>".
+    void CreateFileFromStr(const QString& AText, const QString& AFileName, bool AFileNameRelative);
+    // Splits AContent into its commands and writes each SQL or PL/SQL command to a file with
+    // a sqlFile entry in AChangeSet; several commands go to <name>_000.<ext>, <name>_001.<ext>...
+    void CreateCLChangeAsSQLFile(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AContent,
+                                 const QString& AFileName, const QString& ABlocoReferencia);
+    // The same for a file lying in the output folder, which is replaced by its split files.
+    void CreateCLChangeFromFile(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AFileName);
+    // Appends AText to AConcatAt (after ASeparator when AConcatAt is not empty) when ACondic.
+    static void ConcatTextIFTrue(bool ACondic, const QString& AText, QString& AConcatAt, const QString& ASeparator);
+
+private:
+    void InitData();
+    void CreateAndBuildHeader();
+    void AddChangeSets();
+    IXMLDatabaseChangeLog_changeSet AddChangeSet(const QString& AStoredChangeSet, const QString& AAuthor);
+    void AddChange(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript, qint64 ATipoScript);
+    // The serialised changelog with its header, without empty namespace and schemaName marks.
+    QString FinalText();
+
+    IXMLDatabaseChangeLog dbChangeLog;
+    QString xmlfileName;
+    int cntScrUsua = 0;
+    QString oldNameSpace;
+    QString newNameSpace;
+    TArquivoTexto FArquivo;
+};
