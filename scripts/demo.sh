@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 bash scripts/setup-deps.sh
-cmake -S . -B build -G Ninja -DBRIMLOW_TESTS=OFF >/dev/null
+cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target brimlow
 
 # The demo runs its own copy of the executable, whose settings file names the demo catalogue.
