@@ -213,6 +213,61 @@ INSTANTIATE_TEST_SUITE_P(Execute, SplitterCase, testing::Values(
     TSplitCase{"ExecAlone", "EXEC\n", {Plus("EXEC")}}),
     CaseName);
 
+// Real-world-shaped object files beside their expected commands: "==== <kind>" opens a command.
+QString Fixture(const QString& AName)
+{
+    return QString::fromUtf8(ReadFileBytes(QStringLiteral(BRIMLOW_SOURCE_DIR "/tests/liquibase/fixtures/") + AName));
+}
+
+QList<TSqlPlusCommand> ExpectedCommands(const QString& AText)
+{
+    static const QStringList kinds{QStringLiteral("Sql"), QStringLiteral("PlSql"), QStringLiteral("SqlPlus")};
+    QList<TSqlPlusCommand> commands;
+    QStringList lines;
+    const auto flush = [&] {
+        if (!commands.isEmpty())
+            commands.last().Text = lines.join(u'\n');
+        lines.clear();
+    };
+    for (const QString& line : AText.split(u'\n')) {
+        if (!line.startsWith(QStringLiteral("==== "))) {
+            lines << line;
+            continue;
+        }
+        flush();
+        commands << TSqlPlusCommand{{}, static_cast<TSqlPlusCommandKind>(kinds.indexOf(line.mid(5)))};
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    flush();
+    return commands;
+}
+
+class SplitterFixture : public testing::TestWithParam<const char*> {};
+
+TEST_P(SplitterFixture, GivesTheExpectedCommands)
+{
+    const QString name = QString::fromUtf8(GetParam());
+    const QList<TSqlPlusCommand> expected = ExpectedCommands(Fixture(name.section(u'.', 0, 0) + QStringLiteral(".expected")));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(SplitSqlPlus(Fixture(name)), expected);
+}
+
+TEST_P(SplitterFixture, GivesTheSameCommandsFromAWindowsFileWithByteOrderMark)
+{
+    const QString name = QString::fromUtf8(GetParam());
+    QString windows = Fixture(name);
+    windows.replace(u'\n', QStringLiteral("\r\n"));
+    EXPECT_EQ(SplitSqlPlus(QChar(0xFEFF) + windows), SplitSqlPlus(Fixture(name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(ObjectFiles, SplitterFixture,
+                         testing::Values("PKG_CLIENTE.pck", "TRG_PEDIDO_AUDIT.trg", "TYP_ENDERECO.typ",
+                                         "CARGA_PARAMETROS.sql"),
+                         [](const testing::TestParamInfo<const char*>& AInfo) {
+                             return QString::fromUtf8(AInfo.param).section(u'.', 0, 0).remove(u'_').toStdString();
+                         });
+
 TEST(SqlPlusSplitter, TellsWhetherAnythingRunsOnTheDatabase)
 {
     EXPECT_FALSE(HasDatabaseCommand(SplitSqlPlus(QStringLiteral("PROMPT hi\nSET DEFINE OFF\n-- nothing\n"))));
