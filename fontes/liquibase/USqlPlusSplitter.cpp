@@ -321,10 +321,14 @@ void TSqlPlusSplitter::FinishSqlPlus()
     call = call.mid(WordEnd(call, SkipSpaces(call, 0))).trimmed();
     while (call.endsWith(u';'))
         call = TrimmedEnd(call.chopped(1));
-    if (call.isEmpty())
+    if (call.isEmpty()) {
         FCommands << TSqlPlusCommand{text, TSqlPlusCommandKind::SqlPlus};
-    else
-        FCommands << TSqlPlusCommand{QStringLiteral("BEGIN %1; END;").arg(call), TSqlPlusCommandKind::PlSql};
+        return;
+    }
+    // A comment closing the call would swallow the END: it then goes on a line of its own.
+    const bool closingComment = QStringView(call).mid(call.lastIndexOf(u'\n') + 1).contains(u"--");
+    const QString block = QStringLiteral("BEGIN %1;%2END;").arg(call, closingComment ? u"\n" : u" ");
+    FCommands << TSqlPlusCommand{block, TSqlPlusCommandKind::PlSql};
 }
 
 // A further line of the pending command: its terminator, or more of its text.

@@ -132,6 +132,13 @@ INSTANTIATE_TEST_SUITE_P(Blocks, SplitterCase, testing::Values(
                {PlSql("begin\n  dbms_output.put_line('a\n/\nb');\nend;")}},
     TSplitCase{"QuoteInCommentOfBlock", "begin\n  -- don't\n  x := q'[it's]';\nend;\n/\nselect 1 from dual;",
                {PlSql("begin\n  -- don't\n  x := q'[it's]';\nend;"), Sql("select 1 from dual")}},
+    TSplitCase{"NoneditionableProcedureAndLibrary",
+               "create or replace noneditionable procedure p as begin null; end;\n/\n"
+               "create or replace library l as '/opt/lib/l.so';\n/\n",
+               {PlSql("create or replace noneditionable procedure p as begin null; end;"),
+                PlSql("create or replace library l as '/opt/lib/l.so';")}},
+    TSplitCase{"ForwardTypeDeclarationsWithoutSlash", "create type a;\ncreate type b;\ncreate type a as object (x b);\n/",
+               {PlSql("create type a;"), PlSql("create type b;"), PlSql("create type a as object (x b);")}},
     TSplitCase{"TypeSpecKeepsItsSemicolon", "create or replace type t_nums as table of number;\n/\n",
                {PlSql("create or replace type t_nums as table of number;")}},
     TSplitCase{"DdlTriggerFiringOnCreate",
@@ -156,6 +163,10 @@ INSTANTIATE_TEST_SUITE_P(CreateAndWith, SplitterCase, testing::Values(
                 Sql("create view v as with y as (select 2 b from dual) select * from y")}},
     TSplitCase{"CreateOrReplaceViewIsStatement", "create or replace force view v as select 1 a from dual;\nselect 1 from dual;",
                {Sql("create or replace force view v as select 1 a from dual"), Sql("select 1 from dual")}},
+    TSplitCase{"EditioningViewIsStatement", "CREATE OR REPLACE EDITIONING VIEW v AS SELECT a FROM t;\ncommit;",
+               {Sql("CREATE OR REPLACE EDITIONING VIEW v AS SELECT a FROM t"), Sql("commit")}},
+    TSplitCase{"ParenthesisedQuery", "(select 1 from dual)\nunion all\n(select 2 from dual);",
+               {Sql("(select 1 from dual)\nunion all\n(select 2 from dual)")}},
     TSplitCase{"CreateSynonymAndSequence", "create or replace public synonym s for t;\ncreate sequence q;",
                {Sql("create or replace public synonym s for t"), Sql("create sequence q")}},
     TSplitCase{"WithFunctionQuery",
@@ -210,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Execute, SplitterCase, testing::Values(
     TSplitCase{"ExecuteWithoutSemicolon", "execute pkg.run(p => 'a;b')\ncommit;",
                {PlSql("BEGIN pkg.run(p => 'a;b'); END;"), Sql("commit")}},
     TSplitCase{"ExecContinued", "exec pkg.load( -\n  1, -\n  2);", {PlSql("BEGIN pkg.load(\n  1,\n  2); END;")}},
+    TSplitCase{"ExecWithClosingComment", "exec p; -- run it\nexec q('--x')",
+               {PlSql("BEGIN p; -- run it;\nEND;"), PlSql("BEGIN q('--x');\nEND;")}},
     TSplitCase{"ExecAlone", "EXEC\n", {Plus("EXEC")}}),
     CaseName);
 
