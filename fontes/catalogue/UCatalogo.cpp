@@ -246,6 +246,7 @@ void TCatalogueQuery::Open()
     Close();
     FQuery = QSqlQuery(FSession.Database());
     FQuery.setForwardOnly(true);
+    FColumns.clear();
     if (!FQuery.prepare(FSql))
         throw ECatalogueError(QStringLiteral("%1: %2").arg(FName, DescribeError(FQuery.lastError())));
     for (auto it = FVariables.cbegin(); it != FVariables.cend(); ++it)
@@ -277,7 +278,10 @@ void TCatalogueQuery::First()
 
 int TCatalogueQuery::ColumnIndex(const QString& AColumn) const
 {
+    if (const auto it = FColumns.constFind(AColumn); it != FColumns.cend())
+        return it.value();
     const int index = FQuery.record().indexOf(AColumn);
+    FColumns.insert(AColumn, index);
     if (index < 0)
         throw ECatalogueError(QStringLiteral("%1: coluna %2 inexistente").arg(FName, AColumn));
     return index;
@@ -303,4 +307,10 @@ qint64 TCatalogueQuery::FieldAsInteger(const QString& AColumn) const
 QDateTime TCatalogueQuery::FieldAsDate(const QString& AColumn) const
 {
     return CatalogueTextToDate(FieldAsString(AColumn));
+}
+
+QDate TCatalogueQuery::FieldAsDay(const QString& AColumn) const
+{
+    // Reads the day straight from the text: no local-time conversion per row.
+    return QDate::fromString(FieldAsString(AColumn).left(10), Qt::ISODate);
 }

@@ -5,6 +5,7 @@
 #include "catalogue/UDialeto.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -81,6 +82,7 @@ public:
     QString FieldAsString(const QString& AColumn) const;      // null reads as empty
     qint64 FieldAsInteger(const QString& AColumn) const;      // null reads as 0
     QDateTime FieldAsDate(const QString& AColumn) const;      // null reads as invalid
+    QDate FieldAsDay(const QString& AColumn) const;           // the calendar day; null reads as invalid
 
 private:
     int ColumnIndex(const QString& AColumn) const;
@@ -89,6 +91,8 @@ private:
     QString FSql;
     QVariantMap FVariables;
     QSqlQuery FQuery;
+    // Column positions by name, found once per opening.
+    mutable QHash<QString, int> FColumns;
     bool FActive = false;
     bool FEof = true;
 };

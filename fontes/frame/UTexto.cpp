@@ -3,43 +3,94 @@
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 
-#include <QSaveFile>
+#include <QFile>
+
+#include <cstring>
+#include <map>
 
 namespace {
 
-QStringEncoder MakeEncoder(const QString& ACodePage)
+// Encodes through ICU, "?" standing for what the code page cannot hold: the ICU converters
+// substitute SUB (0x1A) for it.
+void AppendThroughConverter(QStringEncoder& AEncoder, QStringView AText, QByteArray& AOut)
 {
-    const QString name = ACodePage.isEmpty() ? OutputCodePage() : ACodePage;
-    CheckCodePage(name);
-    return QStringEncoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+    QByteArray bytes = AEncoder.encode(AText);
+    if (!bytes.contains('\x1a')) {
+        AOut += bytes;
+        return;
+    }
+    if (!AText.contains(QChar(0x1a))) {
+        AOut += bytes.replace('\x1a', '?');
+        return;
+    }
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const qsizetype width = AText[i].isHighSurrogate() && i + 1 < AText.size() ? 2 : 1;
+        const QStringView unit = AText.mid(i, width);
+        const QByteArray encoded = AEncoder.encode(unit);
+        AOut += encoded == "\x1a" && unit != QStringView(u"\x1a") ? QByteArray("?") : encoded;
+        i += width - 1;
+    }
+}
+
+bool IsAsciiCompatible(QStringEncoder& AEncoder)
+{
+    QString ascii;
+    for (char16_t c = 1; c < 0x80; ++c)
+        ascii += QChar(c);
+    return AEncoder.encode(ascii) == ascii.toLatin1();
 }
 
 } // namespace
 
-void CheckCodePage(const QString& ACodePage)
+TCodePage& CodePageFor(const QString& ACodePage)
 {
-    if (!QStringEncoder(ACodePage.toLatin1().constData()).isValid())
-        throw EFileError(QStringLiteral("Codificação de saída desconhecida: %1").arg(ACodePage));
+    // Opening an ICU converter searches its data files: each thread keeps one per code page.
+    thread_local std::map<QString, TCodePage> codePages;
+    const QString name = ACodePage.isEmpty() ? OutputCodePage() : ACodePage;
+    auto it = codePages.find(name);
+    if (it == codePages.end()) {
+        QStringEncoder encoder(name.toLatin1().constData(), QStringConverter::Flag::Stateless);
+        if (!encoder.isValid())
+            throw EFileError(QStringLiteral("Codificação de saída desconhecida: %1").arg(name));
+        const bool ascii = IsAsciiCompatible(encoder);
+        it = codePages.emplace(name, TCodePage{std::move(encoder), ascii}).first;
+    }
+    return it->second;
 }
 
-QByteArray EncodeText(QStringEncoder& AEncoder, QStringView AText)
+void AppendEncoded(TCodePage& ACodePage, QStringView AText, QByteArray& AOut)
 {
-    QByteArray bytes = AEncoder.encode(AText);
-    // The ICU converters substitute SUB (0x1A) for what the code page cannot hold.
-    if (bytes.contains('\x1a') && !AText.contains(QChar(0x1a)))
-        bytes.replace('\x1a', '?');
-    else if (bytes.contains('\x1a')) {
-        bytes.clear();
-        for (qsizetype i = 0; i < AText.size(); ++i) {
-            const qsizetype width = AText[i].isHighSurrogate() && i + 1 < AText.size() ? 2 : 1;
-            const QStringView unit = AText.mid(i, width);
-            QByteArray encoded = AEncoder.encode(unit);
-            if (encoded == "\x1a" && unit != QStringView(u"\x1a"))
-                encoded = "?";
-            bytes += encoded;
-            i += width - 1;
-        }
+    if (!ACodePage.AsciiCompatible) {
+        AppendThroughConverter(ACodePage.Encoder, AText, AOut);
+        return;
     }
+    // Most script text is ASCII: copy it byte by byte and hand only the rest to ICU.
+    const qsizetype size = AText.size();
+    const auto plain = [](QChar c) { return c.unicode() < 0x80 && c.unicode() != 0x1a; };
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype start = AOut.size();
+        qsizetype j = i;
+        while (j < size && plain(AText[j]))
+            ++j;
+        AOut.resize(start + (j - i));
+        char* out = AOut.data() + start;
+        for (qsizetype k = i; k < j; ++k)
+            *out++ = static_cast<char>(AText[k].unicode());
+        if (j == size)
+            break;
+        qsizetype k = j;
+        while (k < size && !plain(AText[k]))
+            ++k;
+        AppendThroughConverter(ACodePage.Encoder, AText.mid(j, k - j), AOut);
+        i = k;
+    }
+}
+
+QByteArray EncodeText(TCodePage& ACodePage, QStringView AText)
+{
+    QByteArray bytes;
+    AppendEncoded(ACodePage, AText, bytes);
     return bytes;
 }
 
@@ -64,17 +115,69 @@ QStringList SplitLines(const QString& AText)
 
 void WriteFileBytes(const QString& AFileName, const QByteArray& ABytes)
 {
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ABytes) != ABytes.size() || !file.commit())
+    QFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(ABytes) != ABytes.size() || !file.flush())
         throw EFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(AFileName, file.errorString()));
 }
 
 TArquivoTexto::TArquivoTexto(const QString& ACodePage)
-    : FEncoder(MakeEncoder(ACodePage))
+    : FCodePage(CodePageFor(ACodePage))
 {
 }
 
 void TArquivoTexto::Add(const QString& AEntry)
+{
+    if (!FCodePage.AsciiCompatible) {
+        AddThroughLines(AEntry);
+        return;
+    }
+    // One pass over the entry: ASCII is copied as it stands, line breaks become CR LF, and
+    // only runs of other characters go through the converter.
+    const auto plain = [](char16_t c) { return c < 0x80 && c != 0x1a; };
+    const char16_t* text = reinterpret_cast<const char16_t*>(AEntry.constData());
+    const qsizetype size = AEntry.size();
+    qsizetype out = FBytes.size();
+    FBytes.resize(out + 2 * size + 2);
+    char* data = FBytes.data();
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype j = i;
+        while (j < size && text[j] < 0x80 && text[j] != 0x1a && text[j] != u'\r' && text[j] != u'\n')
+            ++j;
+        for (qsizetype k = i; k < j; ++k)
+            data[out + (k - i)] = static_cast<char>(text[k]);
+        out += j - i;
+        i = j;
+        if (i == size)
+            break;
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+                ++i;
+            data[out++] = '\r';
+            data[out++] = '\n';
+            ++i;
+            continue;
+        }
+        qsizetype k = i;
+        while (k < size && !plain(text[k]))
+            ++k;
+        QByteArray encoded;
+        AppendThroughConverter(FCodePage.Encoder, QStringView(text + i, k - i), encoded);
+        const qsizetype needed = out + encoded.size() + 2 * (size - k) + 2;
+        if (needed > FBytes.size()) {
+            FBytes.resize(needed);
+            data = FBytes.data();
+        }
+        std::memcpy(data + out, encoded.constData(), static_cast<size_t>(encoded.size()));
+        out += encoded.size();
+        i = k;
+    }
+    data[out++] = '\r';
+    data[out++] = '\n';
+    FBytes.resize(out);
+}
+
+void TArquivoTexto::AddThroughLines(const QString& AEntry)
 {
     qsizetype start = 0;
     const qsizetype size = AEntry.size();
@@ -94,7 +197,7 @@ void TArquivoTexto::Add(const QString& AEntry)
 
 void TArquivoTexto::AddLine(QStringView ALine)
 {
-    FBytes += EncodeText(FEncoder, ALine);
+    AppendEncoded(FCodePage, ALine, FBytes);
     FBytes += "\r\n";
 }
 

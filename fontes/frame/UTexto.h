@@ -4,6 +4,19 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringEncoder>
+#include <QStringList>
+
+// A code page's encoder, and whether it writes ASCII as it stands.
+struct TCodePage {
+    QStringEncoder Encoder;
+    bool AsciiCompatible = false;
+};
+// The code page of that name (empty: the configured output code page), shared by the
+// calling thread; raises EFileError for a code page this build does not know.
+TCodePage& CodePageFor(const QString& ACodePage);
+// Appends the encoded text to AOut, "?" standing for what the code page cannot hold.
+void AppendEncoded(TCodePage& ACodePage, QStringView AText, QByteArray& AOut);
+QByteArray EncodeText(TCodePage& ACodePage, QStringView AText);
 
 class TArquivoTexto {
 public:
@@ -19,16 +32,13 @@ public:
     void SaveToFile(const QString& AFileName) const;
 
 private:
+    void AddThroughLines(const QString& AEntry);
     void AddLine(QStringView ALine);
-    QStringEncoder FEncoder;
+    TCodePage& FCodePage;
     QByteArray FBytes;
 };
 
 // Splits a text into lines at CR, LF or CR LF; a final line break adds no empty line.
 QStringList SplitLines(const QString& AText);
-// Encodes a text in the given code page, "?" standing for what it cannot hold.
-QByteArray EncodeText(QStringEncoder& AEncoder, QStringView AText);
-// Raises EFileError unless ACodePage names a code page this build knows.
-void CheckCodePage(const QString& ACodePage);
 // Writes bytes to a file, overwriting; raises EFileError on failure.
 void WriteFileBytes(const QString& AFileName, const QByteArray& ABytes);

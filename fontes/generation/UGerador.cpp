@@ -71,6 +71,7 @@ void TGeradorScript::Inicializa(TCatalogueSession* ASession, const QString& CIDP
 {
     if (ASession)
         IniciaGerador(*ASession, CIDPROJ, CIDVERS, ARepoVariables);
+    FCodePage = OutputCodePage();
     FDestfolder = ADestfolder;
     if (!FDestfolder.endsWith(u'/'))
         FDestfolder += u'/';
@@ -207,7 +208,7 @@ void TGeradorScript::AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, co
     } else if (ATipoScript == 5) {
         ++ACntScrUsua;
         const QString nomeObjCompilar = QString::asprintf("scrpatch%03d.pdc", ACntScrUsua);
-        TArquivoTexto userScript;
+        TArquivoTexto userScript(FCodePage);
         for (const QString& line : SplitLines(AScript))
             userScript.Add(line);
         userScript.SaveToFile(OutputFile(nomeObjCompilar));
@@ -223,7 +224,7 @@ void TGeradorScript::DoGeraScript()
     CheckInitialized();
     int cntScrUsua = 0;
     const QString fileName = OutputFile(u"Script_%1.pdc"_s.arg(FCIDVERS));
-    TArquivoTexto outputscriptFile;
+    TArquivoTexto outputscriptFile(FCodePage);
     LoadSVNInfo();
 
     const auto finaliza = [&] {
@@ -254,7 +255,7 @@ void TGeradorScript::DoGeraScript()
             if (!(atendimento == 0 && tarefa == 0 && usuario == u"ADMIN"_s))
                 AdicionaScript(outputscriptFile, cntScrUsua,
                                u"---- Demanda: %1/Chamado: %2/Resp: %3/Data: %4"_s.arg(atendimento).arg(tarefa).arg(
-                                   usuario, FormataDDMMYYYY(scripts.FieldAsDate(u"DDATASCRI"_s).date())),
+                                   usuario, FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s))),
                                0);
             AdicionaScript(outputscriptFile, cntScrUsua, scripts.FieldAsString(u"CSCRISCRI"_s),
                            static_cast<int>(scripts.FieldAsInteger(u"CIDTIPS"_s)));
@@ -278,7 +279,7 @@ void TGeradorScript::GeraScriptChangeLog()
 {
     CheckInitialized();
     const QString fileName = OutputFile(u"Changelogs_%1.pdc"_s.arg(FCIDVERS));
-    TArquivoTexto ChangeLogFile;
+    TArquivoTexto ChangeLogFile(FCodePage);
     const auto ParseCL = [this](const QString& AChangeLog) { return ExpandeMacros(AChangeLog, false); };
     try {
         for (const QString& line : InicioScrChangeLog)
@@ -334,7 +335,7 @@ void TGeradorScript::GeraChl(const QString& ALang)
 {
     TCatalogueQuery& entries = *ODSGeraChangeLogs;
     const QString fileName = OutputFile(u"Changelogs_%1.%2.txt"_s.arg(FCIDVERS, ALang));
-    TArquivoTexto ChangeLogFile;
+    TArquivoTexto ChangeLogFile(FCodePage);
     const auto AdicionaChangeLog = [&](const QString& AChangeLog, const QString& ATipoChangeLog) {
         const QString texto = ExpandeMacros(AChangeLog, false);
         if (ATipoChangeLog.isEmpty()) {

@@ -81,6 +81,8 @@ protected:
     QString FCIDVERS;
     QString FVersaoReq;
     QString FDestfolder;
+    // The output code page, read once from the settings for every file of the run.
+    QString FCodePage;
     TCatalogueSession* FSession = nullptr;
     TProjectRepositoryVariables FRepoVariables;
     std::unique_ptr<TCatalogueQuery> ODSGeraScripts;

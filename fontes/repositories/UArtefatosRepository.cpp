@@ -174,11 +174,9 @@ void TArtefatosRepository::GeraCabecalhoScript(const QString& ANomeDoArquivo) co
     } else {
         // Byte-oriented files are edited in place, so no byte outside the macros changes,
         // whatever the file's real encoding.
-        QStringEncoder encoder = bytes.startsWith("\xEF\xBB\xBF")
-            ? QStringEncoder(QStringConverter::Utf8)
-            : QStringEncoder(OutputCodePage().toLatin1().constData());
+        TCodePage& codePage = CodePageFor(bytes.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8") : QString());
         for (const auto& [macro, value] : macros)
-            bytes.replace(macro.toLatin1(), EncodeText(encoder, value));
+            bytes.replace(macro.toLatin1(), EncodeText(codePage, value));
     }
     if (bytes != original)
         WriteFileBytes(ANomeDoArquivo, bytes);

@@ -129,3 +129,8 @@ TExeSandbox::TResult TExeSandbox::Run(const QStringList& AArguments, const QStri
     result.Err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
+
+void PrintTo(const QString& AText, std::ostream* AStream)
+{
+    *AStream << '"' << AText.toStdString() << '"';
+}

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <memory>
+#include <ostream>
 
 QByteArray ReadFileBytes(const QString& AFileName);
 void WriteFile(const QString& AFileName, const QByteArray& ABytes);
@@ -59,3 +60,6 @@ public:
 private:
     QTemporaryDir FDir;
 };
+
+// Lets GoogleTest print texts as text.
+void PrintTo(const QString& AText, std::ostream* AStream);

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Times -GETVERSAO on the synthetic 10,000-script version against the floor of reading the
+# same rows and writing them to one file with the sqlite3 CLI; reports peak memory too.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMLOW_TESTS=OFF >/dev/null
+cmake --build build-bench --target brimlow >/dev/null
+
+work="$root/bench/work/getversao"
+rm -rf "$work" && mkdir -p "$work"
+cp build-bench/bin/brimlow build-bench/bin/BrimlowDefaults.ini "$work/"
+printf -- '[SESSAO]\nLogonDatabase=bench\n' > "$work/Brimlow.ini"
+"$work/brimlow" -CRIACATALOGO >/dev/null
+bash bench/make_catalogue.sh "$work/bench.sqlite"
+
+text_bytes=$(sqlite3 "$work/bench.sqlite" "SELECT SUM(LENGTH(CAST(CSCRISCRI AS BLOB))) FROM SCRSCRI")
+floor() {
+  sqlite3 "$work/bench.sqlite" "SELECT CSCRISCRI FROM SCRSCRI WHERE CIDPROJ = 'BENCH' AND CIDVERS = '10.0.0'
+    AND CSITUSCRI = 'A' ORDER BY CIDBLOC, NORDESCRI; SELECT CCOMECHGL, CCMESCHGL FROM SCRCHGL
+    WHERE CIDPROJ = 'BENCH' AND CIDVERS = '10.0.0'" > "$work/floor.txt"
+}
+run() { rm -rf "$work/saida"; "$work/brimlow" -GETVERSAO BENCH 10.0.0 "$work/saida" >/dev/null; }
+seconds() { local s e; s=$(date +%s.%N); "$@"; e=$(date +%s.%N); echo "$e - $s" | bc -l; }
+
+floor; run  # warm the page cache
+best_floor=999; best_run=999
+for _ in 1 2 3; do
+  f=$(seconds floor); r=$(seconds run)
+  best_floor=$(echo "if ($f < $best_floor) $f else $best_floor" | bc -l)
+  best_run=$(echo "if ($r < $best_run) $r else $best_run" | bc -l)
+done
+peak_kb=$(/usr/bin/time -f %M "$work/brimlow" -GETVERSAO BENCH 10.0.0 "$work/saida" 2>&1 >/dev/null | tail -1)
+base_kb=$(/usr/bin/time -f %M "$work/brimlow" -HELP 2>&1 >/dev/null | tail -1)
+
+printf -- 'script text:        %d bytes\n' "$text_bytes"
+printf -- 'floor (sqlite3):    %.3f s\n' "$best_floor"
+printf -- '-GETVERSAO:         %.3f s\n' "$best_run"
+printf -- 'time ratio:         %.2f (goal <= 3)\n' "$(echo "$best_run / $best_floor" | bc -l)"
+printf -- 'peak memory:        %d KB (baseline %d KB)\n' "$peak_kb" "$base_kb"
+printf -- 'memory ratio:       %.2f x text above baseline (goal <= 4)\n' \
+  "$(echo "($peak_kb - $base_kb) * 1024 / $text_bytes" | bc -l)"

@@ -1,0 +1,212 @@
+// The catalogue file: creation, logon refusals, the schema's names and the reading statements.
+#include "catalogue/UCatalogo.h"
+#include "frame/UAmbiente.h"
+#include "frame/UErros.h"
+#include "support/TestSupport.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Columns(TCatalogueSession& ASession, const QString& ATable)
+{
+    QSqlQuery query(ASession.Database());
+    query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(ATable));
+    QStringList columns;
+    while (query.next())
+        columns << query.value(1).toString();
+    return columns;
+}
+
+QStringList Strings(TCatalogueQuery& AQuery, const QString& AColumn)
+{
+    QStringList values;
+    for (AQuery.Open(); !AQuery.Eof(); AQuery.Next())
+        values << AQuery.FieldAsString(AColumn);
+    return values;
+}
+
+TEST(CatalogueSchema, EveryTableHasItsColumnsByTheirExactNames)
+{
+    TTestCatalogue catalogue;
+    const std::pair<QString, QStringList> tables[] = {
+        {"SCRPROJ", {"CIDPROJ", "CDESCPROJ", "CSITUPROJ"}},
+        {"SCRVERS", {"CIDVERS", "CIDPROJ", "CIDDPVERS", "DDTESVERS", "DDTFEVERS", "CSITUVERS", "DDTABVERS"}},
+        {"SCRBLOC", {"CIDBLOC", "CDESCBLOC"}},
+        {"SCRTIPS", {"CIDTIPS", "CDESCTIPS"}},
+        {"SCRSCRI",
+         {"CIDVERS", "CIDPROJ", "CIDBLOC", "CIDTIPS", "NORDESCRI", "DDATASCRI", "CLOGIUSUA", "CSCRISCRI", "CSITUSCRI",
+          "ATENDIMENTO", "TAREFA", "LIQUIBASE_CHANGESET_XML"}},
+        {"SCRCHGL",
+         {"CIDVERS", "CIDPROJ", "NORDECHGL", "CTIPOCHGL", "DDATACHGL", "CLOGIUSUA", "CMODUCHGL", "CCLIECHGL",
+          "CSITUCHGL", "ATENDIMENTO", "TAREFA", "CCOMECHGL", "CCMESCHGL"}},
+        {"SCRURLP",
+         {"CIDPROJ", "CTRUNURLP", "CPACKURLP", "CPROCURLP", "CTRIGURLP", "CVIEWURLP", "CVWMDURLP", "CSCRIURLP",
+          "CJAVAURLP"}},
+        {"SCRURLV",
+         {"CIDVERS", "CIDPROJ", "CTRUNURLV", "CPACKURLV", "CPROCURLV", "CTRIGURLV", "CVIEWURLV", "CVWMDURLV",
+          "CSCRIURLV", "CJAVAURLV"}},
+    };
+    for (const auto& [table, columns] : tables)
+        EXPECT_EQ(Columns(catalogue.Session(), table), columns) << table.toStdString();
+}
+
+TEST(CatalogueSchema, SixBlocksAndSixTypesAreSeeded)
+{
+    TTestCatalogue catalogue;
+    TCatalogueQuery blocks(catalogue.Session(), "ODSBlocos", catalogue.Session().Dialect().ODSBlocos);
+    EXPECT_EQ(Strings(blocks, "IdBloco"), QStringList({"1", "2", "3", "4", "6"}));
+    EXPECT_EQ(Strings(blocks, "Descrição").first(), "1-INICIO");
+    TCatalogueQuery types(catalogue.Session(), "ODSTips", catalogue.Session().Dialect().ODSTips);
+    EXPECT_EQ(Strings(types, "IdTipo"), QStringList({"1", "2", "3", "4", "5"}));
+
+    QSqlQuery all(catalogue.Session().Database());
+    all.exec("SELECT COUNT(*) FROM SCRBLOC WHERE CIDBLOC BETWEEN 1 AND 6");
+    all.next();
+    EXPECT_EQ(all.value(0).toInt(), 6);
+    all.exec("SELECT COUNT(*) FROM SCRTIPS WHERE CIDTIPS BETWEEN 1 AND 6");
+    all.next();
+    EXPECT_EQ(all.value(0).toInt(), 6);
+}
+
+TEST(CatalogueSchema, RequiredColumnsAndKeysAreEnforced)
+{
+    TTestCatalogue catalogue;
+    catalogue.AddProject("P");
+    catalogue.AddVersion("P", "1.0");
+    EXPECT_THROW(catalogue.AddVersion("P", "1.0"), ECatalogueError);
+    EXPECT_THROW(catalogue.AddVersion("NINGUEM", "1.0"), ECatalogueError);
+    EXPECT_THROW(catalogue.AddScript("P", "1.0", 2, 1, 1, "x", {{"CLOGIUSUA", QVariant()}}), ECatalogueError);
+    EXPECT_THROW(catalogue.AddScript("P", "2.0", 2, 1, 1, "x"), ECatalogueError);
+}
+
+TEST(CatalogueSchema, VersionsCreatedWithinOneSecondSortNewestFirst)
+{
+    TTestCatalogue catalogue;
+    catalogue.AddProject("P");
+    for (const char* version : {"1.0.9", "1.0.10", "1.0.2"}) {
+        catalogue.AddVersion("P", version);
+        QThread::msleep(3);
+    }
+    TCatalogueQuery versions(catalogue.Session(), "ODSVersoes", catalogue.Session().Dialect().ODSVersoes);
+    versions.SetVariable("CIDPROJ", "P");
+    EXPECT_EQ(Strings(versions, "CIDVERS"), QStringList({"1.0.2", "1.0.10", "1.0.9"}));
+}
+
+TEST(CatalogueSchema, VersionFunctionOrdersNumerically)
+{
+    EXPECT_LT(ConverteVersaoStrToNum("17.1.1"), ConverteVersaoStrToNum("17.1.10"));
+    EXPECT_LT(ConverteVersaoStrToNum("17.1.10"), ConverteVersaoStrToNum("17.2"));
+    EXPECT_LT(ConverteVersaoStrToNum("9.9.9"), ConverteVersaoStrToNum("17.1.1"));
+    EXPECT_EQ(ConverteVersaoStrToNum("17.1"), ConverteVersaoStrToNum("17.1.0"));
+
+    TTestCatalogue catalogue;
+    catalogue.AddProject("P");
+    for (const char* version : {"17.1.10", "16.9.0", "17.1.1", "17.2.0", "18.0.0"})
+        catalogue.AddVersion("P", version);
+    catalogue.AddVersion("P", "17.5.0", {}, "I");
+    TCatalogueQuery versions(catalogue.Session(), "ODSVersoes_Gera", catalogue.Session().Dialect().ODSVersoes_Gera);
+    versions.SetVariable("CIDPROJ", "P");
+    EXPECT_EQ(Strings(versions, "CIDVERS"), QStringList({"17.1.1", "17.1.10", "17.2.0", "18.0.0"}));
+}
+
+TEST(CatalogueSchema, ChangeLogEntriesComeNewThenImprovementsThenTheRest)
+{
+    TTestCatalogue catalogue;
+    catalogue.AddProject("P");
+    catalogue.AddVersion("P", "1.0");
+    catalogue.AddChangeLog("P", "1.0", 1, "C", "c1", "c1");
+    catalogue.AddChangeLog("P", "1.0", 2, "X", "x2", "x2");
+    catalogue.AddChangeLog("P", "1.0", 3, "M", "m3", "m3");
+    catalogue.AddChangeLog("P", "1.0", 4, "N", "n4", "n4");
+    catalogue.AddChangeLog("P", "1.0", 5, "N", "n5", "n5", {{"CSITUCHGL", "I"}});
+    catalogue.AddChangeLog("P", "1.0", 0, "M", "m0", "m0");
+    TCatalogueQuery entries(catalogue.Session(), "ODSGeraChangeLogs",
+                            catalogue.Session().Dialect().ODSGeraChangeLogs);
+    entries.SetVariable("CIDPROJ", "P");
+    entries.SetVariable("CIDVERS", "1.0");
+    EXPECT_EQ(Strings(entries, "CCOMECHGL"), QStringList({"n4", "m0", "m3", "c1", "x2"}));
+    EXPECT_EQ(Strings(entries, "TipoCHGL"), QStringList({"NEW", "CHG", "CHG", "BUG", "BUG"}));
+}
+
+class CatalogueLogon : public testing::Test {
+protected:
+    void SetUp() override { SetExecutableFolder(FDir.path()); }
+    void TearDown() override { SetExecutableFolder({}); }
+    QString LogonError(const QString& ADatabase)
+    {
+        TCatalogueSession session;
+        session.LogonDatabase = ADatabase;
+        try {
+            session.LogOn();
+        } catch (const ECatalogueError& e) {
+            EXPECT_FALSE(session.Connected());
+            return e.Message();
+        }
+        return {};
+    }
+    QTemporaryDir FDir;
+};
+
+TEST_F(CatalogueLogon, RelativeNamesResolveBesideTheExecutableWithSqliteExtension)
+{
+    TCatalogueSession session;
+    session.LogonDatabase = "catalogo";
+    EXPECT_EQ(session.CatalogueFile(), FDir.filePath("catalogo.sqlite"));
+    session.LogonDatabase = "dados/cat.db";
+    EXPECT_EQ(session.CatalogueFile(), FDir.filePath("dados/cat.db"));
+    session.LogonDatabase = "/srv/brimlow/cat";
+    EXPECT_EQ(session.CatalogueFile(), "/srv/brimlow/cat.sqlite");
+
+    session.LogonDatabase = "catalogo";
+    session.CriaCatalogo();
+    EXPECT_TRUE(session.Connected());
+    session.LogOff();
+    session.LogOn();
+    EXPECT_TRUE(session.Connected());
+}
+
+TEST_F(CatalogueLogon, AMissingCatalogueIsAnErrorAndNoFileIsCreated)
+{
+    const QString message = LogonError("inexistente");
+    EXPECT_EQ(message, "O catálogo " + FDir.filePath("inexistente.sqlite") + " não existe. Crie-o com -CRIACATALOGO.");
+    EXPECT_FALSE(QFileInfo::exists(FDir.filePath("inexistente.sqlite")));
+}
+
+TEST_F(CatalogueLogon, AFileThatIsNotACatalogueIsRefusedAndLeftAsItWas)
+{
+    WriteFile(FDir.filePath("lixo.sqlite"), "isto não é um banco de dados, só texto qualquer\n");
+    EXPECT_TRUE(LogonError("lixo").startsWith("O arquivo " + FDir.filePath("lixo.sqlite") + " não é um catálogo do Brimlow"));
+    EXPECT_EQ(ReadFileBytes(FDir.filePath("lixo.sqlite")), "isto não é um banco de dados, só texto qualquer\n");
+
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "outro");
+        other.setDatabaseName(FDir.filePath("outro.sqlite"));
+        other.open();
+        QSqlQuery(other).exec("CREATE TABLE T (X)");
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("outro");
+    EXPECT_EQ(LogonError("outro"),
+              "O arquivo " + FDir.filePath("outro.sqlite") + " não é um catálogo do Brimlow: falta a tabela SCRPROJ");
+}
+
+TEST_F(CatalogueLogon, CreatingRefusesAnExistingFile)
+{
+    WriteFile(FDir.filePath("existe.sqlite"), "dados importantes");
+    TCatalogueSession session;
+    session.LogonDatabase = "existe";
+    try {
+        session.CriaCatalogo();
+        FAIL() << "no error";
+    } catch (const ECatalogueError& e) {
+        EXPECT_EQ(e.Message(), "O catálogo " + FDir.filePath("existe.sqlite") + " já existe; nada foi alterado.");
+    }
+    EXPECT_EQ(ReadFileBytes(FDir.filePath("existe.sqlite")), "dados importantes");
+}
+
+} // namespace

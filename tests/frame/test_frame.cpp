@@ -1,0 +1,184 @@
+// Settings file lookup, built-in logon, generated text files and date texts.
+#include "catalogue/UCatalogo.h"
+#include "frame/UAmbiente.h"
+#include "frame/UData.h"
+#include "frame/UErros.h"
+#include "frame/UMainIni.h"
+#include "frame/UTexto.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetExecutableFolder(FDir.path());
+        WriteFile(FDir.filePath("BrimlowDefaults.ini"), "[SESSAO]\nLogonPassword=segredo-do-pacote\n");
+    }
+    void TearDown() override { SetExecutableFolder({}); }
+    void Write(const char* AName, const char* AText) { WriteFile(FDir.filePath(AName), AText); }
+
+    struct TLogon {
+        QString Database, User, Password;
+    };
+    TLogon Load()
+    {
+        TCatalogueSession session;
+        session.LogonUsername = "antes";
+        EXPECT_TRUE(CarregaSessao(session));
+        return {session.LogonDatabase, session.LogonUsername, session.LogonPassword};
+    }
+    QTemporaryDir FDir;
+};
+
+TEST_F(SettingsTest, WithoutSettingsFileTheBuiltInLogonApplies)
+{
+    const TLogon logon = Load();
+    EXPECT_EQ(logon.Database, "PRODUCAO");
+    EXPECT_EQ(logon.User, "BRIMLOW");
+    EXPECT_EQ(logon.Password, "segredo-do-pacote");
+}
+
+TEST_F(SettingsTest, OnlyBrimlowIniIsReadWhenBothFilesExist)
+{
+    Write("Brimlow.ini", "[SESSAO]\nLogonDatabase=primeiro\nLogonUsername=u1\nLogonPassword=p1\n");
+    Write("OrvaneBrimlow.ini", "[SESSAO]\nLogonDatabase=segundo\nLogonUsername=u2\nLogonPassword=p2\n");
+    const TLogon logon = Load();
+    EXPECT_EQ(logon.Database, "primeiro");
+    EXPECT_EQ(logon.User, "u1");
+    EXPECT_EQ(logon.Password, "p1");
+}
+
+TEST_F(SettingsTest, OrvaneBrimlowIniIsTheFallback)
+{
+    Write("OrvaneBrimlow.ini", "[SESSAO]\nLogonDatabase=segundo\n");
+    const TLogon logon = Load();
+    EXPECT_EQ(logon.Database, "segundo");
+    EXPECT_EQ(logon.User, "");
+    EXPECT_EQ(logon.Password, "");
+}
+
+TEST_F(SettingsTest, EmptyDatabaseOverridesUserAndPasswordWithTheBuiltInLogon)
+{
+    Write("Brimlow.ini", "[SESSAO]\nLogonDatabase=\nLogonUsername=outro\nLogonPassword=outra\n");
+    const TLogon logon = Load();
+    EXPECT_EQ(logon.Database, "PRODUCAO");
+    EXPECT_EQ(logon.User, "BRIMLOW");
+    EXPECT_EQ(logon.Password, "segredo-do-pacote");
+}
+
+TEST_F(SettingsTest, SettingsFileIsLookedUpBesideTheExecutableNotInTheCurrentDirectory)
+{
+    QTemporaryDir other;
+    WriteFile(other.filePath("Brimlow.ini"), "[SESSAO]\nLogonDatabase=errado\n");
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(other.path());
+    const TLogon logon = Load();
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(logon.Database, "PRODUCAO");
+}
+
+TEST_F(SettingsTest, OutputCodePageDefaultsToWindows1252)
+{
+    EXPECT_EQ(OutputCodePage(), "windows-1252");
+    Write("Brimlow.ini", "[SAIDA]\nCodificacao=UTF-8\n");
+    EXPECT_EQ(OutputCodePage(), "UTF-8");
+}
+
+TEST(TextFile, EveryLineEndsWithCrLfWhateverBreaksTheEntryHeld)
+{
+    TArquivoTexto file(QStringLiteral("windows-1252"));
+    file.Add("um");
+    file.Add("dois\ntres\r\nquatro\rcinco");
+    file.Add("");
+    file.Add("fim\n");
+    EXPECT_EQ(file.Bytes(), QByteArray("um\r\ndois\r\ntres\r\nquatro\r\ncinco\r\n\r\nfim\r\n\r\n"));
+}
+
+TEST(TextFile, CharactersTheCodePageCannotHoldBecomeQuestionMarks)
+{
+    struct TCase {
+        QString Text;
+        QByteArray Expected;
+    };
+    const TCase cases[] = {
+        {QString::fromUtf8("Versão €"), QByteArray("Vers\xE3o \x80\r\n")},
+        {QString::fromUtf8("中文 ok"), QByteArray("?? ok\r\n")},
+        {QString::fromUtf8("a😀b"), QByteArray("a?b\r\n")},
+        {QString::fromUtf8("ctl\x1A中"), QByteArray("ctl\x1A?\r\n")},
+    };
+    for (const TCase& c : cases) {
+        TArquivoTexto file(QStringLiteral("windows-1252"));
+        file.Add(c.Text);
+        EXPECT_EQ(file.Bytes(), c.Expected) << c.Text.toStdString();
+    }
+}
+
+TEST(TextFile, NoByteOrderMarkAlsoInUtf8)
+{
+    TArquivoTexto file(QStringLiteral("UTF-8"));
+    file.Add(QString::fromUtf8("ção"));
+    EXPECT_EQ(file.Bytes(), QByteArray("\xC3\xA7\xC3\xA3o\r\n"));
+}
+
+TEST(TextFile, AnUnknownCodePageIsAClearError)
+{
+    try {
+        TArquivoTexto file(QStringLiteral("klingon-42"));
+        FAIL() << "no error";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(e.Message(), "Codificação de saída desconhecida: klingon-42");
+    }
+}
+
+TEST(TextFile, SplitLinesDropsOnlyAFinalBreak)
+{
+    EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\n\nb\n"), QStringList({"a", "", "b"}));
+    EXPECT_EQ(SplitLines(""), QStringList());
+}
+
+TEST(Dates, DateTimeTextHasNoTimeZoneName)
+{
+    const QDateTime moment(QDate(2024, 3, 5), QTime(14, 7, 9));
+    struct TCase {
+        QLocale Locale;
+        QString Expected;
+    };
+    const TCase cases[] = {
+        {QLocale(QLocale::Portuguese, QLocale::Brazil), "05/03/2024 14:07:09"},
+        {QLocale(QLocale::Spanish, QLocale::Spain), "5/3/24 14:07:09"},
+        {QLocale(QLocale::German, QLocale::Germany), "05.03.24 14:07:09"},
+    };
+    for (const TCase& c : cases) {
+        QLocale::setDefault(c.Locale);
+        EXPECT_EQ(FormataDataHora(moment), c.Expected) << c.Locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+TEST(Dates, DateSeparatorFollowsTheShortDateFormat)
+{
+    struct TCase {
+        QLocale Locale;
+        QString Expected;
+    };
+    const TCase cases[] = {
+        {QLocale(QLocale::Portuguese, QLocale::Brazil), "05/03/2024"},
+        {QLocale(QLocale::German, QLocale::Germany), "05.03.2024"},
+        {QLocale(QLocale::Dutch, QLocale::Netherlands), "05-03-2024"},
+        {QLocale::c(), "05/03/2024"},
+    };
+    for (const TCase& c : cases) {
+        QLocale::setDefault(c.Locale);
+        EXPECT_EQ(FormataDDMMYYYY(QDate(2024, 3, 5)), c.Expected) << c.Locale.name().toStdString();
+    }
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+// The real executable in console mode: banner, grammar, texts and exit statuses.
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList OutLines(const TExeSandbox::TResult& AResult)
+{
+    QStringList lines = AResult.Out.split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+class ConsoleTest : public testing::Test {
+protected:
+    // A catalogue beside the sandboxed executable, named by its settings file.
+    void WithCatalogue(const QString& AExtraSettings = {})
+    {
+        FSandbox.WriteSettings("[SESSAO]\nLogonDatabase=cat\n" + AExtraSettings);
+        const auto created = FSandbox.Run({"-CRIACATALOGO"});
+        ASSERT_EQ(created.ExitCode, 0) << created.Err.toStdString();
+        FSession.LogonDatabase = FSandbox.Path("cat.sqlite");
+        FSession.LogOn();
+        FSession.Execute("INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('ERP', 'A')");
+        FSession.Execute("INSERT INTO SCRVERS (CIDPROJ, CIDVERS) VALUES ('ERP', '3.1.0')");
+        FSession.Execute("INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
+                         "CSCRISCRI, CSITUSCRI) VALUES ('ERP', '3.1.0', 2, 1, 1, '2024-03-05', 'ADMIN', "
+                         "'select ''Ação'' from dual;', 'A')");
+    }
+    TExeSandbox FSandbox;
+    TCatalogueSession FSession;
+};
+
+TEST_F(ConsoleTest, BannerIsFiveLinesOf64ColumnsAndTheEditionLine)
+{
+    const auto result = FSandbox.Run({"-HELP"});
+    EXPECT_EQ(result.ExitCode, 0);
+    const QStringList lines = OutLines(result);
+    ASSERT_EQ(lines.size(), 8);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(lines[i].size(), 64) << i;
+    EXPECT_EQ(lines.mid(5), QStringList({"by Halvorn [GIT Edition]", "Starting in console mode", "done."}));
+    EXPECT_EQ(result.Err, "");
+}
+
+TEST_F(ConsoleTest, ArgumentsAreCaseSensitiveAndUnknownOnesDoNothing)
+{
+    for (const QStringList& arguments : {QStringList{"-getversao", "ERP", "3.1.0", "saida"}, QStringList{"x"}}) {
+        const auto result = FSandbox.Run(arguments);
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_TRUE(result.Out.endsWith("Starting in console mode\ndone.\n"));
+        EXPECT_FALSE(QFileInfo::exists(FSandbox.Path("saida")));
+    }
+}
+
+TEST_F(ConsoleTest, CrianovaIsNotImplemented)
+{
+    const auto result = FSandbox.Run({"-CRIANOVA", "a"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "EBrimlowError: CRIANOVA não implementado. TODO Refactor.\n");
+    EXPECT_FALSE(result.Out.contains("done."));
+}
+
+TEST_F(ConsoleTest, GetversaoWritesEveryOutputAndEndsWithDone)
+{
+    WithCatalogue();
+    const auto result = FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "saida/sub", "ignorado"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Err.toStdString();
+    const QStringList lines = OutLines(result);
+    EXPECT_EQ(lines.mid(6), QStringList({"Starting in console mode", "Extraindo Scripts em formato PL-SQL!",
+                                         "SQLite " + lines[8].section(' ', 1, 1) + " - @cat", "done."}));
+    const QDir out(FSandbox.Path("saida/sub"));
+    EXPECT_EQ(out.entryList(QDir::Files, QDir::Name),
+              QStringList({"Changelogs_3.1.0.es.txt", "Changelogs_3.1.0.pdc", "Changelogs_3.1.0.pt.txt",
+                           "Script_3.1.0.pdc"}));
+    EXPECT_TRUE(ReadFileBytes(out.filePath("Script_3.1.0.pdc")).contains("select 'A\xE7\xE3o' from dual;\r\n"));
+}
+
+TEST_F(ConsoleTest, OutputCodePageIsASetting)
+{
+    WithCatalogue("[SAIDA]\nCodificacao=UTF-8\n");
+    ASSERT_EQ(FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "saida"}).ExitCode, 0);
+    EXPECT_TRUE(ReadFileBytes(FSandbox.Path("saida/Script_3.1.0.pdc")).contains("select 'A\xC3\xA7\xC3\xA3o' from"));
+}
+
+TEST_F(ConsoleTest, ErrorsEndWithStatusOneAndTheirKind)
+{
+    struct TCase {
+        QStringList Arguments;
+        QString Err;
+    };
+    WithCatalogue();
+    const TCase cases[] = {
+        {{"-GETVERSAO", "", "3.1.0", "saida"},
+         "EAssertionFailed: IniciaGerador deve ser invocado antes de gerar scripts\n"},
+        {{"-GETVERSAO", "ERP"}, "EAssertionFailed: IniciaGerador deve ser invocado antes de gerar scripts\n"},
+        {{"-CRIACATALOGO"},
+         "ECatalogueError: O catálogo " + FSandbox.Path("cat.sqlite") + " já existe; nada foi alterado.\n"},
+    };
+    for (const TCase& c : cases) {
+        const auto result = FSandbox.Run(c.Arguments);
+        EXPECT_EQ(result.ExitCode, 1) << c.Arguments.join(' ').toStdString();
+        EXPECT_EQ(result.Err, c.Err);
+        EXPECT_FALSE(result.Out.contains("done."));
+    }
+}
+
+TEST_F(ConsoleTest, AMissingCatalogueIsALogonError)
+{
+    FSandbox.WriteSettings("[SESSAO]\nLogonDatabase=ausente\n");
+    const auto result = FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "saida"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "ECatalogueError: O catálogo " + FSandbox.Path("ausente.sqlite")
+                              + " não existe. Crie-o com -CRIACATALOGO.\n");
+    EXPECT_FALSE(QFileInfo::exists(FSandbox.Path("ausente.sqlite")));
+}
+
+TEST_F(ConsoleTest, AnOutputFolderThatCannotBeCreatedAbortsWith101)
+{
+    WithCatalogue();
+    WriteFile(FSandbox.Path("arquivo"), "x");
+    const auto result = FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "arquivo/saida"});
+    EXPECT_EQ(result.ExitCode, 101);
+    EXPECT_TRUE(result.Out.endsWith("Não foi possivel criar o diretório de output::arquivo/saida/\n"));
+    EXPECT_EQ(result.Err, "");
+}
+
+} // namespace

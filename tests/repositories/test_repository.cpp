@@ -1,0 +1,213 @@
+// The repository model: location lookup, kind decision, file macros and the local-folder kind.
+#include "frame/UErros.h"
+#include "repositories/UArtefatosRepository.h"
+#include "repositories/UArtefatosRepositoryGIT.h"
+#include "repositories/UArtefatosRepositoryLocal.h"
+#include "repositories/UArtefatosRepositorySVN.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LocationTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FCatalogue.AddProject("P");
+        FCatalogue.AddVersion("P", "1.0");
+    }
+    TProjectRepositoryConfig Config() { return TArtefatosRepositoryFactory::BuscaConfig(FCatalogue.Session(), "P", "1.0"); }
+    TTestCatalogue FCatalogue;
+};
+
+TEST_F(LocationTest, WithoutProjectRowEveryFieldIsEmptyEvenWithAVersionRow)
+{
+    FCatalogue.SetVersionLocation("P", "1.0", {{"CTRUN", "http://svn/v"}, {"CPACK", "pk"}});
+    const TProjectRepositoryConfig config = Config();
+    EXPECT_FALSE(config.isGIT);
+    for (const QString& field : {config.REPO_INFO, config.PACKS, config.JAVA, config.VIEWSMODELOS})
+        EXPECT_TRUE(field.isEmpty());
+}
+
+TEST_F(LocationTest, VersionValuesOverrideProjectValuesWhichOverrideDefaults)
+{
+    FCatalogue.SetProjectLocation("P", {{"CTRUN", "http://svn/p"}, {"CPACK", "pacotes"}, {"CPROC", "procs"}});
+    EXPECT_EQ(Config().REPO_INFO, "http://svn/p");
+    EXPECT_EQ(Config().PROCS, "procs");
+    EXPECT_EQ(Config().TRIGS, "triggers");
+
+    FCatalogue.SetVersionLocation("P", "1.0", {{"CPACK", "pk_v"}, {"CPROC", ""}, {"CVWMD", QVariant()}});
+    const TProjectRepositoryConfig config = Config();
+    EXPECT_EQ(config.REPO_INFO, "http://svn/p");
+    EXPECT_EQ(config.PACKS, "pk_v");
+    EXPECT_EQ(config.PROCS, "procs");
+    const QStringList defaults = {config.TRIGS, config.VIEWS, config.VIEWSMODELOS, config.SCRIPTS, config.JAVA};
+    EXPECT_EQ(defaults, QStringList({"triggers", "views", "views/modelo", "listasBI", "java"}));
+}
+
+TEST_F(LocationTest, FactoryChoosesTheKindByTheFirstCharacter)
+{
+    struct TCase {
+        QString RepoInfo;
+        bool Git;
+        const char* Kind;
+    };
+    const TCase cases[] = {
+        {R"({"repository": "r", "project": "p", "path": "", "branch": "b"})", true, "GIT"},
+        {R"( {"repository": "r"})", false, "SVN"},
+        {"\n{}", false, "SVN"},
+        {"http://svn.local/trunk", false, "SVN"},
+        {"file:///srv/fontes", false, "Local"},
+    };
+    for (const TCase& c : cases) {
+        FCatalogue.Session().Execute("DELETE FROM SCRURLP");
+        FCatalogue.SetProjectLocation("P", {{"CTRUN", c.RepoInfo}});
+        EXPECT_EQ(Config().isGIT, c.Git) << c.RepoInfo.toStdString();
+        const TRepositoryPtr repository =
+            TArtefatosRepositoryFactory::GetRepository(FCatalogue.Session(), "P", "1.0", emptyRepoVar.Clear(), false);
+        EXPECT_FALSE(repository->RepoInitialized());
+        const bool kindMatches = std::string(c.Kind) == "GIT" ? dynamic_cast<TArtefatosRepositoryGIT*>(repository.get()) != nullptr
+            : std::string(c.Kind) == "SVN" ? dynamic_cast<TArtefatosRepositorySVN*>(repository.get()) != nullptr
+                                           : dynamic_cast<TArtefatosRepositoryLocal*>(repository.get()) != nullptr;
+        EXPECT_TRUE(kindMatches) << c.RepoInfo.toStdString();
+    }
+}
+
+TEST(RepoVariables, ClearAlwaysYieldsAnEmptyBranch)
+{
+    TProjectRepositoryVariables copy = emptyRepoVar.Clear();
+    copy.BranchName = "feature/x";
+    EXPECT_EQ(emptyRepoVar.Clear().BranchName, "");
+    emptyRepoVar.BranchName = "sujo";
+    EXPECT_EQ(emptyRepoVar.Clear().BranchName, "");
+}
+
+TEST(GitTemplateText, IsSixLinesJoinedByCrLf)
+{
+    EXPECT_EQ(GitTemplate(), QString("{\"GIT\": \"ERP - Tessmar (develop)\", \r\n \"project\": \"tessmar-desktop-oracle\", "
+                                     "\r\n \"repository\": \"halvorn\", \r\n \"path\": \"\", \r\n \"branch\": \"develop\" "
+                                     "\r\n}"));
+}
+
+TEST(FileNames, CleaningAndRefusal)
+{
+    EXPECT_EQ(CleanFileName(" @Pkg_Cliente.pck; \t"), "Pkg_Cliente.pck");
+    EXPECT_EQ(CleanFileName("a;b@c"), "abc");
+    for (const char* name : {"../x.pck", "a/b.pck", "a\\b.pck", "..", "", "C:x.pck", "x..pck"})
+        EXPECT_THROW(CheckSafeFileName(QString::fromUtf8(name)), EFileError) << name;
+    EXPECT_NO_THROW(CheckSafeFileName("PKG.A.pck"));
+}
+
+// A local folder with listed files, through the factory as the generators use it.
+class LocalRepositoryTest : public LocationTest {
+protected:
+    void SetUp() override
+    {
+        LocationTest::SetUp();
+        const QDir root(FSources.path());
+        for (const char* folder : {"pk", "procedures", "triggers", "views", "views/modelo", "listasBI", "java"})
+            root.mkpath(folder);
+        WriteFile(root.filePath("pk/PKG_CLIENTE.PCK"), "pkg %_VERSAO_%");
+        WriteFile(root.filePath("listasBI/SO_NO_SCRIPTS.pck"), "scripts");
+        WriteFile(root.filePath("views/modelo/VW_MOD.sql"), "modelo");
+        WriteFile(root.filePath("listasBI/VW_MOD.sql"), "errado");
+        WriteFile(root.filePath("listasBI/leia.txt"), "txt");
+        WriteFile(root.filePath("procedures/leia.txt"), "errado");
+        WriteFile(root.filePath("java/Lib.JAR"), "jar %_VERSAO_%");
+        WriteFile(root.filePath("views/V.pdc"), "pdc %_VERSAO_%");
+        FCatalogue.SetProjectLocation("P", {{"CTRUN", "file://" + FSources.path()}, {"CPACK", "pk"}});
+        FRepository = TArtefatosRepositoryFactory::GetRepository(FCatalogue.Session(), "P", "1.0",
+                                                                 emptyRepoVar.Clear(), true);
+    }
+    QString Checkout(const QString& AName, bool AExpected = true)
+    {
+        QString name = AName;
+        EXPECT_EQ(FRepository->CheckoutFile(FOut.path(), name), AExpected) << AName.toStdString();
+        return name;
+    }
+    QTemporaryDir FSources;
+    QTemporaryDir FOut;
+    TRepositoryPtr FRepository{nullptr, nullptr};
+};
+
+TEST_F(LocalRepositoryTest, NamesAreLookedUpByExtensionThenEverywhereIgnoringCase)
+{
+    EXPECT_EQ(Checkout("@Pkg_Cliente.pck;"), "PKG_CLIENTE.PCK");
+    EXPECT_EQ(ReadFileBytes(FOut.filePath("PKG_CLIENTE.PCK")), "pkg '1.0'");
+    EXPECT_EQ(Checkout("so_no_scripts.PCK"), "SO_NO_SCRIPTS.pck");
+    EXPECT_EQ(Checkout("vw_mod.SQL"), "VW_MOD.sql");
+    EXPECT_EQ(ReadFileBytes(FOut.filePath("VW_MOD.sql")), "modelo");
+    EXPECT_EQ(Checkout("LEIA.TXT"), "leia.txt");
+    EXPECT_EQ(ReadFileBytes(FOut.filePath("leia.txt")), "txt");
+    EXPECT_EQ(FRepository->FilesVersao().size(), 4);
+}
+
+TEST_F(LocalRepositoryTest, ArchivesAndPdcFilesKeepTheirBytes)
+{
+    Checkout("lib.jar");
+    Checkout("v.PDC");
+    EXPECT_EQ(ReadFileBytes(FOut.filePath("Lib.JAR")), "jar %_VERSAO_%");
+    EXPECT_EQ(ReadFileBytes(FOut.filePath("V.pdc")), "pdc %_VERSAO_%");
+}
+
+TEST_F(LocalRepositoryTest, ANameListedNowhereIsNotCheckedOut)
+{
+    EXPECT_EQ(Checkout("@NAO_HA.pck;", false), "NAO_HA.pck");
+    EXPECT_TRUE(QDir(FOut.path()).isEmpty());
+}
+
+TEST_F(LocalRepositoryTest, ANameThatWouldLeaveTheOutputFolderIsRefused)
+{
+    QString name = "../pk/PKG_CLIENTE.PCK";
+    EXPECT_THROW(FRepository->CheckoutFile(FOut.path(), name), EFileError);
+}
+
+// File macros: every byte that is not a macro stays as it was.
+class FileMacrosTest : public testing::Test {
+protected:
+    QByteArray Substitute(const QByteArray& AContent)
+    {
+        const QString file = FDir.filePath("obj.pck");
+        WriteFile(file, AContent);
+        TArtefatosRepositoryLocal repository("P", "2.1.0", {}, {});
+        repository.GeraCabecalhoScript(file);
+        return ReadFileBytes(file);
+    }
+    QTemporaryDir FDir;
+};
+
+TEST_F(FileMacrosTest, MacrosAreReplacedQuotedAndCaseSensitively)
+{
+    EXPECT_EQ(Substitute("a %_VERSAO_% b %_VERSAO_% c %_versao_% %_FILE_REVISION_%"),
+              "a '2.1.0' b '2.1.0' c %_versao_% 'v1.0'");
+    const QByteArray dated = Substitute("data %_FILE_DATE_%.");
+    EXPECT_TRUE(dated.startsWith("data '") && dated.endsWith("'.")) << dated.toStdString();
+    EXPECT_FALSE(dated.contains("%_FILE_DATE_%"));
+}
+
+TEST_F(FileMacrosTest, BytesOutsideTheMacrosAreKeptInAnyEncoding)
+{
+    struct TCase {
+        QByteArray In, Out;
+    };
+    const TCase cases[] = {
+        {"UTF-8 sem BOM: a\xC3\xA7\xC3\xA3o \xE2\x82\xAC %_VERSAO_%\n", "UTF-8 sem BOM: a\xC3\xA7\xC3\xA3o \xE2\x82\xAC '2.1.0'\n"},
+        {"\xEF\xBB\xBF" "com BOM %_VERSAO_%\r\n", "\xEF\xBB\xBF" "com BOM '2.1.0'\r\n"},
+        {"1252: a\xE7\xE3o \x81\x8D\x90 %_VERSAO_%\r\nsem fim", "1252: a\xE7\xE3o \x81\x8D\x90 '2.1.0'\r\nsem fim"},
+        {QByteArray("\xFF\xFE%\0_\0V\0E\0R\0S\0A\0O\0_\0%\0\n\0", 24),
+         QByteArray("\xFF\xFE'\0" "2\0.\0" "1\0.\0" "0\0'\0\n\0", 18)},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(Substitute(c.In), c.Out) << c.In.toHex().toStdString();
+}
+
+TEST_F(FileMacrosTest, AMissingFileIsLeftAlone)
+{
+    TArtefatosRepositoryLocal repository("P", "2.1.0", {}, {});
+    EXPECT_NO_THROW(repository.GeraCabecalhoScript(FDir.filePath("nao-existe.pck")));
+    EXPECT_FALSE(QFileInfo::exists(FDir.filePath("nao-existe.pck")));
+}
+
+} // namespace
