@@ -2,7 +2,6 @@
 
 #include "frame/UData.h"
 #include "frame/UErros.h"
-#include "frame/UMainIni.h"
 #include "generation/UConsole.h"
 #include "liquibase/USqlPlusSplitter.h"
 
@@ -58,20 +57,12 @@ QString SplitFileName(const QString& AFileName, int ANumber)
     return dot < 0 ? AFileName + number : AFileName.left(dot) + number + AFileName.mid(dot);
 }
 
-// A byte-order mark selects the encoding; without one the file is in the output code page.
-QString DecodeFile(const QByteArray& ABytes)
+// A byte-order mark selects the encoding; without one the file is in ACodePage.
+QString DecodeFile(const QByteArray& ABytes, const QString& ACodePage)
 {
     if (const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(ABytes))
         return QStringDecoder(*encoding).decode(ABytes);
-    return QStringDecoder(OutputCodePage().toLatin1().constData()).decode(ABytes);
-}
-
-// The day of a catalogue date text ("YYYY-MM-DD ..."), read without a date-time: building a
-// local date-time consults the time zone, which costs more than the rest of a script's work.
-QDate DiaDoScript(const QString& ADataScript)
-{
-    const QDate day = QDate::fromString(ADataScript.left(10), u"yyyy-MM-dd"_s);
-    return day.isValid() ? day : CatalogueTextToDate(ADataScript).date();
+    return QStringDecoder(ACodePage.toLatin1().constData()).decode(ABytes);
 }
 
 } // namespace
@@ -172,7 +163,7 @@ void TGeradorLiquibase::AddChangeSets()
         ConcatTextIFTrue(atendimento != 0, u"Demanda: "_s + QString::number(atendimento), commentStr, u","_s);
         ConcatTextIFTrue(tarefa != 0, u"Chamado: "_s + QString::number(tarefa), commentStr, u","_s);
         ConcatTextIFTrue(true, usuario, commentStr, u" - "_s);
-        ConcatTextIFTrue(true, FormataDDMMYYYY(DiaDoScript(scripts.FieldAsString(u"DDATASCRI"_s))), commentStr, u"@"_s);
+        ConcatTextIFTrue(true, FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s)), commentStr, u"@"_s);
 
         const QString script = scripts.FieldAsString(u"CSCRISCRI"_s);
         // The first line only: texts typed here may end their lines with LF alone.
@@ -261,7 +252,7 @@ void TGeradorLiquibase::CreateCLChangeFromFile(const IXMLDatabaseChangeLog_chang
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(u"Não foi possível ler o arquivo "_s + fileName + u": "_s + file.errorString());
-    const QString text = DecodeFile(file.readAll());
+    const QString text = DecodeFile(file.readAll(), FCodePage);
     file.close();
     if (!file.remove())
         throw EFileError(u"Não foi possível apagar o arquivo "_s + fileName + u": "_s + file.errorString());
@@ -277,12 +268,7 @@ void TGeradorLiquibase::CreateFileFromStr(const QString& AText, const QString& A
         FArquivo.Clear();
         for (const QString& line : SplitLines(AText))
             FArquivo.Add(line);
-        // A plain write: a version writes thousands of files, and a synced replace of each
-        // (as TArquivoTexto::SaveToFile does) costs a disk flush per file.
-        QFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(FArquivo.Bytes()) != FArquivo.Bytes().size()
-            || !file.flush())
-            throw EFileError(file.errorString());
+        FArquivo.SaveToFile(fileName);
     } catch (const EBrimlowError& e) {
         WriteErrorAndAbort(u"Error ao Grabar "_s + fileName + u" -> "_s + e.Message(), 101);
     }

@@ -21,8 +21,12 @@ QString LiquibaseSchemaFile();
 // Runs xmllint on AFileName against the 3.1 schema; empty when valid, else xmllint's report.
 QString ValidateChangelog(const QString& AFileName);
 
-// Skips the running test, with the reason, where the schema folder is absent.
-#define SKIP_WITHOUT_SCHEMA()                                                                      \
-    if (LiquibaseSchemaFile().isEmpty())                                                           \
-    GTEST_SKIP() << "Liquibase 3.1 schema not found (set BRIMLOW_SHARED_DIR to the folder holding " \
-                    "xsd/dbchangelog-3.1.xsd); changelogs not validated"
+// Validates AFileName against the schema; where the schema folder is absent, marks the
+// running test skipped with the reason (its other checks still count).
+#define EXPECT_VALID_CHANGELOG(AFileName)                                                          \
+    do {                                                                                           \
+        if (LiquibaseSchemaFile().isEmpty())                                                       \
+            GTEST_SKIP() << "Liquibase 3.1 schema not found (set BRIMLOW_SHARED_DIR to the folder " \
+                            "holding xsd/dbchangelog-3.1.xsd); changelogs not validated";          \
+        EXPECT_EQ(ValidateChangelog(AFileName), QString()) << (AFileName).toStdString();           \
+    } while (false)

@@ -84,12 +84,6 @@ protected:
     QString Out(const QString& AName) const { return FOut + u'/' + AName; }
     QString ChangeLog() const { return Text(Out(u"Script_17.2.0.xml"_s)); }
     QStringList Files() const { return QDir(FOut).entryList(QDir::Files, QDir::Name); }
-    void ExpectValid(const QString& AFileName)
-    {
-        if (LiquibaseSchemaFile().isEmpty())
-            return;
-        EXPECT_EQ(ValidateChangelog(AFileName), QString()) << AFileName.toStdString();
-    }
 
     QDateTime FAgora = C_AGORA;
     TTestCatalogue FCatalogue;
@@ -117,12 +111,11 @@ const QString C_CABECALHO =
 
 TEST_F(GeradorLiquibaseTest, VersionWithoutScriptsHasTheHeaderOnly)
 {
-    SKIP_WITHOUT_SCHEMA();
     Script(2, 1, 1, u"UPDATE X SET Y = 1"_s, {{u"CSITUSCRI"_s, u"I"_s}});
     Gera();
     EXPECT_EQ(ChangeLog(), C_CABECALHO + u"</databaseChangeLog>\r\n"_s);
     EXPECT_EQ(Files(), QStringList({u"Script_17.2.0.xml"_s}));
-    ExpectValid(Out(u"Script_17.2.0.xml"_s));
+    EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
 TEST_F(GeradorLiquibaseTest, DefaultChangeSetLayoutIdAndComment)
@@ -143,7 +136,7 @@ TEST_F(GeradorLiquibaseTest, DefaultChangeSetLayoutIdAndComment)
                     "</databaseChangeLog>\r\n"_s);
     EXPECT_EQ(ReadFileBytes(Out(u"scrdata001.pdc"_s)),
               AsWritten(SplitSqlPlus(u"UPDATE X SET Y = 1"_s).value(0).Text).toLatin1());
-    ExpectValid(Out(u"Script_17.2.0.xml"_s));
+    EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
 TEST_F(GeradorLiquibaseTest, CommentsOfTheScripts)
@@ -168,11 +161,11 @@ TEST_F(GeradorLiquibaseTest, CommentsOfTheScripts)
     const QString changeLog = ChangeLog();
     for (const auto& c : cases)
         EXPECT_TRUE(changeLog.contains(u"<comment>"_s + c.Comment + u"</comment>"_s)) << c.Comment.toStdString();
+    EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
 TEST_F(GeradorLiquibaseTest, InlineUserObjectAndStoredScriptsMakeAValidChangelog)
 {
-    SKIP_WITHOUT_SCHEMA();
     const QString inline3 = u"UPDATE A SET B = 1;\nPROMPT passo dois\nUPDATE A SET B = 2;\nUPDATE A SET B = 3;\n"_s;
     Script(1, 1, 1, u"SELECT 1 FROM DUAL"_s);
     Script(2, 2, 1, inline3);
@@ -197,7 +190,6 @@ TEST_F(GeradorLiquibaseTest, InlineUserObjectAndStoredScriptsMakeAValidChangelog
     EXPECT_EQ(Files(), QStringList({u"PKG_X_000.PCK"_s, u"PKG_X_001.PCK"_s, u"PRC_Y.PRC"_s, u"Script_17.2.0.xml"_s,
                                     u"scrdata001.pdc"_s, u"scrdata002_000.pdc"_s, u"scrdata002_001.pdc"_s,
                                     u"scrdata002_002.pdc"_s, u"scrdata004.pdc"_s, u"scruser003.pdc"_s}));
-    ExpectValid(Out(u"Script_17.2.0.xml"_s));
 
     // Every written file holds one command of its script, SQL*Plus lines dropped.
     const QList<TSqlPlusCommand> commands = SplitSqlPlus(inline3);
@@ -242,6 +234,7 @@ TEST_F(GeradorLiquibaseTest, InlineUserObjectAndStoredScriptsMakeAValidChangelog
     EXPECT_LT(stored.indexOf(u"</preConditions>"_s), stored.indexOf(u"<comment>mantido"_s));
     EXPECT_LT(stored.indexOf(u"<comment>mantido"_s), stored.indexOf(u"<sqlFile"_s));
     EXPECT_FALSE(changeLog.contains(u"xmlns=\"\""_s));
+    EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
 TEST_F(GeradorLiquibaseTest, DataAndUserFilesShareOneNumbering)
@@ -254,11 +247,11 @@ TEST_F(GeradorLiquibaseTest, DataAndUserFilesShareOneNumbering)
     EXPECT_EQ(Files(), QStringList({u"Script_17.2.0.xml"_s, u"scrdata001.pdc"_s, u"scrdata002.pdc"_s,
                                     u"scrdata003.pdc"_s, u"scruser004.pdc"_s}));
     EXPECT_TRUE(Text(Out(u"scrdata003.pdc"_s)).contains(u"B = 3"_s));
+    EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
 TEST_F(GeradorLiquibaseTest, AttributesEndingInSchemaNameSurvive)
 {
-    SKIP_WITHOUT_SCHEMA();
     Script(2, 1, 1, u"SELECT 1 FROM DUAL"_s,
            {{u"LIQUIBASE_CHANGESET_XML"_s,
              u"<changeSet author=\"A\"><addForeignKeyConstraint baseTableSchemaName=\"\" baseTableName=\"T\" "
@@ -266,7 +259,7 @@ TEST_F(GeradorLiquibaseTest, AttributesEndingInSchemaNameSurvive)
              "</changeSet>"_s}});
     Gera();
     EXPECT_TRUE(ChangeLog().contains(u"<addForeignKeyConstraint baseTableSchemaName=\"\" baseTableName=\"T\""_s));
-    ExpectValid(Out(u"Script_17.2.0.xml"_s));
+    EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
 TEST_F(GeradorLiquibaseTest, RegeneratingGivesTheSameBytesApartFromTheDate)
@@ -288,6 +281,7 @@ TEST_F(GeradorLiquibaseTest, RegeneratingGivesTheSameBytesApartFromTheDate)
         laterBytes.replace("09:09:10", "08:09:10");
         EXPECT_EQ(ReadFileBytes(Out(name)), laterBytes) << name.toStdString();
     }
+    EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
 TEST_F(GeradorLiquibaseTest, FailuresStopTheRunWithTheirTexts)
@@ -354,7 +348,6 @@ TEST_F(GeradorLiquibaseTest, ConcatTextIFTrue)
 
 TEST_F(GeradorLiquibaseTest, RevisionExportWritesEveryVersionFrom1711AndTheMaster)
 {
-    SKIP_WITHOUT_SCHEMA();
     FCatalogue.AddVersion(u"ERP"_s, u"17.0.9"_s);
     FCatalogue.AddVersion(u"ERP"_s, u"17.10.0"_s);
     FCatalogue.AddVersion(u"ERP"_s, u"17.1.1"_s);
@@ -368,16 +361,15 @@ TEST_F(GeradorLiquibaseTest, RevisionExportWritesEveryVersionFrom1711AndTheMaste
     EXPECT_EQ(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
               QStringList({u"Tessmar_17.1.1"_s, u"Tessmar_17.10.0"_s, u"Tessmar_17.2.0"_s}));
     EXPECT_TRUE(QFileInfo::exists(base + u"/Tessmar_17.2.0/scrdata001.pdc"_s));
-    for (const QString& version : renewed)
-        ExpectValid(base + u"/Tessmar_"_s + version + u"/Script_"_s + version + u".xml"_s);
-
     EXPECT_EQ(Text(base + u"/changeLogNew.xml"_s),
               u"<databaseChangeLog xmlns=\"http://www.liquibase.org/xml/ns/dbchangelog\">\r\n"
               "  <include relativeToChangelogFile=\"true\" file=\"Tessmar_17.1.1/Script_17.1.1.xml\" />\r\n"
               "  <include relativeToChangelogFile=\"true\" file=\"Tessmar_17.2.0/Script_17.2.0.xml\" />\r\n"
               "  <include relativeToChangelogFile=\"true\" file=\"Tessmar_17.10.0/Script_17.10.0.xml\" />\r\n"
               "</databaseChangeLog>\r\n"_s);
-    ExpectValid(base + u"/changeLogNew.xml"_s);
+    EXPECT_VALID_CHANGELOG(base + u"/changeLogNew.xml"_s);
+    for (const QString& version : renewed)
+        EXPECT_VALID_CHANGELOG(base + u"/Tessmar_"_s + version + u"/Script_"_s + version + u".xml"_s);
 }
 
 TEST_F(GeradorLiquibaseTest, RevisionExportStopsAtAFailingVersionWithoutMaster)

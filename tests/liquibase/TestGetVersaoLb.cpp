@@ -75,15 +75,13 @@ TEST_F(GetVersaoLbTest, WritesTheChangelogAndItsFilesAndEndsWithDone)
         EXPECT_EQ(QDir(FSandbox.Path(u"saida"_s)).entryList(QDir::Files, QDir::Name),
                   QStringList({u"PKG_A.PCK"_s, u"Script_3.1.0.xml"_s, u"scrdata001_000.pdc"_s, u"scrdata001_001.pdc"_s,
                                u"scruser002.pdc"_s}));
-        if (!LiquibaseSchemaFile().isEmpty()) {
-            EXPECT_EQ(ValidateChangelog(Out(u"Script_3.1.0.xml"_s)), QString());
-        }
     }
     const QByteArray changeLog = ReadFileBytes(Out(u"Script_3.1.0.xml"_s));
     EXPECT_TRUE(changeLog.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<databaseChangeLog "));
     EXPECT_TRUE(changeLog.endsWith("</databaseChangeLog>\r\n"));
     EXPECT_EQ(changeLog.count('\n'), changeLog.count("\r\n"));
     EXPECT_TRUE(changeLog.contains("<changeSet author=\"ANA\" id=\"ERP_3.1.0_4_1\">"));
+    EXPECT_VALID_CHANGELOG(Out(u"Script_3.1.0.xml"_s));
 }
 
 TEST_F(GetVersaoLbTest, FatalErrorsEndWith101AndLeaveNoChangelog)
