@@ -1,48 +1,46 @@
 #!/usr/bin/env bash
-# Times -GETVERSAO_LB on a synthetic version of N scripts (default 10000) against the floor:
-# sqlite3 reading every CSCRISCRI of the catalogue to /dev/null.
-# Usage: bench/getversao_lb.sh [build-dir] [scripts]
+# Times -GETVERSAO_LB on the synthetic 10,000-script version of make_catalogue.sh (every
+# seventh script carrying a stored changeSet with preconditions) against the floor of reading
+# the same scripts with the sqlite3 CLI to /dev/null.
 set -euo pipefail
-build=$(realpath "${1:-build}")
-scripts=${2:-10000}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+cd "$(dirname "$0")/.."
+root=$(pwd)
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMLOW_TESTS=OFF >/dev/null
+cmake --build build-bench --target brimlow >/dev/null
 
-cp "$build/bin/brimlow" "$build/bin/BrimlowDefaults.ini" "$work/"
-printf '[SESSAO]\nLogonDatabase=cat\n' > "$work/Brimlow.ini"
-(cd "$work" && ./brimlow -CRIACATALOGO > /dev/null)
-
-# Mostly inline DML/DDL (some with several statements and a PROMPT line), every tenth a user
-# script, every seventh carrying a stored changeSet with preconditions.
-sqlite3 "$work/cat.sqlite" <<SQL
-INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('ERP', 'A');
-INSERT INTO SCRVERS (CIDPROJ, CIDVERS, CIDDPVERS) VALUES ('ERP', '17.5.0', '17.4.9');
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $scripts)
-INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, CSCRISCRI, CSITUSCRI,
-                     ATENDIMENTO, TAREFA, LIQUIBASE_CHANGESET_XML)
-SELECT 'ERP', '17.5.0', 2, CASE WHEN i % 10 = 0 THEN 5 ELSE 1 + i % 3 END, i, '2024-03-05 10:20:30', 'user' || (i % 17),
-       CASE WHEN i % 4 = 0
-            THEN 'UPDATE CLIENTES SET SALDO = SALDO + ' || i || ' WHERE ID = ' || i || ';' || char(13, 10)
-                 || 'PROMPT passo ' || i || char(13, 10)
-                 || 'INSERT INTO HISTORICO (ID, TEXTO) VALUES (' || i || ', ''%_VERSAO_%'');' || char(13, 10)
-            WHEN i % 4 = 1
-            THEN 'BEGIN' || char(13, 10) || '  UPDATE PRODUTOS SET PRECO = PRECO * 1.01 WHERE ID = ' || i || ';'
-                 || char(13, 10) || 'END;' || char(13, 10) || '/' || char(13, 10)
-            ELSE 'UPDATE PEDIDOS SET SITUACAO = ''F'' WHERE ID = ' || i || ' AND DATA < SYSDATE - 30' END,
-       'A', i % 1000, i % 7,
-       CASE WHEN i % 7 = 0
-            THEN '<changeSet author="user' || (i % 17) || '" context="release, %_VERSAO_%" runAlways="false">'
-                 || '<preConditions onFail="MARK_RAN"><and><tableExists schemaName="" tableName="CLIENTES"/>'
-                 || '<sqlCheck expectedResult="0">SELECT COUNT(*) FROM LOG WHERE ID = ' || i || '</sqlCheck></and>'
-                 || '</preConditions></changeSet>' END
-  FROM n;
+work="$root/bench/work/getversao_lb"
+rm -rf "$work" && mkdir -p "$work"
+cp build-bench/bin/brimlow build-bench/bin/BrimlowDefaults.ini "$work/"
+printf -- '[SESSAO]\nLogonDatabase=bench\n' > "$work/Brimlow.ini"
+"$work/brimlow" -CRIACATALOGO >/dev/null
+bash bench/make_catalogue.sh "$work/bench.sqlite"
+sqlite3 "$work/bench.sqlite" <<'SQL'
+UPDATE SCRSCRI
+   SET LIQUIBASE_CHANGESET_XML =
+       '<changeSet author="' || CLOGIUSUA || '" context="release, %_VERSAO_%" runAlways="false">'
+       || '<preConditions onFail="MARK_RAN"><and><tableExists schemaName="" tableName="TABELA_' || (NORDESCRI % 97)
+       || '"/><sqlCheck expectedResult="0">SELECT COUNT(*) FROM LOG WHERE ID = ' || NORDESCRI || '</sqlCheck></and>'
+       || '</preConditions></changeSet>'
+ WHERE NORDESCRI % 7 = 0;
 SQL
 
-now() { date +%s.%N; }
-t0=$(now); sqlite3 "$work/cat.sqlite" "SELECT CSCRISCRI FROM SCRSCRI" > /dev/null; t1=$(now)
-(cd "$work" && ./brimlow -GETVERSAO_LB ERP 17.5.0 saida > /dev/null); t2=$(now)
-floor=$(echo "$t1 - $t0" | bc -l)
-run=$(echo "$t2 - $t1" | bc -l)
-files=$(ls "$work/saida" | wc -l)
-printf 'scripts: %d  files written: %d\nfloor (sqlite3 CSCRISCRI > /dev/null): %.3f s\n-GETVERSAO_LB: %.3f s\nratio: %.1f\n' \
-    "$scripts" "$files" "$floor" "$run" "$(echo "$run / $floor" | bc -l)"
+floor() {
+  sqlite3 "$work/bench.sqlite" "SELECT CSCRISCRI FROM SCRSCRI WHERE CIDPROJ = 'BENCH' AND CIDVERS = '10.0.0'
+    AND CSITUSCRI = 'A' ORDER BY CIDBLOC, NORDESCRI" > /dev/null
+}
+run() { rm -rf "$work/saida"; "$work/brimlow" -GETVERSAO_LB BENCH 10.0.0 "$work/saida" >/dev/null; }
+seconds() { local s e; s=$(date +%s.%N); "$@"; e=$(date +%s.%N); echo "$e - $s" | bc -l; }
+
+floor; run  # warm the page cache
+best_floor=999; best_run=999
+for _ in 1 2 3; do
+  f=$(seconds floor); r=$(seconds run)
+  best_floor=$(echo "if ($f < $best_floor) $f else $best_floor" | bc -l)
+  best_run=$(echo "if ($r < $best_run) $r else $best_run" | bc -l)
+done
+cpu=$( { /usr/bin/time -f '%U %S' "$work/brimlow" -GETVERSAO_LB BENCH 10.0.0 "$work/saida2" >/dev/null; } 2>&1 | tail -1)
+
+printf -- 'files written:      %d\n' "$(ls "$work/saida" | wc -l)"
+printf -- 'floor (sqlite3):    %.3f s\n' "$best_floor"
+printf -- '-GETVERSAO_LB:      %.3f s (user and system CPU of one run: %s s)\n' "$best_run" "$cpu"
+printf -- 'time ratio:         %.2f (goal <= 4)\n' "$(echo "$best_run / $best_floor" | bc -l)"

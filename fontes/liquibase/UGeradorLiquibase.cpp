@@ -57,6 +57,16 @@ QString SplitFileName(const QString& AFileName, int ANumber)
     return dot < 0 ? AFileName + number : AFileName.left(dot) + number + AFileName.mid(dot);
 }
 
+// The text without its final line break (CR LF, LF or CR).
+QString WithoutFinalBreak(const QString& AText)
+{
+    if (AText.endsWith(u"\r\n"_s))
+        return AText.chopped(2);
+    if (AText.endsWith(u'\n') || AText.endsWith(u'\r'))
+        return AText.chopped(1);
+    return AText;
+}
+
 // A byte-order mark selects the encoding; without one the file is in ACodePage.
 QString DecodeFile(const QByteArray& ABytes, const QString& ACodePage)
 {
@@ -266,8 +276,10 @@ void TGeradorLiquibase::CreateFileFromStr(const QString& AText, const QString& A
         if (AFileNameRelative)
             fileName = OutputFile(AFileName);
         FArquivo.Clear();
-        for (const QString& line : SplitLines(AText))
-            FArquivo.Add(line);
+        // Add ends every line of the text, the last one too; a final break of the text itself
+        // makes no further line.
+        if (!AText.isEmpty())
+            FArquivo.Add(WithoutFinalBreak(AText));
         FArquivo.SaveToFile(fileName);
     } catch (const EBrimlowError& e) {
         WriteErrorAndAbort(u"Error ao Grabar "_s + fileName + u" -> "_s + e.Message(), 101);
