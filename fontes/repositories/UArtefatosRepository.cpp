@@ -72,11 +72,16 @@ QString CleanFileName(const QString& AFileName)
     return name.mid(first, last - first);
 }
 
+bool IsSafeFileName(const QString& AFileName)
+{
+    return !(AFileName.isEmpty() || AFileName == QLatin1String(".") || AFileName.contains(QLatin1String(".."))
+             || AFileName.contains(QLatin1Char('/')) || AFileName.contains(QLatin1Char('\\'))
+             || AFileName.contains(QChar(0)) || (AFileName.size() > 1 && AFileName[1] == QLatin1Char(':')));
+}
+
 void CheckSafeFileName(const QString& AFileName)
 {
-    if (AFileName.isEmpty() || AFileName == QLatin1String(".") || AFileName.contains(QLatin1String(".."))
-        || AFileName.contains(QLatin1Char('/')) || AFileName.contains(QLatin1Char('\\'))
-        || AFileName.contains(QChar(0)) || (AFileName.size() > 1 && AFileName[1] == QLatin1Char(':')))
+    if (!IsSafeFileName(AFileName))
         throw EFileError(QStringLiteral("Nome de arquivo recusado: [%1] sairia da pasta de saída.").arg(AFileName));
 }
 
