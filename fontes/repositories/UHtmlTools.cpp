@@ -65,14 +65,17 @@ std::unique_ptr<THttpClient> NovoClienteHttp()
 
 bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& FileName, QStringList& Files)
 {
+    // An existing file is overwritten and cut to size, not emptied first: file systems such as
+    // ext4 take emptying as a replace and flush the file to disk when it is closed.
     QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!file.open(QIODevice::ReadWrite))
         throw EFileError(u"Não foi possível gravar o arquivo %1: %2"_s.arg(FileName, file.errorString()));
     bool gravou = true;
     const THttpResposta resposta = AHttp.Get(fileURL, true, [&](const char* AData, size_t ASize) {
         gravou = file.write(AData, static_cast<qint64>(ASize)) == static_cast<qint64>(ASize);
         return gravou;
     });
+    gravou = gravou && file.resize(file.pos());
     file.close();
     if (!gravou || file.error() != QFileDevice::NoError)
         throw EFileError(u"Não foi possível gravar o arquivo %1: %2"_s.arg(FileName, file.errorString()));

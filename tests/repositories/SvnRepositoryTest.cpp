@@ -154,6 +154,18 @@ TEST_F(SvnRepositoryTest, KeepsJarClassAndPdcFilesAsFetched)
     }
 }
 
+TEST_F(SvnRepositoryTest, OverwritesLongerFilesLeftByAnEarlierRun)
+{
+    const QByteArray antigo(10000, 'x');
+    WriteFile(Saida(u"PKG_DUP.PCK"_s), antigo);
+    WriteFile(Saida(u"PKG_CLIENTE.PCK"_s), antigo);
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+    for (QString nome : {u"PKG_DUP.PCK"_s, u"PKG_CLIENTE.PCK"_s})
+        ASSERT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
+    EXPECT_EQ(LeArquivo(Saida(u"PKG_DUP.PCK"_s)), "packages\n");
+    EXPECT_EQ(LeArquivo(Saida(u"PKG_CLIENTE.PCK"_s)), "-- 'v1.0' '2.1.0'\r\nversao '2.1.0' %_versao_%\r\n");
+}
+
 TEST_F(SvnRepositoryTest, AsksListingsCacheableAndFilesFreshOverOneConnectionAsTheExecutable)
 {
     const qsizetype antes = Servidor->AccessLog().size();

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Times -GETVERSAO of a version naming 300 object files on a local Subversion server
+# (Apache httpd with mod_dav_svn on loopback) against `svn export` of the same tree,
+# alternating the two, and prints the medians and their ratio.
+#   bench/svn/run.sh [build folder] [rounds]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+BUILD=$(realpath "${1:-build}")
+ROUNDS=${2:-7}
+FILES=300
+WORK=$(mktemp -d /tmp/brimlow-bench-svn.XXXXXX)
+PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+CONF="$WORK/httpd.conf"
+finish() {
+  if [ -e "$WORK/httpd.pid" ]; then /usr/sbin/apache2 -f "$CONF" -k stop 2>/dev/null || true; fi
+  for _ in $(seq 1 100); do [ -e "$WORK/httpd.pid" ] || break; sleep 0.1; done
+  rm -rf "$WORK"
+}
+trap finish EXIT
+[ -n "${KEEP:-}" ] && trap - EXIT
+
+mkdir -p "$WORK/tree/trunk"/{packages,procedures,triggers,views/modelo,listasBI,java} "$WORK/bin"
+
+# 300 object files of about 4 KB, spread over the folders the lookup reads.
+folders=(packages procedures triggers views)
+exts=(PCK PRC TRG SQL)
+sql="INSERT INTO SCRPROJ (CIDPROJ, CDESCPROJ, CSITUPROJ) VALUES ('BENCH', 'Bench', 'A');
+INSERT INTO SCRVERS (CIDVERS, CIDPROJ, CSITUVERS) VALUES ('1.0.0', 'BENCH', 'A');
+INSERT INTO SCRURLP (CIDPROJ, CTRUNURLP) VALUES ('BENCH', 'http://127.0.0.1:$PORT/svn/trunk');
+BEGIN;"
+body=$(for l in $(seq 1 60); do printf -- '  -- linha %02d do objeto %%_VERSAO_%% gerado para medir o tempo de checkout\r\n' "$l"; done)
+for i in $(seq 1 $FILES); do
+  k=$(( i % 4 ))
+  name=$(printf 'OBJ_%03d.%s' "$i" "${exts[$k]}")
+  printf 'CREATE OR REPLACE %s -- %%_FILE_REVISION_%%\r\n%s\r\n/\r\n' "$name" "$body" > "$WORK/tree/trunk/${folders[$k]}/$name"
+  sql+="
+INSERT INTO SCRSCRI (CIDVERS, CIDPROJ, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, CSCRISCRI, CSITUSCRI, ATENDIMENTO, TAREFA)
+VALUES ('1.0.0', 'BENCH', 3, 4, $i, '2026-12-01 09:00:00', 'ADMIN', '@$name;', 'A', 0, 0);"
+done
+sql+="
+COMMIT;"
+
+svnadmin create "$WORK/repo"
+svn import -q --non-interactive --config-dir "$WORK/svnconfig" -m "synthetic tree" "$WORK/tree" "file://$WORK/repo"
+
+# Apache started by root serves as www-data, which must read the repository.
+USERLINES=""
+if [ "$(id -u)" = 0 ] && getent passwd www-data >/dev/null; then
+  USERLINES=$'User www-data\nGroup www-data'
+  chmod -R a+rX "$WORK"
+fi
+cat > "$CONF" <<CONF
+ServerRoot "$WORK"
+LoadModule mpm_event_module /usr/lib/apache2/modules/mod_mpm_event.so
+LoadModule authz_core_module /usr/lib/apache2/modules/mod_authz_core.so
+LoadModule dav_module /usr/lib/apache2/modules/mod_dav.so
+LoadModule dav_svn_module /usr/lib/apache2/modules/mod_dav_svn.so
+$USERLINES
+ServerName 127.0.0.1
+Listen 127.0.0.1:$PORT
+PidFile "$WORK/httpd.pid"
+ErrorLog "$WORK/error.log"
+KeepAlive On
+MaxKeepAliveRequests 0
+<Location /svn>
+  DAV svn
+  SVNPath "$WORK/repo"
+  Require all granted
+</Location>
+CONF
+
+/usr/sbin/apache2 -f "$CONF" -k start
+for _ in $(seq 1 100); do
+  curl -sf -o /dev/null "http://127.0.0.1:$PORT/svn/trunk/" && break
+  sleep 0.1
+done
+
+# The executable in a folder of its own, with its settings file and a new catalogue.
+cp "$BUILD/bin/brimlow" "$BUILD/bin/BrimlowDefaults.ini" "$WORK/bin/"
+printf '[SESSAO]\nLogonDatabase=%s\n' "$WORK/catalogo.sqlite" > "$WORK/bin/Brimlow.ini"
+"$WORK/bin/brimlow" -CRIACATALOGO > /dev/null
+sqlite3 "$WORK/catalogo.sqlite" <<< "$sql"
+
+now() { date +%s.%N; }
+median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+brimlow_times=()
+svn_times=()
+for r in $(seq 1 "$ROUNDS"); do
+  rm -rf "$WORK/out_brimlow" "$WORK/out_svn"
+  t0=$(now)
+  "$WORK/bin/brimlow" -GETVERSAO BENCH 1.0.0 "$WORK/out_brimlow" > /dev/null
+  t1=$(now)
+  svn export -q --non-interactive --config-dir "$WORK/svnconfig" "http://127.0.0.1:$PORT/svn/trunk" "$WORK/out_svn"
+  t2=$(now)
+  brimlow_times+=("$(echo "$t1 - $t0" | bc -l)")
+  svn_times+=("$(echo "$t2 - $t1" | bc -l)")
+done
+
+got=$(find "$WORK/out_brimlow" -name 'OBJ_*' | wc -l)
+[ "$got" = "$FILES" ] || { echo "expected $FILES object files, got $got" >&2; exit 1; }
+b=$(printf '%s\n' "${brimlow_times[@]}" | median)
+s=$(printf '%s\n' "${svn_times[@]}" | median)
+printf 'files: %d, rounds: %d\n' "$FILES" "$ROUNDS"
+printf 'brimlow -GETVERSAO: %.3f s (median)\n' "$b"
+printf 'svn export:         %.3f s (median)\n' "$s"
+printf 'ratio:              %.2f\n' "$(echo "$b / $s" | bc -l)"
