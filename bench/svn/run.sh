@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Times -GETVERSAO of a version naming 300 object files on a local Subversion server
 # (Apache httpd with mod_dav_svn on loopback) against `svn export` of the same tree,
-# alternating the two, and prints the medians and their ratio.
+# alternating the two, and prints the median and best times and their ratios.
 #   bench/svn/run.sh [build folder] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD=$(realpath "${1:-build}")
-ROUNDS=${2:-7}
+ROUNDS=${2:-15}
 FILES=300
 WORK=$(mktemp -d /tmp/brimlow-bench-svn.XXXXXX)
 PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
@@ -83,24 +83,36 @@ sqlite3 "$WORK/catalogo.sqlite" <<< "$sql"
 
 now() { date +%s.%N; }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+best() { sort -g | head -1; }
+run_brimlow() {
+  rm -rf "$WORK/out_brimlow"
+  local t0; t0=$(now)
+  "$WORK/bin/brimlow" -GETVERSAO BENCH 1.0.0 "$WORK/out_brimlow" > /dev/null
+  brimlow_times+=("$(echo "$(now) - $t0" | bc -l)")
+}
+run_svn() {
+  rm -rf "$WORK/out_svn"
+  local t0; t0=$(now)
+  svn export -q --non-interactive --config-dir "$WORK/svnconfig" "http://127.0.0.1:$PORT/svn/trunk" "$WORK/out_svn"
+  svn_times+=("$(echo "$(now) - $t0" | bc -l)")
+}
 brimlow_times=()
 svn_times=()
+# One warm-up of each, then rounds that alternate which of the two goes first.
+run_brimlow; run_svn; brimlow_times=(); svn_times=()
 for r in $(seq 1 "$ROUNDS"); do
-  rm -rf "$WORK/out_brimlow" "$WORK/out_svn"
-  t0=$(now)
-  "$WORK/bin/brimlow" -GETVERSAO BENCH 1.0.0 "$WORK/out_brimlow" > /dev/null
-  t1=$(now)
-  svn export -q --non-interactive --config-dir "$WORK/svnconfig" "http://127.0.0.1:$PORT/svn/trunk" "$WORK/out_svn"
-  t2=$(now)
-  brimlow_times+=("$(echo "$t1 - $t0" | bc -l)")
-  svn_times+=("$(echo "$t2 - $t1" | bc -l)")
+  if (( r % 2 )); then run_brimlow; run_svn; else run_svn; run_brimlow; fi
 done
 
 got=$(find "$WORK/out_brimlow" -name 'OBJ_*' | wc -l)
 [ "$got" = "$FILES" ] || { echo "expected $FILES object files, got $got" >&2; exit 1; }
-b=$(printf '%s\n' "${brimlow_times[@]}" | median)
-s=$(printf '%s\n' "${svn_times[@]}" | median)
-printf 'files: %d, rounds: %d\n' "$FILES" "$ROUNDS"
-printf 'brimlow -GETVERSAO: %.3f s (median)\n' "$b"
-printf 'svn export:         %.3f s (median)\n' "$s"
-printf 'ratio:              %.2f\n' "$(echo "$b / $s" | bc -l)"
+grep -q "'1.0.0'" "$WORK/out_brimlow/OBJ_001.PRC" || { echo "macros not substituted" >&2; exit 1; }
+bm=$(printf '%s\n' "${brimlow_times[@]}" | median)
+sm=$(printf '%s\n' "${svn_times[@]}" | median)
+bb=$(printf '%s\n' "${brimlow_times[@]}" | best)
+sb=$(printf '%s\n' "${svn_times[@]}" | best)
+printf 'files: %d, rounds: %d, load average: %s\n' "$FILES" "$ROUNDS" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-20s %8s %8s\n' '' median best
+printf '%-20s %7.3fs %7.3fs\n' 'brimlow -GETVERSAO' "$bm" "$bb"
+printf '%-20s %7.3fs %7.3fs\n' 'svn export' "$sm" "$sb"
+printf '%-20s %8.2f %8.2f\n' 'ratio' "$(echo "$bm / $sm" | bc -l)" "$(echo "$bb / $sb" | bc -l)"
