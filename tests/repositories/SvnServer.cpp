@@ -104,8 +104,18 @@ TSvnServer::TSvnServer(const QMap<QString, QByteArray>& AFiles)
                        u"-m"_s, u"fixture"_s, tree, QUrl::fromLocalFile(Path(u"repo"_s)).toString()});
     if (RodaComoRoot())
         LiberaLeitura(FDir.path());
-    WriteConfig();
-    Start();
+    // Another process may take the free port before Apache binds it: then try another.
+    for (int tentativa = 1;; ++tentativa) {
+        WriteConfig();
+        try {
+            Start();
+            return;
+        } catch (const std::runtime_error&) {
+            if (tentativa == 3)
+                throw;
+            FPort = FreeLoopbackPort();
+        }
+    }
 }
 
 TSvnServer::~TSvnServer()
