@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,7 +37,9 @@ void ArquivoNaoEncontrado(const QString& AFileURL, const QString& AFileName, con
                           QStringList& AFiles)
 {
     const QString mensagem = u"Arquivo ["_s + QFileInfo(AFileName).fileName() + u"] não encontrado."_s;
-    const QString detalhe = AFalha.isEmpty() ? QString() : AFileURL + u": "_s + AFalha;
+    // A location may carry a login in its URL: that is never shown.
+    const QString detalhe = AFalha.isEmpty() ? QString()
+                                             : QUrl(AFileURL).toString(QUrl::RemoveUserInfo) + u": "_s + AFalha;
     if (ProgramArguments().size() > 1) {
         if (!detalhe.isEmpty())
             WriteConsole(detalhe, true);

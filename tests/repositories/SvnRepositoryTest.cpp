@@ -258,6 +258,18 @@ TEST_F(SvnRepositoryTest, TransportFailureIsAFileThatCouldNotBeFetchedWithUrlAnd
     }
 }
 
+TEST_F(SvnRepositoryTest, FailureMessageNeverShowsTheLoginOfTheUrl)
+{
+    const TPerguntaGravada pergunta(true);
+    const TRepositoryPtr repositorio =
+        Repositorio(u"http://usuario:segredo@127.0.0.1:%1/svn/trunk"_s.arg(FreeLoopbackPort()));
+    QString nome = u"PKG_A.PCK"_s;
+    EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
+    ASSERT_EQ(pergunta.Textos.size(), 1);
+    EXPECT_TRUE(pergunta.Textos[0].contains(u"http://127.0.0.1:"_s)) << pergunta.Textos[0].toStdString();
+    EXPECT_FALSE(pergunta.Textos[0].contains(u"segredo"_s)) << pergunta.Textos[0].toStdString();
+}
+
 TEST_F(SvnRepositoryTest, ErrorStatusIsNoPackageNorListing)
 {
     const TPerguntaGravada pergunta(true);
