@@ -9,7 +9,10 @@ BUILD=$(realpath "${1:-build}")
 ROUNDS=${2:-15}
 FILES=300
 WORK=$(mktemp -d /tmp/brimlow-bench-svn.XXXXXX)
-PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+# A loopback port nobody answers on.
+port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+PORT=$(( 20000 + RANDOM % 30000 ))
+while port_open "$PORT"; do PORT=$(( 20000 + RANDOM % 30000 )); done
 CONF="$WORK/httpd.conf"
 finish() {
   if [ -e "$WORK/httpd.pid" ]; then /usr/sbin/apache2 -f "$CONF" -k stop 2>/dev/null || true; fi
@@ -71,7 +74,7 @@ CONF
 
 /usr/sbin/apache2 -f "$CONF" -k start
 for _ in $(seq 1 100); do
-  curl -sf -o /dev/null "http://127.0.0.1:$PORT/svn/trunk/" && break
+  port_open "$PORT" && break
   sleep 0.1
 done
 
@@ -82,19 +85,21 @@ printf '[SESSAO]\nLogonDatabase=%s\n' "$WORK/catalogo.sqlite" > "$WORK/bin/Briml
 sqlite3 "$WORK/catalogo.sqlite" <<< "$sql"
 
 now() { date +%s.%N; }
+minus() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.6f", a - b}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 best() { sort -g | head -1; }
 run_brimlow() {
   rm -rf "$WORK/out_brimlow"
   local t0; t0=$(now)
   "$WORK/bin/brimlow" -GETVERSAO BENCH 1.0.0 "$WORK/out_brimlow" > /dev/null
-  brimlow_times+=("$(echo "$(now) - $t0" | bc -l)")
+  brimlow_times+=("$(minus "$(now)" "$t0")")
 }
 run_svn() {
   rm -rf "$WORK/out_svn"
   local t0; t0=$(now)
   svn export -q --non-interactive --config-dir "$WORK/svnconfig" "http://127.0.0.1:$PORT/svn/trunk" "$WORK/out_svn"
-  svn_times+=("$(echo "$(now) - $t0" | bc -l)")
+  svn_times+=("$(minus "$(now)" "$t0")")
 }
 brimlow_times=()
 svn_times=()
@@ -115,4 +120,4 @@ printf 'files: %d, rounds: %d, load average: %s\n' "$FILES" "$ROUNDS" "$(cut -d'
 printf '%-20s %8s %8s\n' '' median best
 printf '%-20s %7.3fs %7.3fs\n' 'brimlow -GETVERSAO' "$bm" "$bb"
 printf '%-20s %7.3fs %7.3fs\n' 'svn export' "$sm" "$sb"
-printf '%-20s %8.2f %8.2f\n' 'ratio' "$(echo "$bm / $sm" | bc -l)" "$(echo "$bb / $sb" | bc -l)"
+printf '%-20s %8s %8s\n' 'ratio' "$(ratio "$bm" "$sm")" "$(ratio "$bb" "$sb")"

@@ -44,11 +44,6 @@ QMap<QString, QByteArray> ArquivosDoServidor()
     };
 }
 
-QByteArray LeArquivo(const QString& AFileName)
-{
-    return ReadFileBytes(AFileName);
-}
-
 // The question asked, and the answer given to it.
 struct TPerguntaGravada {
     explicit TPerguntaGravada(bool AResposta)
@@ -131,7 +126,7 @@ TEST_F(SvnRepositoryTest, FindsEachNameWhereTheLookupOrderSaysAndKeepsTheListedS
         const qsizetype antes = Servidor->AccessLog().size();
         EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
         EXPECT_EQ(nome, caso.Final);
-        EXPECT_EQ(LeArquivo(Saida(caso.Final)), caso.Conteudo);
+        EXPECT_EQ(ReadFileBytes(Saida(caso.Final)), caso.Conteudo);
         const QStringList pedidos = Servidor->AccessLogFrom(antes, 1);
         ASSERT_EQ(pedidos.size(), 1);
         EXPECT_TRUE(pedidos[0].startsWith(u"GET /svn/"_s + caso.Pedido + u' ')) << pedidos[0].toStdString();
@@ -150,7 +145,7 @@ TEST_F(SvnRepositoryTest, KeepsJarClassAndPdcFilesAsFetched)
     for (const auto& [nomeDado, conteudo] : casos) {
         QString nome = nomeDado;
         EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
-        EXPECT_EQ(LeArquivo(Saida(nome)), conteudo) << nome.toStdString();
+        EXPECT_EQ(ReadFileBytes(Saida(nome)), conteudo) << nome.toStdString();
     }
 }
 
@@ -162,8 +157,8 @@ TEST_F(SvnRepositoryTest, OverwritesLongerFilesLeftByAnEarlierRun)
     const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
     for (QString nome : {u"PKG_DUP.PCK"_s, u"PKG_CLIENTE.PCK"_s})
         ASSERT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
-    EXPECT_EQ(LeArquivo(Saida(u"PKG_DUP.PCK"_s)), "packages\n");
-    EXPECT_EQ(LeArquivo(Saida(u"PKG_CLIENTE.PCK"_s)), "-- 'v1.0' '2.1.0'\r\nversao '2.1.0' %_versao_%\r\n");
+    EXPECT_EQ(ReadFileBytes(Saida(u"PKG_DUP.PCK"_s)), "packages\n");
+    EXPECT_EQ(ReadFileBytes(Saida(u"PKG_CLIENTE.PCK"_s)), "-- 'v1.0' '2.1.0'\r\nversao '2.1.0' %_versao_%\r\n");
 }
 
 TEST_F(SvnRepositoryTest, AsksListingsCacheableAndFilesFreshOverOneConnectionAsTheExecutable)
@@ -201,8 +196,8 @@ TEST_F(SvnRepositoryTest, MissingFileAskedYesKeepsWhatTheServerAnswered)
               QStringList({u"Arquivo [FALSO.SQL] não encontrado.\rContinuar?"_s,
                            u"Arquivo [NAO_EXISTE.PCK] não encontrado.\r"_s + Servidor->Url(u"trunk/NAO_EXISTE.PCK"_s)
                                + u": HTTP 404\rContinuar?"_s}));
-    EXPECT_EQ(LeArquivo(Saida(u"FALSO.SQL"_s)), "select 1 from dual;\n-- 404 Not Found\n");
-    EXPECT_TRUE(LeArquivo(Saida(u"NAO_EXISTE.PCK"_s)).contains("404 Not Found"));
+    EXPECT_EQ(ReadFileBytes(Saida(u"FALSO.SQL"_s)), "select 1 from dual;\n-- 404 Not Found\n");
+    EXPECT_TRUE(ReadFileBytes(Saida(u"NAO_EXISTE.PCK"_s)).contains("404 Not Found"));
     EXPECT_EQ(repositorio->FilesVersao().size(), 2);
 }
 
@@ -365,11 +360,11 @@ TEST_F(SvnConsoleTest, ChecksOutEveryObjectFileWithItsMacros)
     AddObjeto(2, u"@Lib.JAR;"_s);
     const TExeSandbox::TResult resultado = Gera();
     ASSERT_EQ(resultado.ExitCode, 0) << resultado.Out.toStdString() << resultado.Err.toStdString();
-    const QByteArray script = LeArquivo(Saida(u"Script_2.1.0.pdc"_s));
+    const QByteArray script = ReadFileBytes(Saida(u"Script_2.1.0.pdc"_s));
     EXPECT_TRUE(script.contains("PROMPT Compilando: PKG_CLIENTE.PCK;\r\n")) << script.toStdString();
     EXPECT_TRUE(script.contains("PROMPT Compilando: Lib.JAR;\r\n"));
-    EXPECT_EQ(LeArquivo(Saida(u"PKG_CLIENTE.PCK"_s)), "-- 'v1.0' '2.1.0'\r\nversao '2.1.0' %_versao_%\r\n");
-    EXPECT_EQ(LeArquivo(Saida(u"Lib.JAR"_s)), "jar %_VERSAO_%\n");
+    EXPECT_EQ(ReadFileBytes(Saida(u"PKG_CLIENTE.PCK"_s)), "-- 'v1.0' '2.1.0'\r\nversao '2.1.0' %_versao_%\r\n");
+    EXPECT_EQ(ReadFileBytes(Saida(u"Lib.JAR"_s)), "jar %_VERSAO_%\n");
 }
 
 TEST_F(SvnConsoleTest, MissingFileEndsTheRunWithStatusSixAndWritesNothingMore)
