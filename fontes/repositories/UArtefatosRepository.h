@@ -140,6 +140,9 @@ using TRepositoryPtr = std::unique_ptr<TArtefatosRepository, void (*)(TArtefatos
 
 // A name given by a script, with every "@" and ";" removed and trimmed.
 QString CleanFileName(const QString& AFileName);
+// False when a file name taken from the catalogue or a server answer would put the file
+// outside its folder (a path separator, "..", or nothing at all).
+bool IsSafeFileName(const QString& AFileName);
 // Raises EFileError when a file name taken from the catalogue or a server answer would put
 // the file outside its folder (a path separator, "..", or nothing at all).
 void CheckSafeFileName(const QString& AFileName);
