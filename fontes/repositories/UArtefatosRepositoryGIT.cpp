@@ -21,6 +21,10 @@ const QString C_SOURCE_FOLDER = u"/2.0/repositories/{repo}/{project}/src/{branch
 const QString C_FOLDER_PAGE = u"?pagelen=100"_s;
 const QString C_SEM_DOCUMENTO = u"Repository no existe/API retornou null"_s;
 const QString CRLF = u"\r\n"_s;
+// Files fetched ahead per batch, and connections used at once: a batch bounds what waits in
+// memory for its checkout.
+constexpr int C_PREFETCH_BATCH = 64;
+constexpr int C_PREFETCH_PARALLEL = 8;
 
 bool IsErrorDocument(const QJsonObject& ADocument)
 {
@@ -242,9 +246,42 @@ bool TArtefatosRepositoryGIT::CheckoutFile(const QString& ADestfolder, QString& 
     return true;
 }
 
+void TArtefatosRepositoryGIT::PrefetchFiles(const QStringList& AFileNames)
+{
+    FPlan.clear();
+    FPlanFetched = 0;
+    FPrefetched.clear();
+    const QUrl base(ApiBase());
+    for (const QString& name : AFileNames) {
+        const int index = listaPacks.IndexOf(name);
+        if (index < 0)
+            continue;
+        // Addresses the checkout would refuse are left to it, so that it fails in its turn.
+        const QString& href = static_cast<const TGitFileInfo*>(listaPacks.Objects(index))->href;
+        if (SameServer(QUrl(href), base))
+            FPlan << href;
+    }
+    FPlan.removeDuplicates();
+}
+
+THttpResposta TArtefatosRepositoryGIT::Download(const QString& AURL)
+{
+    if (!FPrefetched.contains(AURL)) {
+        const qsizetype at = FPlan.indexOf(AURL, FPlanFetched);
+        if (at < 0)
+            return Get(AURL);
+        const QStringList batch = FPlan.mid(at, C_PREFETCH_BATCH);
+        FPlanFetched = at + batch.size();
+        std::vector<THttpResposta> respostas = Http().GetMany(batch, C_PREFETCH_PARALLEL);
+        for (qsizetype i = 0; i < batch.size(); ++i)
+            FPrefetched.insert(batch[i], std::move(respostas[static_cast<size_t>(i)]));
+    }
+    return FPrefetched.take(AURL);
+}
+
 void TArtefatosRepositoryGIT::DownloadFile(const QString& AOutFileName, qint64 AExpectedSize, const QString& AURL)
 {
-    const THttpResposta resposta = Get(AURL);
+    const THttpResposta resposta = Download(AURL);
     const qint64 LDownloadedSize = resposta.Body.size();
     const auto FileError = [&](const QString& AText) {
         WriteErrorAndAbort(u"@%1%2-> FileName: %3%4-> ExpectedSize: %5%6-> ActualSize: %7%8-> URL: %9"_s.arg(

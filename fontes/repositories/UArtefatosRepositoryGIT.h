@@ -72,6 +72,9 @@ public:
     // Downloads a listed file under the name exactly as given; false (nothing written) when
     // the name is not listed. Service failures end through WriteErrorAndAbort (101).
     bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;
+    // Listed files among AFileNames are downloaded C_PREFETCH_BATCH at a time, over
+    // C_PREFETCH_PARALLEL connections, when the checkout of the first of each batch comes.
+    void PrefetchFiles(const QStringList& AFileNames) override;
 
     // The first page of the repository's branches (at most 50), in the service's order.
     // Needs no initialisation.
@@ -96,6 +99,9 @@ private:
     // The answer's JSON object; ends through WriteErrorAndAbort naming the address and the
     // HTTP status when there is none (no answer, an empty body, a page that is not JSON).
     QJsonObject ParseAnswer(const QString& AURL, const THttpResposta& AResposta);
+    // The answer for a download address: fetched ahead (with the rest of its batch) when
+    // the address is planned, else a plain GET.
+    THttpResposta Download(const QString& AURL);
     THttpClient& Http();
     QString ApiBase() const;
 
@@ -104,4 +110,9 @@ private:
     // The source folder address of the listed commit; log lines show page addresses from
     // its final "/".
     QString FSourceUrl;
+    // Download addresses of the files named by PrefetchFiles, in order, and how many of them
+    // were fetched; fetched answers wait here until their checkout takes them.
+    QStringList FPlan;
+    qsizetype FPlanFetched = 0;
+    QHash<QString, THttpResposta> FPrefetched;
 };

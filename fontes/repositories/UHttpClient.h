@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 struct THttpResposta {
     // 0 when no answer came (unreachable, refused, timed out, malformed URL).
@@ -36,9 +38,15 @@ public:
     // GET whose body goes to ASink chunk by chunk instead of being kept; ASink returns false
     // to stop the transfer.
     THttpResposta Get(const QString& AUrl, bool AFresh, const std::function<bool(const char*, size_t)>& ASink);
+    // GETs of several URLs over at most AParallel connections at once, with the same
+    // settings and headers as Get; the answers come back in the order of AUrls. Connections
+    // are kept for the next call.
+    std::vector<THttpResposta> GetMany(const QStringList& AUrls, int AParallel);
 
 private:
+    struct curl_slist* RequestHeaders(bool AFresh) const;
     void* FCurl;
+    void* FMulti = nullptr;
     struct curl_slist* FHeaders = nullptr;
     QByteArray FUserAgent;
     QByteArray FCABundle;
