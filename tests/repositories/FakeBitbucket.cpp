@@ -128,6 +128,13 @@ void TFakeBitbucket::ClearRequests()
 {
     const std::lock_guard lock(FMutex);
     FRequests.clear();
+    FMaxInFlight = FInFlight;
+}
+
+int TFakeBitbucket::MaxInFlight() const
+{
+    const std::lock_guard lock(FMutex);
+    return FMaxInFlight;
 }
 
 TFakeBitbucket::TAnswer TFakeBitbucket::Lookup(const QString& ATarget) const
@@ -179,15 +186,19 @@ void TFakeBitbucket::Serve(int ASocket)
         {
             const std::lock_guard lock(FMutex);
             FRequests.push_back(request);
+            FMaxInFlight = std::max(FMaxInFlight, ++FInFlight);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(FDelayMs));
         const TAnswer answer = Lookup(request.Target);
-        if (answer.Drop)
-            return;
         const QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) + ' ' + ReasonPhrase(answer.Status)
             + "\r\nContent-Type: " + answer.ContentType + "\r\nContent-Length: " + QByteArray::number(answer.Body.size())
             + "\r\nConnection: keep-alive\r\n\r\n";
-        if (!SendAll(socket.Fd(), head + answer.Body))
+        const bool sent = !answer.Drop && SendAll(socket.Fd(), head + answer.Body);
+        {
+            const std::lock_guard lock(FMutex);
+            --FInFlight;
+        }
+        if (!sent)
             return;
         idleSince = std::chrono::steady_clock::now();
     }

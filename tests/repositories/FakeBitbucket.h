@@ -34,6 +34,7 @@ public:
     TFakeBitbucket(const TFakeBitbucket&) = delete;
     TFakeBitbucket& operator=(const TFakeBitbucket&) = delete;
 
+    void SetDelay(int ADelayMs) { FDelayMs = ADelayMs; }
     // "http://127.0.0.1:<port>", without a final "/".
     QString Base() const;
     void Answer(const QString& ATarget, const TAnswer& AAnswer);
@@ -41,6 +42,8 @@ public:
     std::vector<TRequest> Requests() const;
     QStringList Targets() const;
     void ClearRequests();
+    // The most requests that were being answered at the same moment since the last clear.
+    int MaxInFlight() const;
 
 private:
     void AcceptLoop();
@@ -49,11 +52,13 @@ private:
 
     int FListen = -1;
     int FPort = 0;
-    int FDelayMs;
+    std::atomic<int> FDelayMs;
     std::atomic<bool> FStop{false};
     mutable std::mutex FMutex;
     QHash<QString, TAnswer> FAnswers;
     std::vector<TRequest> FRequests;
+    int FInFlight = 0;
+    int FMaxInFlight = 0;
     std::vector<std::thread> FConnections;
     std::thread FAcceptor;
 };

@@ -462,3 +462,106 @@ TEST_F(GitRepository, BranchListFailures)
 }
 
 } // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Fetching ahead
+
+TEST_F(GitRepository, FilesFetchedAheadAreStillLoggedWrittenAndFailedInTheirOwnTurn)
+{
+    const auto repository = Initialised({{u"A.pck"_s, "a %_VERSAO_%"}, {u"B.pck"_s, "b", 120}, {u"C.pck"_s, "c"}});
+    const QString folder = Repo + u"/src/"_s + C_HASH + u"/db/packages/"_s;
+    Server.Answer(folder + u"B.pck"_s, {200, {}, "application/octet-stream", false});
+    repository->PrefetchFiles({u"a.PCK"_s, u"MISSING.pck"_s, u"B.pck"_s, u"C.pck"_s});
+    Server.ClearRequests();
+
+    QString name = u"a.PCK"_s;
+    {
+        const TConsoleLines console;
+        ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+        EXPECT_THAT(console.Lines, ElementsAre(u"Procurando Arq. -> a.PCK  [found] a.PCK"_s,
+                                               u"      (+)"_s + Server.Base() + folder + u"A.pck [ OK ]"_s));
+    }
+    EXPECT_EQ(ReadFileBytes(Out(u"a.PCK"_s)), "a '2.1.0'");
+    QStringList asked = Server.Targets();
+    asked.sort();
+    EXPECT_EQ(S(asked.join(u' ')), S(folder + u"A.pck "_s + folder + u"B.pck "_s + folder + u"C.pck"_s));
+    EXPECT_FALSE(QFile::exists(Out(u"B.pck"_s)));
+    EXPECT_FALSE(QFile::exists(Out(u"C.pck"_s)));
+
+    name = u"MISSING.pck"_s;
+    EXPECT_FALSE(repository->CheckoutFile(OutDir.path(), name));
+    name = u"B.pck"_s;
+    EXPECT_THAT(S(AbortText([&] { repository->CheckoutFile(OutDir.path(), name); })),
+                StartsWith("@Arquivo chegou vazio!!\r\n"));
+    EXPECT_FALSE(QFile::exists(Out(u"C.pck"_s)));
+    name = u"C.pck"_s;
+    ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+    EXPECT_EQ(ReadFileBytes(Out(u"C.pck"_s)), "c");
+    EXPECT_EQ(Server.Targets().size(), 3);
+
+    // A second checkout of a name fetches it again.
+    name = u"C.pck"_s;
+    ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+    EXPECT_EQ(Server.Targets().size(), 4);
+}
+
+TEST_F(GitRepository, FilesAreFetchedAheadInBatchesOverSeveralConnections)
+{
+    QList<TFakeFile> files;
+    QStringList names;
+    for (int i = 0; i < 70; ++i) {
+        files << TFakeFile{u"P%1.pck"_s.arg(i, 2, 10, QLatin1Char('0')), "p" + QByteArray::number(i)};
+        names << files.last().Name;
+    }
+    const auto repository = Initialised(files);
+    repository->PrefetchFiles(names);
+    Server.SetDelay(30);
+    Server.ClearRequests();
+
+    for (int i = 0; i < 70; ++i) {
+        QString name = names[i];
+        ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+        EXPECT_EQ(ReadFileBytes(Out(names[i])), files[i].Content);
+        if (i == 0) {
+            EXPECT_EQ(Server.Targets().size(), 64);
+        }
+    }
+    EXPECT_EQ(Server.Targets().size(), 70);
+    EXPECT_GT(Server.MaxInFlight(), 1);
+    EXPECT_LE(Server.MaxInFlight(), 8);
+}
+
+TEST(HttpClient, GetManyAnswersInTheOrderAskedWithTheClientsHeaders)
+{
+    TFakeBitbucket server;
+    server.Answer(u"/a"_s, {200, "alpha", "text/plain", false});
+    server.Answer(u"/b"_s, {401, "Unauthorized", "text/plain", false});
+    server.Answer(u"/gone"_s, {200, {}, "", true});
+    THttpClient client;
+    client.SetHeaders({"Authorization: Basic eHk="});
+    const QString base = server.Base();
+
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<THttpResposta> answers =
+            client.GetMany({base + u"/b"_s, base + u"/gone"_s, base + u"/a"_s, base + u"/missing"_s}, 3);
+        ASSERT_EQ(answers.size(), 4u);
+        EXPECT_EQ(answers[0].Status, 401);
+        EXPECT_EQ(answers[0].Body, "Unauthorized");
+        EXPECT_FALSE(answers[1].Respondeu());
+        EXPECT_EQ(answers[1].Status, 0);
+        EXPECT_EQ(answers[2].Status, 200);
+        EXPECT_EQ(answers[2].Body, "alpha");
+        EXPECT_EQ(answers[3].Status, 404);
+        EXPECT_THAT(answers[3].Body.toStdString(), HasSubstr("\"type\":\"error\""));
+    }
+    for (const TFakeBitbucket::TRequest& request : server.Requests())
+        EXPECT_EQ(request.Authorization, "Basic eHk=");
+    // curl asks again once when a kept-alive connection closes without an answer.
+    EXPECT_EQ(server.Targets().filter(u"/gone"_s).size() + 6, server.Targets().size());
+    // The single-request path still works beside it.
+    EXPECT_EQ(client.Get(base + u"/a"_s).Body, "alpha");
+}
+
+} // namespace
