@@ -8,6 +8,7 @@
 #include "repositories/UJsonTools.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -47,8 +48,9 @@ QString DescreveResposta(const THttpResposta& AResposta)
 
 bool IsLoopback(const QString& AHost)
 {
+    static const QRegularExpression ipv4Loopback(u"^127(\\.\\d{1,3}){3}$"_s);
     return AHost.compare(u"localhost"_s, Qt::CaseInsensitive) == 0 || AHost == u"::1"_s
-        || AHost.startsWith(u"127."_s);
+        || ipv4Loopback.match(AHost).hasMatch();
 }
 
 bool SameServer(const QUrl& A, const QUrl& B)

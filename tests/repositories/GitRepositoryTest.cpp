@@ -367,11 +367,23 @@ TEST_F(GitRepository, AddressesOnAnotherServerAreRefused)
 
 TEST_F(GitRepository, APlainHttpApiBaseMustBeOnThisMachine)
 {
-    auto repository = Repository(Descriptor(u"develop"_s));
-    TBitbucketSettings settings;
-    settings.ApiBase = u"http://api.bitbucket.org"_s;
-    repository->SetSettings(settings);
-    EXPECT_THAT(S(AbortText([&] { repository->InitRepository(); })), HasSubstr("GIT/ApiBase"));
+    struct TCase {
+        QString ApiBase;
+        bool Refused;
+    };
+    const TCase cases[] = {
+        {u"http://api.bitbucket.org"_s, true}, {u"http://127.evil.example"_s, true}, {u"ftp://127.0.0.1"_s, true},
+        {u"api.bitbucket.org"_s, true},        {u"http://127.0.0.1:9"_s, false},     {u"http://localhost:9/"_s, false},
+        {u"http://[::1]:9"_s, false},
+    };
+    for (const TCase& c : cases) {
+        auto repository = Repository(Descriptor(u"develop"_s));
+        TBitbucketSettings settings;
+        settings.ApiBase = c.ApiBase;
+        repository->SetSettings(settings);
+        const QString text = AbortText([&] { repository->InitRepository(); });
+        EXPECT_EQ(text.contains(u"GIT/ApiBase"_s), c.Refused) << S(c.ApiBase) << " " << S(text);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
