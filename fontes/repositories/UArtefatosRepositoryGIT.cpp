@@ -16,8 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString C_BRANCH_LIST = u"/2.0/repositories/{repo}/{project}/refs/branches?pagelen=50"_s;
-const QString C_BRANCH_HEAD =
-    u"/2.0/repositories/{repo}/{project}/refs/branches/{branch}?fields=name,target.hash,target.date,target.message"_s;
+const QString C_BRANCH_HEAD
+    = u"/2.0/repositories/{repo}/{project}/refs/branches/{branch}?fields=name,target.hash,target.date,target.message"_s;
 const QString C_SOURCE_FOLDER = u"/2.0/repositories/{repo}/{project}/src/{branch}/{path}"_s;
 const QString C_FOLDER_PAGE = u"?pagelen=100"_s;
 const QString C_SEM_DOCUMENTO = u"Repository no existe/API retornou null"_s;
@@ -74,9 +74,9 @@ TBitbucketSettings TBitbucketSettings::Load()
 }
 
 TArtefatosRepositoryGIT::TArtefatosRepositoryGIT(const QString& ACIDPROJ, const QString& ACIDVERS,
-                                                 const TProjectRepositoryConfig& ARepoConfig,
-                                                 const TProjectRepositoryVariables& ARepoVariables)
-    : TArtefatosRepository(ACIDPROJ, ACIDVERS, ARepoConfig, ARepoVariables), FSettings(TBitbucketSettings::Load())
+    const TProjectRepositoryConfig& ARepoConfig, const TProjectRepositoryVariables& ARepoVariables)
+    : TArtefatosRepository(ACIDPROJ, ACIDVERS, ARepoConfig, ARepoVariables)
+    , FSettings(TBitbucketSettings::Load())
 {
 }
 
@@ -99,14 +99,15 @@ THttpClient& TArtefatosRepositoryGIT::Http()
     const bool https = base.scheme() == u"https"_s;
     const bool localHttp = base.scheme() == u"http"_s && IsLoopback(base.host());
     if (!base.isValid() || base.host().isEmpty() || !(https || localHttp))
-        WriteErrorAndAbort(u"GIT/ApiBase inválido: [%1]. Use https, ou http apenas para um servidor desta máquina."_s.arg(
-                               FSettings.ApiBase),
-                           101);
+        WriteErrorAndAbort(
+            u"GIT/ApiBase inválido: [%1]. Use https, ou http apenas para um servidor desta máquina."_s.arg(
+                FSettings.ApiBase),
+            101);
     auto http = std::make_unique<THttpClient>();
     http->SetUserAgent(u"Brimlow"_s);
     http->SetCABundle(FSettings.CABundle);
     if (!FSettings.Credential.isEmpty())
-        http->SetHeaders({"Authorization: Basic " + FSettings.Credential.toLatin1()});
+        http->SetHeaders({ "Authorization: Basic " + FSettings.Credential.toLatin1() });
     FHttp = std::move(http);
     return *FHttp;
 }
@@ -129,8 +130,8 @@ QJsonObject TArtefatosRepositoryGIT::ParseAnswer(const QString& AURL, const THtt
     return *document;
 }
 
-QString TArtefatosRepositoryGIT::Address(const QString& ATemplate, const TJsonOrderedObject& ADescriptor,
-                                         const QString& ABranch) const
+QString TArtefatosRepositoryGIT::Address(
+    const QString& ATemplate, const TJsonOrderedObject& ADescriptor, const QString& ABranch) const
 {
     QString address = ATemplate;
     const auto substitui = [&](const QString& APlaceholder, const auto& AValue) {
@@ -169,8 +170,8 @@ TBitbucketBranchInfo TArtefatosRepositoryGIT::ExtractBranchInfo(const QString& b
     if (IsErrorDocument(document))
         WriteErrorAndAbort(JsonText(document, u"error.message"_s), 101);
     WriteConsole(u"  Got branch Info: "_s + CRLF + QString::fromUtf8(resposta.Body), true);
-    return {JsonText(document, u"name"_s), JsonText(document, u"target.hash"_s), JsonText(document, u"target.date"_s),
-            JsonText(document, u"target.message"_s)};
+    return { JsonText(document, u"name"_s), JsonText(document, u"target.hash"_s), JsonText(document, u"target.date"_s),
+        JsonText(document, u"target.message"_s) };
 }
 
 TBitbucketBranchList TArtefatosRepositoryGIT::GetBranchesList()
@@ -189,9 +190,9 @@ TBitbucketBranchList TArtefatosRepositoryGIT::ExtractBranchListInfo(const QStrin
     const QJsonObject document = ParseAnswer(base_url, Get(base_url));
     for (const QJsonValue& value : JsonList(document, u"values"_s)) {
         const QJsonObject branch = value.toObject();
-        branches.push_back(std::make_unique<TBitbucketBranchInfoObj>(TBitbucketBranchInfo{
-            JsonText(branch, u"name"_s), JsonText(branch, u"target.hash"_s), JsonText(branch, u"target.date"_s),
-            JsonText(branch, u"target.message"_s)}));
+        branches.push_back(std::make_unique<TBitbucketBranchInfoObj>(
+            TBitbucketBranchInfo { JsonText(branch, u"name"_s), JsonText(branch, u"target.hash"_s),
+                JsonText(branch, u"target.date"_s), JsonText(branch, u"target.message"_s) }));
     }
     return branches;
 }
@@ -286,10 +287,10 @@ void TArtefatosRepositoryGIT::DownloadFile(const QString& AOutFileName, qint64 A
     const THttpResposta resposta = Download(AURL);
     const qint64 LDownloadedSize = resposta.Body.size();
     const auto FileError = [&](const QString& AText) {
-        WriteErrorAndAbort(u"@%1%2-> FileName: %3%4-> ExpectedSize: %5%6-> ActualSize: %7%8-> URL: %9"_s.arg(
-                               AText, CRLF, AOutFileName, CRLF, QString::number(AExpectedSize), CRLF,
-                               QString::number(LDownloadedSize), CRLF, AURL),
-                           101);
+        WriteErrorAndAbort(
+            u"@%1%2-> FileName: %3%4-> ExpectedSize: %5%6-> ActualSize: %7%8-> URL: %9"_s.arg(AText, CRLF, AOutFileName,
+                CRLF, QString::number(AExpectedSize), CRLF, QString::number(LDownloadedSize), CRLF, AURL),
+            101);
     };
     if (AExpectedSize > 0 && resposta.Body.isEmpty())
         FileError(u"Arquivo chegou vazio!!"_s);

@@ -35,8 +35,10 @@ struct TBitbucketBranchInfo {
 class TBitbucketBranchInfoObj {
 public:
     explicit TBitbucketBranchInfoObj(const TBitbucketBranchInfo& AInfo)
-        : name(AInfo.name), target_hash(AInfo.target_hash), target_date(AInfo.target_date),
-          target_message(AInfo.target_message)
+        : name(AInfo.name)
+        , target_hash(AInfo.target_hash)
+        , target_date(AInfo.target_date)
+        , target_message(AInfo.target_message)
     {
     }
     QString name;
@@ -52,7 +54,9 @@ using TBitbucketBranchList = std::vector<std::unique_ptr<TBitbucketBranchInfoObj
 class TGitFileInfo : public TRepoEntry {
 public:
     TGitFileInfo(const QString& AfileName, const QString& Ahref, qint64 AfileSize)
-        : href(Ahref), fileSize(AfileSize), fileName(AfileName)
+        : href(Ahref)
+        , fileSize(AfileSize)
+        , fileName(AfileName)
     {
     }
     QString href;
@@ -63,12 +67,12 @@ public:
 class TArtefatosRepositoryGIT : public TArtefatosRepository {
 public:
     // Reads the settings (TBitbucketSettings::Load).
-    TArtefatosRepositoryGIT(const QString& ACIDPROJ, const QString& ACIDVERS, const TProjectRepositoryConfig& ARepoConfig,
-                            const TProjectRepositoryVariables& ARepoVariables);
+    TArtefatosRepositoryGIT(const QString& ACIDPROJ, const QString& ACIDVERS,
+        const TProjectRepositoryConfig& ARepoConfig, const TProjectRepositoryVariables& ARepoVariables);
 
     // Lists every file of the seven folders at the branch head into listaPacks, sorted.
     void InitRepository() override;
-    void CloseRepository() override {}
+    void CloseRepository() override { }
     // Downloads a listed file under the name exactly as given; false (nothing written) when
     // the name is not listed. Service failures end through WriteErrorAndAbort (101).
     bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;

@@ -119,8 +119,7 @@ THttpResposta THttpClient::Get(const QString& AUrl, bool AFresh)
     return resposta;
 }
 
-THttpResposta THttpClient::Get(const QString& AUrl, bool AFresh,
-                               const std::function<bool(const char*, size_t)>& ASink)
+THttpResposta THttpClient::Get(const QString& AUrl, bool AFresh, const std::function<bool(const char*, size_t)>& ASink)
 {
     CURL* curl = Handle(FCurl);
     const QByteArray url = AUrl.toUtf8();

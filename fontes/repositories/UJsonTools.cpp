@@ -80,7 +80,7 @@ QStringList TopLevelKeys(const QByteArray& AText)
 QByteArray CompactValue(const QJsonValue& AValue)
 {
     // Writing the value inside an array and dropping the brackets gives any kind of value.
-    const QByteArray text = QJsonDocument(QJsonArray{AValue}).toJson(QJsonDocument::Compact);
+    const QByteArray text = QJsonDocument(QJsonArray { AValue }).toJson(QJsonDocument::Compact);
     return text.mid(1, text.size() - 2);
 }
 

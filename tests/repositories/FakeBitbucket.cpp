@@ -16,7 +16,10 @@ namespace {
 // Owns a socket descriptor.
 class TSocket {
 public:
-    explicit TSocket(int AFd) : FFd(AFd) {}
+    explicit TSocket(int AFd)
+        : FFd(AFd)
+    {
+    }
     ~TSocket()
     {
         if (FFd >= 0)
@@ -33,7 +36,7 @@ private:
 // Waits up to 100 ms for the socket to be readable.
 bool Readable(int AFd)
 {
-    pollfd item{AFd, POLLIN, 0};
+    pollfd item { AFd, POLLIN, 0 };
     return ::poll(&item, 1, 100) > 0;
 }
 
@@ -71,7 +74,7 @@ TFakeBitbucket::TFakeBitbucket(int ADelayMs)
     FListen = ::socket(AF_INET, SOCK_STREAM, 0);
     const int yes = 1;
     ::setsockopt(FListen, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
@@ -107,7 +110,7 @@ void TFakeBitbucket::Answer(const QString& ATarget, const TAnswer& AAnswer)
 
 void TFakeBitbucket::AnswerJson(const QString& ATarget, const QByteArray& AJson, int AStatus)
 {
-    Answer(ATarget, {AStatus, AJson, "application/json", false});
+    Answer(ATarget, { AStatus, AJson, "application/json", false });
 }
 
 std::vector<TFakeBitbucket::TRequest> TFakeBitbucket::Requests() const
@@ -143,7 +146,7 @@ TFakeBitbucket::TAnswer TFakeBitbucket::Lookup(const QString& ATarget) const
     const auto it = FAnswers.constFind(ATarget);
     if (it != FAnswers.cend())
         return *it;
-    return {404, ErrorJson(QStringLiteral("No such file or directory: ") + ATarget), "application/json", false};
+    return { 404, ErrorJson(QStringLiteral("No such file or directory: ") + ATarget), "application/json", false };
 }
 
 void TFakeBitbucket::AcceptLoop()
@@ -191,8 +194,8 @@ void TFakeBitbucket::Serve(int ASocket)
         std::this_thread::sleep_for(std::chrono::milliseconds(FDelayMs));
         const TAnswer answer = Lookup(request.Target);
         const QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) + ' ' + ReasonPhrase(answer.Status)
-            + "\r\nContent-Type: " + answer.ContentType + "\r\nContent-Length: " + QByteArray::number(answer.Body.size())
-            + "\r\nConnection: keep-alive\r\n\r\n";
+            + "\r\nContent-Type: " + answer.ContentType
+            + "\r\nContent-Length: " + QByteArray::number(answer.Body.size()) + "\r\nConnection: keep-alive\r\n\r\n";
         const bool sent = !answer.Drop && SendAll(socket.Fd(), head + answer.Body);
         {
             const std::lock_guard lock(FMutex);
@@ -213,21 +216,19 @@ QString RepoPath(const QString& AWorkspace, const QString& ASlug)
 
 QByteArray BranchHeadJson(const QString& AName, const QString& AHash, const QString& AMessage)
 {
-    const QJsonObject target{{"hash", AHash}, {"date", "2024-05-02T10:11:12+00:00"}, {"message", AMessage}};
-    return QJsonDocument(QJsonObject{{"name", AName}, {"target", target}}).toJson(QJsonDocument::Compact);
+    const QJsonObject target { { "hash", AHash }, { "date", "2024-05-02T10:11:12+00:00" }, { "message", AMessage } };
+    return QJsonDocument(QJsonObject { { "name", AName }, { "target", target } }).toJson(QJsonDocument::Compact);
 }
 
 QByteArray BranchListJson(const QStringList& ANames, const QString& ANext)
 {
     QJsonArray values;
     for (qsizetype i = 0; i < ANames.size(); ++i)
-        values.append(QJsonObject{{"name", ANames[i]},
-                                  {"type", "branch"},
-                                  {"target", QJsonObject{{"hash", QStringLiteral("%1").arg(i, 40, 16, QLatin1Char('0'))},
-                                                         {"type", "commit"},
-                                                         {"date", "2018-09-21T14:09:51+00:00"},
-                                                         {"message", "Suppress echo command part\n"}}}});
-    QJsonObject page{{"pagelen", 50}, {"values", values}, {"page", 1}, {"size", ANames.size()}};
+        values.append(QJsonObject { { "name", ANames[i] }, { "type", "branch" },
+            { "target",
+                QJsonObject { { "hash", QStringLiteral("%1").arg(i, 40, 16, QLatin1Char('0')) }, { "type", "commit" },
+                    { "date", "2018-09-21T14:09:51+00:00" }, { "message", "Suppress echo command part\n" } } } });
+    QJsonObject page { { "pagelen", 50 }, { "values", values }, { "page", 1 }, { "size", ANames.size() } };
     if (!ANext.isEmpty())
         page.insert("next", ANext);
     return QJsonDocument(page).toJson(QJsonDocument::Compact);
@@ -235,12 +236,12 @@ QByteArray BranchListJson(const QStringList& ANames, const QString& ANext)
 
 QByteArray ErrorJson(const QString& AMessage)
 {
-    return QJsonDocument(QJsonObject{{"type", "error"}, {"error", QJsonObject{{"message", AMessage}}}})
+    return QJsonDocument(QJsonObject { { "type", "error" }, { "error", QJsonObject { { "message", AMessage } } } })
         .toJson(QJsonDocument::Compact);
 }
 
 QStringList PublishFolder(TFakeBitbucket& AServer, const QString& ASourcePath, const QString& AFolder,
-                          const QList<TFakeFile>& AFiles, const QStringList& ASubfolders)
+    const QList<TFakeFile>& AFiles, const QStringList& ASubfolders)
 {
     // The listing's "path" runs from the repository root: the part after the commit hash.
     const qsizetype srcAt = ASourcePath.indexOf(QLatin1String("/src/"));
@@ -248,19 +249,16 @@ QStringList PublishFolder(TFakeBitbucket& AServer, const QString& ASourcePath, c
     const QString prefix = commitPath.isEmpty() ? QString() : commitPath + QLatin1Char('/');
     QJsonArray entries;
     for (const QString& subfolder : ASubfolders)
-        entries.append(QJsonObject{
-            {"path", prefix + subfolder},
-            {"type", "commit_directory"},
-            {"links", QJsonObject{{"self", QJsonObject{{"href", AServer.Base() + ASourcePath + AFolder + "/" + subfolder + "/"}}}}}});
+        entries.append(QJsonObject { { "path", prefix + subfolder }, { "type", "commit_directory" },
+            { "links",
+                QJsonObject { { "self",
+                    QJsonObject { { "href", AServer.Base() + ASourcePath + AFolder + "/" + subfolder + "/" } } } } } });
     for (const TFakeFile& file : AFiles) {
         const QString target = ASourcePath + AFolder + QLatin1Char('/') + file.Name;
-        entries.append(QJsonObject{
-            {"path", prefix + file.Name},
-            {"type", "commit_file"},
-            {"size", file.ListedSize < 0 ? file.Content.size() : file.ListedSize},
-            {"mimetype", QJsonValue::Null},
-            {"links", QJsonObject{{"self", QJsonObject{{"href", AServer.Base() + target}}}}}});
-        AServer.Answer(target, {200, file.Content, "application/octet-stream", false});
+        entries.append(QJsonObject { { "path", prefix + file.Name }, { "type", "commit_file" },
+            { "size", file.ListedSize < 0 ? file.Content.size() : file.ListedSize }, { "mimetype", QJsonValue::Null },
+            { "links", QJsonObject { { "self", QJsonObject { { "href", AServer.Base() + target } } } } } });
+        AServer.Answer(target, { 200, file.Content, "application/octet-stream", false });
     }
     QStringList pages;
     const QString first = ASourcePath + AFolder + QStringLiteral("?pagelen=100");
@@ -269,7 +267,7 @@ QStringList PublishFolder(TFakeBitbucket& AServer, const QString& ASourcePath, c
         QJsonArray values;
         for (qsizetype i = start; i < std::min(start + 100, entries.size()); ++i)
             values.append(entries[i]);
-        QJsonObject page{{"pagelen", 100}, {"values", values}, {"page", static_cast<int>(start / 100 + 1)}};
+        QJsonObject page { { "pagelen", 100 }, { "values", values }, { "page", static_cast<int>(start / 100 + 1) } };
         if (start + 100 < entries.size())
             page.insert("next", AServer.Base() + first + QStringLiteral("&page=p%1").arg(start / 100 + 2));
         AServer.AnswerJson(target, QJsonDocument(page).toJson(QJsonDocument::Compact));

@@ -53,7 +53,7 @@ private:
     int FListen = -1;
     int FPort = 0;
     std::atomic<int> FDelayMs;
-    std::atomic<bool> FStop{false};
+    std::atomic<bool> FStop { false };
     mutable std::mutex FMutex;
     QHash<QString, TAnswer> FAnswers;
     std::vector<TRequest> FRequests;
@@ -87,4 +87,4 @@ struct TFakeFile {
 // source folder path of the commit, ending with "/" (".../src/<hash>/<path>/"). Returns
 // the targets of the listing pages, in order.
 QStringList PublishFolder(TFakeBitbucket& AServer, const QString& ASourcePath, const QString& AFolder,
-                          const QList<TFakeFile>& AFiles, const QStringList& ASubfolders = {});
+    const QList<TFakeFile>& AFiles, const QStringList& ASubfolders = {});

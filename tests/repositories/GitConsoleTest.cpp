@@ -32,24 +32,25 @@ protected:
         Catalogue.AddVersion(u"BRIM"_s, u"3.0.1"_s);
         Catalogue.AddScript(u"BRIM"_s, u"3.0.1"_s, 3, 4, 1, u"PKG_CLIENTE.pck"_s);
         Catalogue.AddScript(u"BRIM"_s, u"3.0.1"_s, 3, 4, 2, u"LIB.jar"_s);
-        Catalogue.SetProjectLocation(
-            u"BRIM"_s, {{u"CTRUN"_s, uR"({"GIT":"x","project":"brim-db","repository":"halvorn","path":"db","branch":"main"})"_s}});
+        Catalogue.SetProjectLocation(u"BRIM"_s,
+            { { u"CTRUN"_s,
+                uR"({"GIT":"x","project":"brim-db","repository":"halvorn","path":"db","branch":"main"})"_s } });
         Sandbox.WriteSettings(u"[SESSAO]\nLogonDatabase=%1\n[GIT]\nApiBase=%2\nCredential=%3\n"_s.arg(
             Catalogue.File(), Server.Base(), C_INI_CREDENTIAL));
         Server.AnswerJson(Repo + u"/refs/branches/main?fields=name,target.hash,target.date,target.message"_s,
-                          BranchHeadJson(u"main"_s, C_HASH));
+            BranchHeadJson(u"main"_s, C_HASH));
         const QString source = Repo + u"/src/"_s + C_HASH + u"/db/"_s;
-        for (const QString& folder : {u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s,
-                                      u"listasBI"_s, u"java"_s})
+        for (const QString& folder :
+            { u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s })
             PublishFolder(Server, source, folder,
-                          folder == u"packages"_s ? QList<TFakeFile>{{u"PKG_CLIENTE.pck"_s, "-- %_VERSAO_%\r\n"}}
-                          : folder == u"java"_s   ? QList<TFakeFile>{{u"LIB.jar"_s, "%_VERSAO_%"}}
-                                                  : QList<TFakeFile>{});
+                folder == u"packages"_s   ? QList<TFakeFile> { { u"PKG_CLIENTE.pck"_s, "-- %_VERSAO_%\r\n" } }
+                    : folder == u"java"_s ? QList<TFakeFile> { { u"LIB.jar"_s, "%_VERSAO_%" } }
+                                          : QList<TFakeFile> {});
     }
 
     TExeSandbox::TResult Run(const QStringList& AEnvironment = {})
     {
-        return Sandbox.Run({u"-GETVERSAO"_s, u"BRIM"_s, u"3.0.1"_s, OutDir.path()}, AEnvironment);
+        return Sandbox.Run({ u"-GETVERSAO"_s, u"BRIM"_s, u"3.0.1"_s, OutDir.path() }, AEnvironment);
     }
 
     TTestCatalogue Catalogue;
@@ -61,7 +62,7 @@ protected:
 
 TEST_F(GitConsole, GetVersaoChecksTheObjectFilesOutOfTheBranchHead)
 {
-    const TExeSandbox::TResult result = Run({u"BRIMLOW_GIT_CREDENTIAL="_s + C_ENV_CREDENTIAL});
+    const TExeSandbox::TResult result = Run({ u"BRIMLOW_GIT_CREDENTIAL="_s + C_ENV_CREDENTIAL });
 
     ASSERT_EQ(result.ExitCode, 0) << S(result.Out) << S(result.Err);
     const QDir out(OutDir.path());
@@ -78,7 +79,7 @@ TEST_F(GitConsole, GetVersaoChecksTheObjectFilesOutOfTheBranchHead)
     ASSERT_EQ(requests.size(), 10u);
     for (const TFakeBitbucket::TRequest& request : requests)
         EXPECT_EQ(request.Authorization, "Basic " + C_ENV_CREDENTIAL.toLatin1());
-    for (const QString& secret : {C_ENV_CREDENTIAL, C_INI_CREDENTIAL}) {
+    for (const QString& secret : { C_ENV_CREDENTIAL, C_INI_CREDENTIAL }) {
         EXPECT_THAT(S(result.Out + result.Err), Not(HasSubstr(S(secret))));
         EXPECT_THAT(S(script), Not(HasSubstr(S(secret))));
     }
@@ -92,10 +93,11 @@ TEST_F(GitConsole, ServiceFailuresEndWithStatus101AndTheirText)
         QString Text;
     };
     const TCase cases[] = {
-        {{404, ErrorJson(u"Branch \"main\" not found"_s), "application/json", false}, u"Branch \"main\" not found\n"_s},
-        {{401, "Unauthorized", "text/plain", false},
-         u"Repository no existe/API retornou null\r\n"_s + Server.Base() + head
-             + u"\r\nHTTP 401 (a resposta não é um documento JSON)\n"_s},
+        { { 404, ErrorJson(u"Branch \"main\" not found"_s), "application/json", false },
+            u"Branch \"main\" not found\n"_s },
+        { { 401, "Unauthorized", "text/plain", false },
+            u"Repository no existe/API retornou null\r\n"_s + Server.Base() + head
+                + u"\r\nHTTP 401 (a resposta não é um documento JSON)\n"_s },
     };
     for (const TCase& c : cases) {
         Server.Answer(head, c.Answer);
@@ -109,7 +111,7 @@ TEST_F(GitConsole, ServiceFailuresEndWithStatus101AndTheirText)
 
 TEST_F(GitConsole, AnEmptyDownloadAgainstAPositiveSizeEndsWith101)
 {
-    Server.Answer(Repo + u"/src/"_s + C_HASH + u"/db/packages/PKG_CLIENTE.pck"_s, {200, {}, "text/plain", false});
+    Server.Answer(Repo + u"/src/"_s + C_HASH + u"/db/packages/PKG_CLIENTE.pck"_s, { 200, {}, "text/plain", false });
     const TExeSandbox::TResult result = Run();
     EXPECT_EQ(result.ExitCode, 101) << S(result.Out) << S(result.Err);
     EXPECT_THAT(S(result.Out), HasSubstr("@Arquivo chegou vazio!!\r\n-> FileName: "));
