@@ -201,8 +201,13 @@ void TArtefatosRepositoryGIT::ExtractFilesNames(const QString& base_url, TFolder
 {
     WriteConsole(QString(), true);
     WriteConsole(u"Bitbucket GIT - Extraindo FileNames @ "_s + base_url, true);
+    QStringList pages;
     for (const TFolderRef& folder : Folders())
-        FetchFiles(base_url + folder.Folder + C_FOLDER_PAGE, ALista);
+        pages << base_url + folder.Folder + C_FOLDER_PAGE;
+    // The first pages are asked all at once; each is still read, logged and judged in turn.
+    FetchAhead(pages);
+    for (const QString& page : pages)
+        FetchFiles(page, ALista);
     ALista.Sort();
 }
 
@@ -211,7 +216,7 @@ void TArtefatosRepositoryGIT::FetchFiles(const QString& AURL, TFolderList& AList
     // Pages are read in order until one has no "next".
     for (QString url = AURL;;) {
         WriteConsole(u"  Checking ."_s + url.mid(FSourceUrl.size() - 1), true);
-        const QJsonObject document = ParseAnswer(url, Get(url));
+        const QJsonObject document = ParseAnswer(url, Fetch(url));
         if (IsErrorDocument(document))
             WriteErrorAndAbort(JsonText(document, u"error.message"_s) + CRLF + url, 101);
         for (const QJsonValue& value : JsonList(document, u"values"_s)) {
@@ -267,7 +272,14 @@ void TArtefatosRepositoryGIT::PrefetchFiles(const QStringList& AFileNames)
     FPlan.removeDuplicates();
 }
 
-THttpResposta TArtefatosRepositoryGIT::Download(const QString& AURL)
+void TArtefatosRepositoryGIT::FetchAhead(const QStringList& AURLs)
+{
+    std::vector<THttpResposta> respostas = Http().GetMany(AURLs, C_PREFETCH_PARALLEL);
+    for (qsizetype i = 0; i < AURLs.size(); ++i)
+        FPrefetched.insert(AURLs[i], std::move(respostas[static_cast<size_t>(i)]));
+}
+
+THttpResposta TArtefatosRepositoryGIT::Fetch(const QString& AURL)
 {
     if (!FPrefetched.contains(AURL)) {
         const qsizetype at = FPlan.indexOf(AURL, FPlanFetched);
@@ -275,16 +287,14 @@ THttpResposta TArtefatosRepositoryGIT::Download(const QString& AURL)
             return Get(AURL);
         const QStringList batch = FPlan.mid(at, C_PREFETCH_BATCH);
         FPlanFetched = at + batch.size();
-        std::vector<THttpResposta> respostas = Http().GetMany(batch, C_PREFETCH_PARALLEL);
-        for (qsizetype i = 0; i < batch.size(); ++i)
-            FPrefetched.insert(batch[i], std::move(respostas[static_cast<size_t>(i)]));
+        FetchAhead(batch);
     }
     return FPrefetched.take(AURL);
 }
 
 void TArtefatosRepositoryGIT::DownloadFile(const QString& AOutFileName, qint64 AExpectedSize, const QString& AURL)
 {
-    const THttpResposta resposta = Download(AURL);
+    const THttpResposta resposta = Fetch(AURL);
     const qint64 LDownloadedSize = resposta.Body.size();
     const auto FileError = [&](const QString& AText) {
         WriteErrorAndAbort(

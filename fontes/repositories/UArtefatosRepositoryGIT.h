@@ -103,9 +103,11 @@ private:
     // The answer's JSON object; ends through WriteErrorAndAbort naming the address and the
     // HTTP status when there is none (no answer, an empty body, a page that is not JSON).
     QJsonObject ParseAnswer(const QString& AURL, const THttpResposta& AResposta);
-    // The answer for a download address: fetched ahead (with the rest of its batch) when
-    // the address is planned, else a plain GET.
-    THttpResposta Download(const QString& AURL);
+    // The answer for an address, used once: one fetched ahead, else (when the address is a
+    // planned download) fetched now with the rest of its batch, else a plain GET.
+    THttpResposta Fetch(const QString& AURL);
+    // Asks for all the addresses at once; the answers wait for Fetch.
+    void FetchAhead(const QStringList& AURLs);
     THttpClient& Http();
     QString ApiBase() const;
 
@@ -115,7 +117,7 @@ private:
     // its final "/".
     QString FSourceUrl;
     // Download addresses of the files named by PrefetchFiles, in order, and how many of them
-    // were fetched; fetched answers wait here until their checkout takes them.
+    // were fetched; answers fetched ahead wait here until they are used.
     QStringList FPlan;
     qsizetype FPlanFetched = 0;
     QHash<QString, THttpResposta> FPrefetched;

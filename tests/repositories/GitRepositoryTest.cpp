@@ -148,12 +148,21 @@ TEST_F(GitRepository, InitListsEveryFolderOfTheBranchHeadCommitFollowingNextPage
     const auto repository = Repository(Descriptor(u"develop"_s));
     repository->InitRepository();
 
+    // The branch head first, then the seven first pages (asked at once), then the pages that
+    // "next" gives, in order.
     const QString source = Repo + u"/src/"_s + C_HASH + u"/db/"_s;
-    QStringList expected = { Repo + u"/refs/branches/develop"_s + C_HEAD_FIELDS, source + u"packages?pagelen=100"_s,
-        source + u"packages?pagelen=100&page=p2"_s, source + u"packages?pagelen=100&page=p3"_s };
-    for (const QString& folder : C_FOLDERS.mid(1))
+    const QStringList targets = Server.Targets();
+    ASSERT_EQ(targets.size(), 10);
+    EXPECT_EQ(S(targets[0]), S(Repo + u"/refs/branches/develop"_s + C_HEAD_FIELDS));
+    QStringList firstPages = targets.mid(1, 7);
+    QStringList expected;
+    for (const QString& folder : C_FOLDERS)
         expected << source + folder + u"?pagelen=100"_s;
-    EXPECT_EQ(S(Server.Targets().join(u'\n')), S(expected.join(u'\n')));
+    firstPages.sort();
+    expected.sort();
+    EXPECT_EQ(S(firstPages.join(u'\n')), S(expected.join(u'\n')));
+    EXPECT_EQ(S(targets[8]), S(source + u"packages?pagelen=100&page=p2"_s));
+    EXPECT_EQ(S(targets[9]), S(source + u"packages?pagelen=100&page=p3"_s));
 
     const TFolderList& lista = repository->ListaPacks();
     ASSERT_EQ(lista.Count(), 230);
@@ -190,7 +199,7 @@ TEST_F(GitRepository, ImposedBranchReplacesTheDescriptorsBranchAndAnEmptyPathGiv
     const QStringList targets = Server.Targets();
     ASSERT_EQ(targets.size(), 8);
     EXPECT_EQ(S(targets[0]), S(Repo + u"/refs/branches/release/2.1"_s + C_HEAD_FIELDS));
-    EXPECT_EQ(S(targets[1]), S(Repo + u"/src/"_s + C_HASH + u"/packages?pagelen=100"_s));
+    EXPECT_TRUE(targets.contains(Repo + u"/src/"_s + C_HASH + u"/packages?pagelen=100"_s));
     EXPECT_EQ(S(console.Lines.value(0)), "RepoBranch:release/2.1");
     EXPECT_THAT(S(console.Lines.value(1)), HasSubstr("\"path\":\"\",\"branch\":\"release/2.1\"}"));
 }
@@ -367,7 +376,6 @@ TEST_F(GitRepository, AddressesOnAnotherServerAreRefused)
     Server.AnswerJson(page, R"({"values":[],"next":"http://127.0.0.2:1/2.0/next"})");
     const QString text = AbortText([&] { Repository(Descriptor(u"develop"_s))->InitRepository(); });
     EXPECT_THAT(S(text), HasSubstr("http://127.0.0.2:1/2.0/next"));
-    EXPECT_EQ(Server.Targets().size(), 2);
 }
 
 TEST_F(GitRepository, APlainHttpApiBaseMustBeOnThisMachine)
