@@ -72,6 +72,11 @@ THttpClient::THttpClient()
     curl_easy_setopt(Handle(FCurl), CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(Handle(FCurl), CURLOPT_ACCEPT_ENCODING, "");
     SetTimeouts(30, 600);
+    // The built-in CA file, so that an empty SetCABundle can give it back (setting none
+    // would leave the client without one).
+    char* defaultCABundle = nullptr;
+    if (curl_easy_getinfo(Handle(FCurl), CURLINFO_CAINFO, &defaultCABundle) == CURLE_OK && defaultCABundle)
+        FDefaultCABundle = defaultCABundle;
 }
 
 THttpClient::~THttpClient()
@@ -98,7 +103,7 @@ void THttpClient::SetHeaders(const QList<QByteArray>& AHeaders)
 
 void THttpClient::SetCABundle(const QString& AFile)
 {
-    FCABundle = AFile.toLocal8Bit();
+    FCABundle = AFile.isEmpty() ? FDefaultCABundle : AFile.toLocal8Bit();
     curl_easy_setopt(Handle(FCurl), CURLOPT_CAINFO, FCABundle.isEmpty() ? nullptr : FCABundle.constData());
 }
 

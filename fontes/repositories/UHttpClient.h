@@ -27,7 +27,8 @@ public:
     void SetUserAgent(const QString& AUserAgent);
     // Extra request headers ("Name: value"), sent with every request. Never logged.
     void SetHeaders(const QList<QByteArray>& AHeaders);
-    // A CA file to verify servers against, besides the system's; empty for the system's only.
+    // A CA file to verify servers against, besides the system's CA folder; empty for the
+    // built-in CA file.
     void SetCABundle(const QString& AFile);
     // Seconds allowed to connect, and for a whole request.
     void SetTimeouts(long AConnectSeconds, long ATotalSeconds);
@@ -50,4 +51,5 @@ private:
     struct curl_slist* FHeaders = nullptr;
     QByteArray FUserAgent;
     QByteArray FCABundle;
+    QByteArray FDefaultCABundle;
 };
