@@ -21,6 +21,7 @@ floor() {
     WHERE CIDPROJ = 'BENCH' AND CIDVERS = '10.0.0'" > "$work/floor.txt"
 }
 run() { rm -rf "$work/saida"; "$work/brimlow" -GETVERSAO BENCH 10.0.0 "$work/saida" >/dev/null; }
+cpu() { /usr/bin/time -f "%U %S" "$@" 2>&1 >/dev/null | tail -1 | awk '{print $1 + $2}'; }
 seconds() { local s e; s=$(date +%s.%N); "$@"; e=$(date +%s.%N); echo "$e - $s" | bc -l; }
 
 floor; run  # warm the page cache
@@ -40,3 +41,8 @@ printf -- 'time ratio:         %.2f (goal <= 3)\n' "$(echo "$best_run / $best_fl
 printf -- 'peak memory:        %d KB (baseline %d KB)\n' "$peak_kb" "$base_kb"
 printf -- 'memory ratio:       %.2f x text above baseline (goal <= 4)\n' \
   "$(echo "($peak_kb - $base_kb) * 1024 / $text_bytes" | bc -l)"
+floor_cpu=$(cpu sqlite3 "$work/bench.sqlite" "SELECT CSCRISCRI FROM SCRSCRI WHERE CIDPROJ = 'BENCH' AND CIDVERS = '10.0.0'
+    AND CSITUSCRI = 'A' ORDER BY CIDBLOC, NORDESCRI; SELECT CCOMECHGL, CCMESCHGL FROM SCRCHGL
+    WHERE CIDPROJ = 'BENCH' AND CIDVERS = '10.0.0'")
+run_cpu=$(cpu "$work/brimlow" -GETVERSAO BENCH 10.0.0 "$work/saida")
+printf -- 'cpu (user+sys):     floor %.2f s, -GETVERSAO %.2f s\n' "$floor_cpu" "$run_cpu"

@@ -9,6 +9,7 @@ packages=(
   libxml2-utils sqlite3
   apache2 libapache2-mod-svn subversion
   xvfb xauth
+  openssl
 )
 missing=()
 for p in "${packages[@]}"; do

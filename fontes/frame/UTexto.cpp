@@ -137,6 +137,7 @@ void TArquivoTexto::Add(const QString& AEntry)
     const char16_t* text = reinterpret_cast<const char16_t*>(AEntry.constData());
     const qsizetype size = AEntry.size();
     qsizetype out = FBytes.size();
+    Reserve(out + 2 * size + 2);
     FBytes.resize(out + 2 * size + 2);
     char* data = FBytes.data();
     qsizetype i = 0;
@@ -165,6 +166,7 @@ void TArquivoTexto::Add(const QString& AEntry)
         AppendThroughConverter(FCodePage.Encoder, QStringView(text + i, k - i), encoded);
         const qsizetype needed = out + encoded.size() + 2 * (size - k) + 2;
         if (needed > FBytes.size()) {
+            Reserve(needed);
             FBytes.resize(needed);
             data = FBytes.data();
         }
@@ -175,6 +177,13 @@ void TArquivoTexto::Add(const QString& AEntry)
     data[out++] = '\r';
     data[out++] = '\n';
     FBytes.resize(out);
+}
+
+void TArquivoTexto::Reserve(qsizetype ASize)
+{
+    // Grows geometrically: a file is gathered from many small entries.
+    if (ASize > FBytes.capacity())
+        FBytes.reserve(qMax(ASize, 2 * FBytes.capacity()));
 }
 
 void TArquivoTexto::AddThroughLines(const QString& AEntry)

@@ -54,6 +54,26 @@ QString DobraAspas(QString AText)
     return AText.replace(u'\'', u"''"_s);
 }
 
+// The object files the scripts will check out, in order (as AdicionaScript finds them); the
+// query is left on its first row.
+QStringList NomesObjetos(TCatalogueQuery& AScripts, const TGeradorScript& AGerador)
+{
+    QStringList nomes;
+    for (; !AScripts.Eof(); AScripts.Next()) {
+        const qint64 tipo = AScripts.FieldAsInteger(u"CIDTIPS"_s);
+        if (tipo != 4 && tipo != 6)
+            continue;
+        QString script = AGerador.ReplaceMacros(AScripts.FieldAsString(u"CSCRISCRI"_s));
+        QString nome = script;
+        if (script.startsWith(u'#'))
+            TGeradorScript::DecodeComandoScript(script, nome);
+        if (!nome.isEmpty())
+            nomes << nome;
+    }
+    AScripts.First();
+    return nomes;
+}
+
 } // namespace
 
 TGeradorScript::TGeradorScript()
@@ -226,6 +246,8 @@ void TGeradorScript::DoGeraScript()
     const QString fileName = OutputFile(u"Script_%1.pdc"_s.arg(FCIDVERS));
     TArquivoTexto outputscriptFile(FCodePage);
     LoadSVNInfo();
+    if (LRepository->PrefetchesFiles())
+        LRepository->PrefetchFiles(NomesObjetos(*ODSGeraScripts, *this));
 
     const auto finaliza = [&] {
         ODSGeraScripts->Close();

@@ -72,11 +72,16 @@ QString CleanFileName(const QString& AFileName)
     return name.mid(first, last - first);
 }
 
+bool IsSafeFileName(const QString& AFileName)
+{
+    return !(AFileName.isEmpty() || AFileName == QLatin1String(".") || AFileName.contains(QLatin1String(".."))
+             || AFileName.contains(QLatin1Char('/')) || AFileName.contains(QLatin1Char('\\'))
+             || AFileName.contains(QChar(0)) || (AFileName.size() > 1 && AFileName[1] == QLatin1Char(':')));
+}
+
 void CheckSafeFileName(const QString& AFileName)
 {
-    if (AFileName.isEmpty() || AFileName == QLatin1String(".") || AFileName.contains(QLatin1String(".."))
-        || AFileName.contains(QLatin1Char('/')) || AFileName.contains(QLatin1Char('\\'))
-        || AFileName.contains(QChar(0)) || (AFileName.size() > 1 && AFileName[1] == QLatin1Char(':')))
+    if (!IsSafeFileName(AFileName))
         throw EFileError(QStringLiteral("Nome de arquivo recusado: [%1] sairia da pasta de saída.").arg(AFileName));
 }
 
@@ -137,6 +142,18 @@ bool TArtefatosRepository::SemMacros(const QString& AFileName, bool AIncludePdc)
 
 namespace {
 
+// A checked-out file is rewritten in place: every run fetches it anew, so it needs no durable
+// replace, whose disk sync per file would dominate a checkout of many small files. It is
+// overwritten and then cut to size rather than emptied first, which file systems such as ext4
+// take as a replace and flush to disk on close.
+void SobrescreveArquivo(const QString& AFileName, const QByteArray& ABytes)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadWrite) || file.write(ABytes) != ABytes.size() || !file.resize(ABytes.size())
+        || !file.flush())
+        throw EFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(AFileName, file.errorString()));
+}
+
 QString Quoted(QString AValue)
 {
     return QLatin1Char('\'') + AValue.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
@@ -179,7 +196,7 @@ void TArtefatosRepository::GeraCabecalhoScript(const QString& ANomeDoArquivo) co
             bytes.replace(macro.toLatin1(), EncodeText(codePage, value));
     }
     if (bytes != original)
-        WriteFileBytes(ANomeDoArquivo, bytes);
+        SobrescreveArquivo(ANomeDoArquivo, bytes);
 }
 
 // ---------------------------------------------------------------------------------------

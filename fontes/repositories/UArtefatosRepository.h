@@ -74,6 +74,11 @@ public:
     // Fetches one file into ADestfolder; AFileName may come back spelled as the repository
     // spells it. False: the file is not available and nothing was written.
     virtual bool CheckoutFile(const QString& ADestfolder, QString& AFileName) = 0;
+    // Names the files about to be checked out, in order, so that a kind that can fetch
+    // several at once may do so; checkouts still log, write and fail one by one as always.
+    virtual void PrefetchFiles(const QStringList& AFileNames) { Q_UNUSED(AFileNames); }
+    // Whether PrefetchFiles does anything, so that callers list the names only when it does.
+    virtual bool PrefetchesFiles() const { return false; }
 
     // Substitutes the file macros in a checked-out file; a missing file is left alone.
     void GeraCabecalhoScript(const QString& ANomeDoArquivo) const;
@@ -140,6 +145,9 @@ using TRepositoryPtr = std::unique_ptr<TArtefatosRepository, void (*)(TArtefatos
 
 // A name given by a script, with every "@" and ";" removed and trimmed.
 QString CleanFileName(const QString& AFileName);
+// False when a file name taken from the catalogue or a server answer would put the file
+// outside its folder (a path separator, "..", or nothing at all).
+bool IsSafeFileName(const QString& AFileName);
 // Raises EFileError when a file name taken from the catalogue or a server answer would put
 // the file outside its folder (a path separator, "..", or nothing at all).
 void CheckSafeFileName(const QString& AFileName);

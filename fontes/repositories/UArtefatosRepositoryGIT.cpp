@@ -1,13 +1,320 @@
 #include "repositories/UArtefatosRepositoryGIT.h"
 
 #include "frame/UErros.h"
+#include "frame/UMainIni.h"
+#include "frame/UTexto.h"
+#include "generation/UConsole.h"
+#include "repositories/UHtmlTools.h"
+#include "repositories/UJsonTools.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString C_BRANCH_LIST = u"/2.0/repositories/{repo}/{project}/refs/branches?pagelen=50"_s;
+const QString C_BRANCH_HEAD
+    = u"/2.0/repositories/{repo}/{project}/refs/branches/{branch}?fields=name,target.hash,target.date,target.message"_s;
+const QString C_SOURCE_FOLDER = u"/2.0/repositories/{repo}/{project}/src/{branch}/{path}"_s;
+const QString C_FOLDER_PAGE = u"?pagelen=100"_s;
+const QString C_SEM_DOCUMENTO = u"Repository no existe/API retornou null"_s;
+const QString CRLF = u"\r\n"_s;
+// Files fetched ahead per batch, and connections used at once: a batch bounds what waits in
+// memory for its checkout.
+constexpr int C_PREFETCH_BATCH = 64;
+constexpr int C_PREFETCH_PARALLEL = 8;
+
+bool IsErrorDocument(const QJsonObject& ADocument)
+{
+    return JsonMember(ADocument, u"type").toString() == u"error"_s;
+}
+
+bool LooksLikeJsonObject(const QByteArray& ABody)
+{
+    return ABody.startsWith('{') && ABody.endsWith('}');
+}
+
+// What came back, for error texts: the HTTP status, or why nothing came.
+QString DescreveResposta(const THttpResposta& AResposta)
+{
+    if (!AResposta.Respondeu())
+        return u"Sem resposta do servidor: "_s + AResposta.Erro;
+    const QString corpo = AResposta.Body.isEmpty() ? u"corpo vazio"_s : u"a resposta não é um documento JSON"_s;
+    return u"HTTP %1 (%2)"_s.arg(AResposta.Status).arg(corpo);
+}
+
+bool IsLoopback(const QString& AHost)
+{
+    static const QRegularExpression ipv4Loopback(u"^127(\\.\\d{1,3}){3}$"_s);
+    return AHost.compare(u"localhost"_s, Qt::CaseInsensitive) == 0 || AHost == u"::1"_s
+        || ipv4Loopback.match(AHost).hasMatch();
+}
+
+bool SameServer(const QUrl& A, const QUrl& B)
+{
+    const auto defaultPort = [](const QUrl& AUrl) { return AUrl.scheme() == u"https"_s ? 443 : 80; };
+    return A.scheme().compare(B.scheme(), Qt::CaseInsensitive) == 0
+        && A.host().compare(B.host(), Qt::CaseInsensitive) == 0 && A.port(defaultPort(A)) == B.port(defaultPort(B));
+}
+
+} // namespace
+
+TBitbucketSettings TBitbucketSettings::Load()
+{
+    TBitbucketSettings settings;
+    settings.ApiBase = LeConfiguracao(u"GIT"_s, u"ApiBase"_s, settings.ApiBase).trimmed();
+    settings.Credential = LeConfiguracao(u"GIT"_s, u"Credential"_s).trimmed();
+    if (!qEnvironmentVariableIsEmpty("BRIMLOW_GIT_CREDENTIAL"))
+        settings.Credential = qEnvironmentVariable("BRIMLOW_GIT_CREDENTIAL").trimmed();
+    settings.CABundle = LeConfiguracao(u"GIT"_s, u"CABundle"_s).trimmed();
+    return settings;
+}
+
+TArtefatosRepositoryGIT::TArtefatosRepositoryGIT(const QString& ACIDPROJ, const QString& ACIDVERS,
+    const TProjectRepositoryConfig& ARepoConfig, const TProjectRepositoryVariables& ARepoVariables)
+    : TArtefatosRepository(ACIDPROJ, ACIDVERS, ARepoConfig, ARepoVariables)
+    , FSettings(TBitbucketSettings::Load())
+{
+}
+
+// ---------------------------------------------------------------------------------------
+// Requests
+
+QString TArtefatosRepositoryGIT::ApiBase() const
+{
+    QString base = FSettings.ApiBase;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base;
+}
+
+THttpClient& TArtefatosRepositoryGIT::Http()
+{
+    if (FHttp)
+        return *FHttp;
+    const QUrl base(ApiBase());
+    const bool https = base.scheme() == u"https"_s;
+    const bool localHttp = base.scheme() == u"http"_s && IsLoopback(base.host());
+    if (!base.isValid() || base.host().isEmpty() || !(https || localHttp))
+        WriteErrorAndAbort(
+            u"GIT/ApiBase inválido: [%1]. Use https, ou http apenas para um servidor desta máquina."_s.arg(
+                FSettings.ApiBase),
+            101);
+    auto http = std::make_unique<THttpClient>();
+    http->SetUserAgent(u"Brimlow"_s);
+    http->SetCABundle(FSettings.CABundle);
+    if (!FSettings.Credential.isEmpty())
+        http->SetHeaders({ "Authorization: Basic " + FSettings.Credential.toLatin1() });
+    FHttp = std::move(http);
+    return *FHttp;
+}
+
+THttpResposta TArtefatosRepositoryGIT::Get(const QString& AURL)
+{
+    THttpClient& http = Http();
+    if (!SameServer(QUrl(AURL), QUrl(ApiBase())))
+        WriteErrorAndAbort(u"Endereço recusado: [%1] não é do servidor da API (%2)."_s.arg(AURL, ApiBase()), 101);
+    return http.Get(AURL);
+}
+
+QJsonObject TArtefatosRepositoryGIT::ParseAnswer(const QString& AURL, const THttpResposta& AResposta)
+{
+    std::optional<QJsonObject> document;
+    if (AResposta.Respondeu())
+        document = ParseJsonObject(AResposta.Body);
+    if (!document)
+        WriteErrorAndAbort(C_SEM_DOCUMENTO + CRLF + AURL + CRLF + DescreveResposta(AResposta), 101);
+    return *document;
+}
+
+QString TArtefatosRepositoryGIT::Address(
+    const QString& ATemplate, const TJsonOrderedObject& ADescriptor, const QString& ABranch) const
+{
+    QString address = ATemplate;
+    const auto substitui = [&](const QString& APlaceholder, const auto& AValue) {
+        if (const qsizetype at = address.indexOf(APlaceholder); at >= 0)
+            address.replace(at, APlaceholder.size(), AValue());
+    };
+    substitui(u"{repo}"_s, [&] { return JsonText(ADescriptor.Object(), u"repository"_s); });
+    substitui(u"{project}"_s, [&] { return JsonText(ADescriptor.Object(), u"project"_s); });
+    substitui(u"{branch}"_s, [&] { return ABranch; });
+    substitui(u"{path}"_s, [&] { return JsonText(ADescriptor.Object(), u"path"_s); });
+    return ApiBase() + address;
+}
+
+// ---------------------------------------------------------------------------------------
+// Listing
 
 void TArtefatosRepositoryGIT::InitRepository()
 {
-    throw EBrimlowError(QStringLiteral("Repositório Git não disponível nesta versão."));
+    TJsonOrderedObject descriptor = TJsonOrderedObject::Parse(fRepoConfig.REPO_INFO.toUtf8());
+    if (!fRepoVariables.BranchName.isEmpty())
+        descriptor.SetMember(u"branch"_s, fRepoVariables.BranchName);
+    const QString branch = JsonText(descriptor.Object(), u"branch"_s);
+    WriteConsole(u"RepoBranch:"_s + branch, true);
+    WriteConsole(u"Inicialiando GIT with info:"_s + QString::fromUtf8(descriptor.ToCompactJson()), true);
+    const TBitbucketBranchInfo head = ExtractBranchInfo(Address(C_BRANCH_HEAD, descriptor, branch));
+    FSourceUrl = IncludeURLDelimiter(Address(C_SOURCE_FOLDER, descriptor, head.target_hash));
+    ExtractFilesNames(FSourceUrl, listaPacks);
 }
 
-bool TArtefatosRepositoryGIT::CheckoutFile(const QString&, QString&)
+TBitbucketBranchInfo TArtefatosRepositoryGIT::ExtractBranchInfo(const QString& base_url)
 {
-    throw EBrimlowError(QStringLiteral("Repositório Git não disponível nesta versão."));
+    WriteConsole(QString(), true);
+    WriteConsole(u"Bitbucket GIT - Extraindo BranchInfo @ "_s + base_url, true);
+    const THttpResposta resposta = Get(base_url);
+    const QJsonObject document = ParseAnswer(base_url, resposta);
+    if (IsErrorDocument(document))
+        WriteErrorAndAbort(JsonText(document, u"error.message"_s), 101);
+    WriteConsole(u"  Got branch Info: "_s + CRLF + QString::fromUtf8(resposta.Body), true);
+    return { JsonText(document, u"name"_s), JsonText(document, u"target.hash"_s), JsonText(document, u"target.date"_s),
+        JsonText(document, u"target.message"_s) };
+}
+
+TBitbucketBranchList TArtefatosRepositoryGIT::GetBranchesList()
+{
+    TJsonOrderedObject descriptor = TJsonOrderedObject::Parse(fRepoConfig.REPO_INFO.toUtf8());
+    descriptor.SetMember(u"branch"_s, u"TODAS"_s);
+    WriteConsole(u"Inicialiando GIT with info:"_s + QString::fromUtf8(descriptor.ToCompactJson()), true);
+    return ExtractBranchListInfo(Address(C_BRANCH_LIST, descriptor, QString()));
+}
+
+TBitbucketBranchList TArtefatosRepositoryGIT::ExtractBranchListInfo(const QString& base_url)
+{
+    TBitbucketBranchList branches;
+    WriteConsole(QString(), true);
+    WriteConsole(u"Bitbucket GIT - Extraindo BranchListInfo @ "_s + base_url, true);
+    const QJsonObject document = ParseAnswer(base_url, Get(base_url));
+    for (const QJsonValue& value : JsonList(document, u"values"_s)) {
+        const QJsonObject branch = value.toObject();
+        branches.push_back(std::make_unique<TBitbucketBranchInfoObj>(
+            TBitbucketBranchInfo { JsonText(branch, u"name"_s), JsonText(branch, u"target.hash"_s),
+                JsonText(branch, u"target.date"_s), JsonText(branch, u"target.message"_s) }));
+    }
+    return branches;
+}
+
+void TArtefatosRepositoryGIT::ExtractFilesNames(const QString& base_url, TFolderList& ALista)
+{
+    WriteConsole(QString(), true);
+    WriteConsole(u"Bitbucket GIT - Extraindo FileNames @ "_s + base_url, true);
+    QStringList pages;
+    for (const TFolderRef& folder : Folders())
+        pages << base_url + folder.Folder + C_FOLDER_PAGE;
+    // The first pages are asked all at once; each is still read, logged and judged in turn.
+    FetchAhead(pages);
+    for (const QString& page : pages)
+        FetchFiles(page, ALista);
+    ALista.Sort();
+}
+
+void TArtefatosRepositoryGIT::FetchFiles(const QString& AURL, TFolderList& ALista)
+{
+    // Pages are read in order until one has no "next".
+    for (QString url = AURL;;) {
+        WriteConsole(u"  Checking ."_s + url.mid(FSourceUrl.size() - 1), true);
+        const QJsonObject document = ParseAnswer(url, Fetch(url));
+        if (IsErrorDocument(document))
+            WriteErrorAndAbort(JsonText(document, u"error.message"_s) + CRLF + url, 101);
+        for (const QJsonValue& value : JsonList(document, u"values"_s)) {
+            const QJsonObject entry = value.toObject();
+            if (JsonMember(entry, u"type").toString() != u"commit_file"_s)
+                continue;
+            const QString fileName = JsonText(entry, u"path"_s).replace(u'/', u'\\').section(u'\\', -1);
+            const qint64 size = JsonInteger(entry, u"size"_s);
+            const QString href = JsonText(entry, u"links.self.href"_s);
+            ALista.Add(fileName, std::make_unique<TGitFileInfo>(fileName, href, size));
+        }
+        if (!JsonHas(document, u"next"))
+            return;
+        url = JsonText(document, u"next"_s);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Checkout
+
+bool TArtefatosRepositoryGIT::CheckoutFile(const QString& ADestfolder, QString& AFileName)
+{
+    WriteConsole(u"Procurando Arq. -> "_s + AFileName, false);
+    const int index = listaPacks.IndexOf(AFileName);
+    if (index < 0) {
+        WriteConsole(u"  [!NOT FOUND!] "_s, true);
+        return false;
+    }
+    const auto* info = static_cast<const TGitFileInfo*>(listaPacks.Objects(index));
+    WriteConsole(u"  [found] "_s + AFileName, true);
+    CheckSafeFileName(AFileName);
+    WriteConsole(u"      (+)"_s + info->href, false);
+    DownloadFile(QDir(ADestfolder).filePath(AFileName), info->fileSize, info->href);
+    WriteConsole(u" [ OK ]"_s, true);
+    return true;
+}
+
+void TArtefatosRepositoryGIT::PrefetchFiles(const QStringList& AFileNames)
+{
+    FPlan.clear();
+    FPlanFetched = 0;
+    FPrefetched.clear();
+    const QUrl base(ApiBase());
+    for (const QString& name : AFileNames) {
+        const int index = listaPacks.IndexOf(name);
+        if (index < 0)
+            continue;
+        // Addresses the checkout would refuse are left to it, so that it fails in its turn.
+        const QString& href = static_cast<const TGitFileInfo*>(listaPacks.Objects(index))->href;
+        if (SameServer(QUrl(href), base))
+            FPlan << href;
+    }
+    FPlan.removeDuplicates();
+}
+
+void TArtefatosRepositoryGIT::FetchAhead(const QStringList& AURLs)
+{
+    std::vector<THttpResposta> respostas = Http().GetMany(AURLs, C_PREFETCH_PARALLEL);
+    for (qsizetype i = 0; i < AURLs.size(); ++i)
+        FPrefetched.insert(AURLs[i], std::move(respostas[static_cast<size_t>(i)]));
+}
+
+THttpResposta TArtefatosRepositoryGIT::Fetch(const QString& AURL)
+{
+    if (!FPrefetched.contains(AURL)) {
+        const qsizetype at = FPlan.indexOf(AURL, FPlanFetched);
+        if (at < 0)
+            return Get(AURL);
+        const QStringList batch = FPlan.mid(at, C_PREFETCH_BATCH);
+        FPlanFetched = at + batch.size();
+        FetchAhead(batch);
+    }
+    return FPrefetched.take(AURL);
+}
+
+void TArtefatosRepositoryGIT::DownloadFile(const QString& AOutFileName, qint64 AExpectedSize, const QString& AURL)
+{
+    const THttpResposta resposta = Fetch(AURL);
+    const qint64 LDownloadedSize = resposta.Body.size();
+    const auto FileError = [&](const QString& AText) {
+        WriteErrorAndAbort(
+            u"@%1%2-> FileName: %3%4-> ExpectedSize: %5%6-> ActualSize: %7%8-> URL: %9"_s.arg(AText, CRLF, AOutFileName,
+                CRLF, QString::number(AExpectedSize), CRLF, QString::number(LDownloadedSize), CRLF, AURL),
+            101);
+    };
+    if (AExpectedSize > 0 && resposta.Body.isEmpty())
+        FileError(u"Arquivo chegou vazio!!"_s);
+    if (!resposta.Respondeu())
+        FileError(DescreveResposta(resposta));
+    if (LooksLikeJsonObject(resposta.Body)) {
+        const std::optional<QJsonObject> document = ParseJsonObject(resposta.Body);
+        if (document && IsErrorDocument(*document))
+            FileError(JsonText(*document, u"error.message"_s));
+    }
+    // Anything but success would otherwise be written as the object's source.
+    if (resposta.Status < 200 || resposta.Status > 299)
+        FileError(u"HTTP %1"_s.arg(resposta.Status));
+    WriteFileBytes(AOutFileName, resposta.Body);
+    if (!SemMacros(AOutFileName, false))
+        GeraCabecalhoScript(AOutFileName);
 }

@@ -1,11 +1,125 @@
 #pragma once
-// A Git repository read through the Bitbucket Cloud REST API 2.0.
+// A Git repository read through the Bitbucket Cloud REST API 2.0: the head commit of a
+// branch, the seven object folders at that commit, single files by the addresses the
+// listing gives, and the repository's branches. Nothing is cloned.
 #include "repositories/UArtefatosRepository.h"
+#include "repositories/UHttpClient.h"
+
+#include <QJsonObject>
+#include <memory>
+#include <vector>
+
+class TJsonOrderedObject;
+
+// How the API is reached: section "GIT" of the settings file.
+struct TBitbucketSettings {
+    // "ApiBase": https, or plain http to a server on this machine (test servers).
+    QString ApiBase = QStringLiteral("https://api.bitbucket.org");
+    // "Credential": the base64 text after "Basic "; empty sends no Authorization header.
+    QString Credential;
+    // "CABundle": a CA file for servers with a private certificate authority.
+    QString CABundle;
+
+    // The settings file's values; BRIMLOW_GIT_CREDENTIAL, when not empty, replaces Credential.
+    static TBitbucketSettings Load();
+};
+
+struct TBitbucketBranchInfo {
+    QString name;
+    QString target_hash;
+    QString target_date;
+    QString target_message;
+};
+
+// One listed branch.
+class TBitbucketBranchInfoObj {
+public:
+    explicit TBitbucketBranchInfoObj(const TBitbucketBranchInfo& AInfo)
+        : name(AInfo.name)
+        , target_hash(AInfo.target_hash)
+        , target_date(AInfo.target_date)
+        , target_message(AInfo.target_message)
+    {
+    }
+    QString name;
+    QString target_hash;
+    QString target_date;
+    QString target_message;
+};
+
+// The branches in the service's order; the list owns its items.
+using TBitbucketBranchList = std::vector<std::unique_ptr<TBitbucketBranchInfoObj>>;
+
+// A listed file: where to download it and its size as listed.
+class TGitFileInfo : public TRepoEntry {
+public:
+    TGitFileInfo(const QString& AfileName, const QString& Ahref, qint64 AfileSize)
+        : href(Ahref)
+        , fileSize(AfileSize)
+        , fileName(AfileName)
+    {
+    }
+    QString href;
+    qint64 fileSize;
+    QString fileName;
+};
 
 class TArtefatosRepositoryGIT : public TArtefatosRepository {
 public:
-    using TArtefatosRepository::TArtefatosRepository;
+    // Reads the settings (TBitbucketSettings::Load).
+    TArtefatosRepositoryGIT(const QString& ACIDPROJ, const QString& ACIDVERS,
+        const TProjectRepositoryConfig& ARepoConfig, const TProjectRepositoryVariables& ARepoVariables);
+
+    // Lists every file of the seven folders at the branch head into listaPacks, sorted.
     void InitRepository() override;
-    void CloseRepository() override {}
+    void CloseRepository() override { }
+    // Downloads a listed file under the name exactly as given; false (nothing written) when
+    // the name is not listed. Service failures end through WriteErrorAndAbort (101).
     bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;
+    // Listed files among AFileNames are downloaded C_PREFETCH_BATCH at a time, over
+    // C_PREFETCH_PARALLEL connections, when the checkout of the first of each batch comes.
+    void PrefetchFiles(const QStringList& AFileNames) override;
+    bool PrefetchesFiles() const override { return true; }
+
+    // The first page of the repository's branches (at most 50), in the service's order.
+    // Needs no initialisation.
+    TBitbucketBranchList GetBranchesList();
+
+    // Replaces the settings read at construction; takes effect before the first request.
+    void SetSettings(const TBitbucketSettings& ASettings) { FSettings = ASettings; }
+
+private:
+    TBitbucketBranchInfo ExtractBranchInfo(const QString& base_url);
+    TBitbucketBranchList ExtractBranchListInfo(const QString& base_url);
+    void ExtractFilesNames(const QString& base_url, TFolderList& ALista);
+    void FetchFiles(const QString& AURL, TFolderList& ALista);
+    void DownloadFile(const QString& AOutFileName, qint64 AExpectedSize, const QString& AURL);
+
+    // An address of the API: the base followed by a template whose placeholders take the
+    // descriptor's members ({branch} takes ABranch).
+    QString Address(const QString& ATemplate, const TJsonOrderedObject& ADescriptor, const QString& ABranch) const;
+    // GET of an address of the API's server; any other server is refused (the credential
+    // goes with every request).
+    THttpResposta Get(const QString& AURL);
+    // The answer's JSON object; ends through WriteErrorAndAbort naming the address and the
+    // HTTP status when there is none (no answer, an empty body, a page that is not JSON).
+    QJsonObject ParseAnswer(const QString& AURL, const THttpResposta& AResposta);
+    // The answer for an address, used once: one fetched ahead, else (when the address is a
+    // planned download) fetched now with the rest of its batch, else a plain GET.
+    THttpResposta Fetch(const QString& AURL);
+    // Asks for all the addresses at once; the answers wait for Fetch.
+    void FetchAhead(const QStringList& AURLs);
+    THttpClient& Http();
+    QString ApiBase() const;
+
+    TBitbucketSettings FSettings;
+    std::unique_ptr<THttpClient> FHttp;
+    // The source folder address of the listed commit; log lines show page addresses from
+    // its final "/".
+    QString FSourceUrl;
+    // Download addresses of the files named by PrefetchFiles, in order, and how many of them
+    // were fetched; answers fetched ahead wait here until they are used.
+    QStringList FPlan;
+    qsizetype FPlanFetched = 0;
+    QHash<QString, THttpResposta> FPrefetched;
 };

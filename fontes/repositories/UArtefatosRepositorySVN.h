@@ -1,11 +1,42 @@
 #pragma once
-// A Subversion repository published over HTTP.
+// A Subversion repository published over HTTP: every folder answers with an HTML page that
+// lists its entries, every file with its content.
 #include "repositories/UArtefatosRepository.h"
+
+class THttpClient;
+
+// The URL of the folder a listed file lies in, ending with "/".
+class TUrl : public TRepoEntry {
+public:
+    explicit TUrl(const QString& AUrl) : url(AUrl) {}
+    QString url;
+};
+
+// The link targets of a folder listing page, in page order: the targets of "<li><a href="
+// items, without empty targets, parent links (anything holding "..") and targets that are
+// no plain file name (sub-folders, path separators).
+QStringList ListingTargets(const QString& APage);
 
 class TArtefatosRepositorySVN : public TArtefatosRepository {
 public:
-    using TArtefatosRepository::TArtefatosRepository;
+    TArtefatosRepositorySVN(const QString& ACIDPROJ, const QString& ACIDVERS, const TProjectRepositoryConfig& ARepoConfig,
+                            const TProjectRepositoryVariables& ARepoVariables);
+    ~TArtefatosRepositorySVN() override;
+
+    // Reads the seven folder listings below REPO_INFO; a folder that does not answer with a
+    // listing lists nothing.
     void InitRepository() override;
     void CloseRepository() override {}
+    // Fetches the file into ADestfolder, from the folder that lists it or else from REPO_INFO,
+    // and substitutes its macros (not in .JAR, .CLASS, .PDC). AFileName comes back cleaned and
+    // spelled as listed. A file that cannot be fetched follows GetInetFile. Raises EFileError
+    // for a name that would leave ADestfolder.
     bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;
+
+    // The connection the repository's requests share.
+    THttpClient& HttpClient() { return *FHttp; }
+
+private:
+    void LoadInfo(const QString& AUrl, TFolderList& ALista);
+    std::unique_ptr<THttpClient> FHttp;
 };

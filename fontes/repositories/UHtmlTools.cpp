@@ -1,6 +1,107 @@
 #include "repositories/UHtmlTools.h"
 
+#include "frame/UAmbiente.h"
+#include "frame/UErros.h"
+#include "generation/UConsole.h"
+#include "generation/UPergunta.h"
+#include "repositories/UHttpClient.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Why an answer cannot be a file or a listing; empty when it can (its content may still
+// say "404 Not Found").
+QString FalhaDaResposta(const THttpResposta& AResposta)
+{
+    if (!AResposta.Respondeu())
+        return AResposta.Erro;
+    if (AResposta.Status >= 400)
+        return u"HTTP %1"_s.arg(AResposta.Status);
+    return {};
+}
+
+void ApagaArquivos(QStringList& AFiles)
+{
+    for (const QString& file : std::as_const(AFiles))
+        QFile::remove(file);
+    AFiles.clear();
+}
+
+// A file that could not be fetched: the console run ends, or the person decides.
+void ArquivoNaoEncontrado(const QString& AFileURL, const QString& AFileName, const QString& AFalha,
+                          QStringList& AFiles)
+{
+    const QString mensagem = u"Arquivo ["_s + QFileInfo(AFileName).fileName() + u"] não encontrado."_s;
+    // A location may carry a login in its URL: that is never shown.
+    const QString detalhe = AFalha.isEmpty() ? QString()
+                                             : QUrl(AFileURL).toString(QUrl::RemoveUserInfo) + u": "_s + AFalha;
+    if (ProgramArguments().size() > 1) {
+        if (!detalhe.isEmpty())
+            WriteConsole(detalhe, true);
+        WriteErrorAndAbort(mensagem, 6);
+    }
+    const QString pergunta = mensagem + u'\r' + (detalhe.isEmpty() ? QString() : detalhe + u'\r') + u"Continuar?"_s;
+    if (Pergunta(u"Erro"_s, pergunta))
+        return;
+    ApagaArquivos(AFiles);
+    throw EAbort(QString());
+}
+
+} // namespace
+
 QString IncludeURLDelimiter(const QString& AUrl)
 {
     return AUrl.endsWith(QLatin1Char('/')) ? AUrl : AUrl + QLatin1Char('/');
+}
+
+std::unique_ptr<THttpClient> NovoClienteHttp()
+{
+    auto client = std::make_unique<THttpClient>();
+    client->SetUserAgent(ExecutableFileName());
+    return client;
+}
+
+bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& FileName, QStringList& Files)
+{
+    // An existing file is overwritten and cut to size, not emptied first: file systems such as
+    // ext4 take emptying as a replace and flush the file to disk when it is closed.
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadWrite))
+        throw EFileError(u"Não foi possível gravar o arquivo %1: %2"_s.arg(FileName, file.errorString()));
+    bool gravou = true;
+    const THttpResposta resposta = AHttp.Get(fileURL, true, [&](const char* AData, size_t ASize) {
+        gravou = file.write(AData, static_cast<qint64>(ASize)) == static_cast<qint64>(ASize);
+        return gravou;
+    });
+    gravou = gravou && file.resize(file.pos());
+    file.close();
+    if (!gravou || file.error() != QFileDevice::NoError)
+        throw EFileError(u"Não foi possível gravar o arquivo %1: %2"_s.arg(FileName, file.errorString()));
+    const QString falha = FalhaDaResposta(resposta);
+    if (!falha.isEmpty() || !isValidFile(FileName))
+        ArquivoNaoEncontrado(fileURL, FileName, falha, Files);
+    return true;
+}
+
+bool isValidFile(const QString& Filename)
+{
+    QFile file(Filename);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(u"Não foi possível ler o arquivo %1: %2"_s.arg(Filename, file.errorString()));
+    return !file.readAll().contains("404 Not Found");
+}
+
+bool GetInetFileStream(THttpClient& AHttp, const QString& fileURL, QIODevice& ABuffer)
+{
+    const THttpResposta resposta = AHttp.Get(fileURL, false);
+    const bool listou = FalhaDaResposta(resposta).isEmpty();
+    if (listou)
+        ABuffer.write(resposta.Body);
+    ABuffer.seek(0);
+    return listou;
 }

@@ -1,6 +1,30 @@
 #pragma once
-// Helpers for repositories read over HTTP.
+// Helpers for repositories read over HTTP. Each repository keeps one client, so that its
+// requests share a kept-alive connection; the client's user agent is set by NovoClienteHttp.
 #include <QString>
+#include <QStringList>
+#include <memory>
+
+class QIODevice;
+class THttpClient;
 
 // The URL with "/" appended unless it already ends with one; an empty text gives "/".
 QString IncludeURLDelimiter(const QString& AUrl);
+
+// A client whose user agent is the executable's file name.
+std::unique_ptr<THttpClient> NovoClienteHttp();
+
+// Downloads fileURL, asked fresh, into the local file FileName (created or overwritten) and
+// checks what came. A file that could not be fetched (no answer, an error status, or a line
+// holding "404 Not Found") ends a console run with more than one argument with status 6;
+// otherwise the person is asked whether to go on: Yes keeps the file as it came, No deletes
+// every file named in Files, clears it and raises EAbort. Returns true whenever it returns.
+// Raises EFileError when the local file cannot be written.
+bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& FileName, QStringList& Files);
+
+// False when any line of the local file holds "404 Not Found".
+bool isValidFile(const QString& Filename);
+
+// Appends the body of fileURL (a cached copy may serve) to ABuffer and rewinds it. False, with
+// nothing appended, when no answer came or the answer has an error status.
+bool GetInetFileStream(THttpClient& AHttp, const QString& fileURL, QIODevice& ABuffer);

@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 struct THttpResposta {
     // 0 when no answer came (unreachable, refused, timed out, malformed URL).
@@ -25,7 +27,8 @@ public:
     void SetUserAgent(const QString& AUserAgent);
     // Extra request headers ("Name: value"), sent with every request. Never logged.
     void SetHeaders(const QList<QByteArray>& AHeaders);
-    // A CA file to verify servers against, besides the system's; empty for the system's only.
+    // A CA file to verify servers against, besides the system's CA folder; empty for the
+    // built-in CA file.
     void SetCABundle(const QString& AFile);
     // Seconds allowed to connect, and for a whole request.
     void SetTimeouts(long AConnectSeconds, long ATotalSeconds);
@@ -36,10 +39,17 @@ public:
     // GET whose body goes to ASink chunk by chunk instead of being kept; ASink returns false
     // to stop the transfer.
     THttpResposta Get(const QString& AUrl, bool AFresh, const std::function<bool(const char*, size_t)>& ASink);
+    // GETs of several URLs over at most AParallel connections at once, with the same
+    // settings and headers as Get; the answers come back in the order of AUrls. Connections
+    // are kept for the next call.
+    std::vector<THttpResposta> GetMany(const QStringList& AUrls, int AParallel);
 
 private:
+    struct curl_slist* RequestHeaders(bool AFresh) const;
     void* FCurl;
+    void* FMulti = nullptr;
     struct curl_slist* FHeaders = nullptr;
     QByteArray FUserAgent;
     QByteArray FCABundle;
+    QByteArray FDefaultCABundle;
 };

@@ -1,0 +1,602 @@
+// The Git repository against a server that answers as Bitbucket Cloud does.
+#include "FakeBitbucket.h"
+
+#include "frame/UErros.h"
+#include "generation/UConsole.h"
+#include "repositories/UArtefatosRepositoryGIT.h"
+#include "repositories/UJsonTools.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+const QString C_HASH = u"710db79a7c1e7df337312e4e65ec1b57710672ea"_s;
+const QString C_HEAD_FIELDS = u"?fields=name,target.hash,target.date,target.message"_s;
+const QString C_CREDENTIAL = u"dXNlcjpzZWNyZXQtYXBwLXBhc3N3b3JkLWZvci10ZXN0aW5nLW9ubHk="_s;
+
+std::string S(const QString& AText)
+{
+    return AText.toStdString();
+}
+
+QString Descriptor(const QString& ABranch, const QString& APath = u"db"_s)
+{
+    return uR"j({"GIT": "ERP (develop)", 
+ "project": "brim-db", 
+ "repository": "halvorn", 
+ "path": "%1", 
+ "branch": "%2" 
+})j"_s.arg(APath, ABranch);
+}
+
+TProjectRepositoryConfig Config(const QString& ADescriptor)
+{
+    TProjectRepositoryConfig config;
+    config.isGIT = true;
+    config.REPO_INFO = ADescriptor;
+    config.PACKS = u"packages"_s;
+    config.PROCS = u"procedures"_s;
+    config.TRIGS = u"triggers"_s;
+    config.VIEWS = u"views"_s;
+    config.VIEWSMODELOS = u"views/modelo"_s;
+    config.SCRIPTS = u"listasBI"_s;
+    config.JAVA = u"java"_s;
+    return config;
+}
+
+const QStringList C_FOLDERS
+    = { u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s };
+
+// Collects the progress lines while alive.
+class TConsoleLines {
+public:
+    TConsoleLines()
+    {
+        SetConsoleReader([this](const QString& S, bool ABreak) {
+            FPending += S;
+            if (ABreak) {
+                Lines << FPending;
+                FPending.clear();
+            }
+        });
+    }
+    ~TConsoleLines() { SetConsoleReader({}); }
+    QString Text() const { return Lines.join(u'\n') + u'\n' + FPending; }
+    QStringList Lines;
+
+private:
+    QString FPending;
+};
+
+class GitRepository : public testing::Test {
+protected:
+    // A repository at "halvorn/brim-db" whose branch develop points at C_HASH, with the
+    // seven folders under "db" (PACKS given here, the others empty).
+    void Publish(const QList<TFakeFile>& APackages, const QStringList& ASubfolders = {}, const QString& APath = u"db"_s)
+    {
+        Server.AnswerJson(Repo + u"/refs/branches/develop"_s + C_HEAD_FIELDS, BranchHeadJson(u"develop"_s, C_HASH));
+        const QString source = Repo + u"/src/"_s + C_HASH + u'/' + (APath.isEmpty() ? QString() : APath + u'/');
+        for (const QString& folder : C_FOLDERS)
+            PublishFolder(Server, source, folder, folder == u"packages"_s ? APackages : QList<TFakeFile> {},
+                folder == u"packages"_s ? ASubfolders : QStringList {});
+    }
+
+    std::unique_ptr<TArtefatosRepositoryGIT> Repository(
+        const QString& ADescriptor, const QString& ABranch = {}, const QString& ACredential = {})
+    {
+        TProjectRepositoryVariables variables;
+        variables.BranchName = ABranch;
+        auto repository
+            = std::make_unique<TArtefatosRepositoryGIT>(u"BRIM"_s, u"2.1.0"_s, Config(ADescriptor), variables);
+        TBitbucketSettings settings;
+        settings.ApiBase = Server.Base();
+        settings.Credential = ACredential;
+        repository->SetSettings(settings);
+        return repository;
+    }
+
+    std::unique_ptr<TArtefatosRepositoryGIT> Initialised(const QList<TFakeFile>& APackages)
+    {
+        Publish(APackages);
+        auto repository = Repository(Descriptor(u"develop"_s));
+        repository->InitRepository();
+        return repository;
+    }
+
+    QString Out(const QString& AName) const { return QDir(OutDir.path()).filePath(AName); }
+
+    TFakeBitbucket Server;
+    const QString Repo = RepoPath(u"halvorn"_s, u"brim-db"_s);
+    QTemporaryDir OutDir;
+};
+
+QString AbortText(const std::function<void()>& AWork)
+{
+    try {
+        AWork();
+    } catch (const EAbortError& e) {
+        return e.Message();
+    }
+    ADD_FAILURE() << "no EAbortError";
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------
+// Listing
+
+TEST_F(GitRepository, InitListsEveryFolderOfTheBranchHeadCommitFollowingNextPages)
+{
+    QList<TFakeFile> packages;
+    for (int i = 0; i < 230; ++i)
+        packages << TFakeFile { u"PKG_%1.pck"_s.arg(229 - i, 3, 10, QLatin1Char('0')), "x" };
+    Publish(packages, { u"build"_s });
+    // A file inside the sub-folder exists on the server but must not be listed.
+    PublishFolder(Server, Repo + u"/src/"_s + C_HASH + u"/db/packages/"_s, u"build"_s, { { u"HIDDEN.pck"_s, "h" } });
+    const TConsoleLines console;
+
+    const auto repository = Repository(Descriptor(u"develop"_s));
+    repository->InitRepository();
+
+    // The branch head first, then the seven first pages (asked at once), then the pages that
+    // "next" gives, in order.
+    const QString source = Repo + u"/src/"_s + C_HASH + u"/db/"_s;
+    const QStringList targets = Server.Targets();
+    ASSERT_EQ(targets.size(), 10);
+    EXPECT_EQ(S(targets[0]), S(Repo + u"/refs/branches/develop"_s + C_HEAD_FIELDS));
+    QStringList firstPages = targets.mid(1, 7);
+    QStringList expected;
+    for (const QString& folder : C_FOLDERS)
+        expected << source + folder + u"?pagelen=100"_s;
+    firstPages.sort();
+    expected.sort();
+    EXPECT_EQ(S(firstPages.join(u'\n')), S(expected.join(u'\n')));
+    EXPECT_EQ(S(targets[8]), S(source + u"packages?pagelen=100&page=p2"_s));
+    EXPECT_EQ(S(targets[9]), S(source + u"packages?pagelen=100&page=p3"_s));
+
+    const TFolderList& lista = repository->ListaPacks();
+    ASSERT_EQ(lista.Count(), 230);
+    EXPECT_EQ(S(lista.Strings(0)), "PKG_000.pck");
+    EXPECT_EQ(S(lista.Strings(229)), "PKG_229.pck");
+    EXPECT_EQ(lista.IndexOf(u"HIDDEN.pck"_s), -1);
+    EXPECT_EQ(lista.IndexOf(u"build"_s), -1);
+    const auto* info = static_cast<const TGitFileInfo*>(lista.Objects(lista.IndexOf(u"pkg_007.PCK"_s)));
+    EXPECT_EQ(S(info->fileName), "PKG_007.pck");
+    EXPECT_EQ(S(info->href), S(Server.Base() + source + u"packages/PKG_007.pck"_s));
+    EXPECT_EQ(info->fileSize, 1);
+
+    const QString base = Server.Base();
+    EXPECT_THAT(S(console.Text()),
+        HasSubstr(S(u"RepoBranch:develop\n"
+                    "Inicialiando GIT with info:{\"GIT\":\"ERP (develop)\",\"project\":\"brim-db\","
+                    "\"repository\":\"halvorn\",\"path\":\"db\",\"branch\":\"develop\"}\n\n"
+                    "Bitbucket GIT - Extraindo BranchInfo @ "_s
+            + base + Repo + u"/refs/branches/develop"_s + C_HEAD_FIELDS + u"\n  Got branch Info: \r\n"_s
+            + QString::fromUtf8(BranchHeadJson(u"develop"_s, C_HASH)) + u"\n\nBitbucket GIT - Extraindo FileNames @ "_s
+            + base + source + u"\n  Checking ./packages?pagelen=100\n  Checking ./packages?pagelen=100&page=p2\n"_s)));
+    EXPECT_THAT(S(console.Text()), HasSubstr("  Checking ./views/modelo?pagelen=100\n"));
+}
+
+TEST_F(GitRepository, ImposedBranchReplacesTheDescriptorsBranchAndAnEmptyPathGivesOneSlash)
+{
+    Server.AnswerJson(Repo + u"/refs/branches/release/2.1"_s + C_HEAD_FIELDS, BranchHeadJson(u"release/2.1"_s, C_HASH));
+    for (const QString& folder : C_FOLDERS)
+        PublishFolder(Server, Repo + u"/src/"_s + C_HASH + u'/', folder, {});
+    const TConsoleLines console;
+
+    Repository(Descriptor(u"develop"_s, QString()), u"release/2.1"_s)->InitRepository();
+
+    const QStringList targets = Server.Targets();
+    ASSERT_EQ(targets.size(), 8);
+    EXPECT_EQ(S(targets[0]), S(Repo + u"/refs/branches/release/2.1"_s + C_HEAD_FIELDS));
+    EXPECT_TRUE(targets.contains(Repo + u"/src/"_s + C_HASH + u"/packages?pagelen=100"_s));
+    EXPECT_EQ(S(console.Lines.value(0)), "RepoBranch:release/2.1");
+    EXPECT_THAT(S(console.Lines.value(1)), HasSubstr("\"path\":\"\",\"branch\":\"release/2.1\"}"));
+}
+
+TEST_F(GitRepository, EveryRequestCarriesTheCredentialOnlyWhenOneIsSet)
+{
+    Publish({ { u"A.pck"_s, "a" } });
+    for (const QString& credential : { C_CREDENTIAL, QString() }) {
+        Server.ClearRequests();
+        const TConsoleLines console;
+        auto repository = Repository(Descriptor(u"develop"_s), {}, credential);
+        repository->InitRepository();
+        QString name = u"A.pck"_s;
+        ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+        const auto requests = Server.Requests();
+        ASSERT_EQ(requests.size(), 9u);
+        for (const TFakeBitbucket::TRequest& request : requests)
+            EXPECT_EQ(request.Authorization, credential.isEmpty() ? QByteArray() : "Basic " + credential.toLatin1());
+        EXPECT_THAT(S(console.Text()), testing::Not(HasSubstr("dXNlcjpzZWNyZXQ")));
+    }
+}
+
+TEST_F(GitRepository, SameNameInTwoFoldersGivesTwoEntries)
+{
+    Server.AnswerJson(Repo + u"/refs/branches/develop"_s + C_HEAD_FIELDS, BranchHeadJson(u"develop"_s, C_HASH));
+    const QString source = Repo + u"/src/"_s + C_HASH + u"/db/"_s;
+    for (const QString& folder : C_FOLDERS)
+        PublishFolder(Server, source, folder,
+            folder == u"views"_s || folder == u"views/modelo"_s ? QList<TFakeFile> { { u"V_A.sql"_s, "v" } }
+                                                                : QList<TFakeFile> {});
+    const auto repository = Repository(Descriptor(u"develop"_s));
+    repository->InitRepository();
+    EXPECT_EQ(repository->ListaPacks().Count(), 2);
+    QString name = u"v_a.sql"_s;
+    EXPECT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+}
+
+// ---------------------------------------------------------------------------------------
+// Checkout
+
+TEST_F(GitRepository, CheckoutWritesTheFileUnderTheNameAsGivenWithItsLogLines)
+{
+    const auto repository
+        = Initialised({ { u"PKG_A.pck"_s, "-- %_VERSAO_% %_VERSAO_% %_versao_% %_FILE_REVISION_%\r\n" } });
+    const TConsoleLines console;
+    QString name = u"pkg_a.PCK"_s;
+
+    ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+
+    EXPECT_EQ(S(name), "pkg_a.PCK");
+    EXPECT_EQ(ReadFileBytes(Out(u"pkg_a.PCK"_s)), "-- '2.1.0' '2.1.0' %_versao_% 'v1.0'\r\n");
+    const QString href = Server.Base() + Repo + u"/src/"_s + C_HASH + u"/db/packages/PKG_A.pck"_s;
+    EXPECT_THAT(console.Lines,
+        ElementsAre(u"Procurando Arq. -> pkg_a.PCK  [found] pkg_a.PCK"_s, u"      (+)"_s + href + u" [ OK ]"_s));
+    EXPECT_EQ(S(Server.Targets().last()), S(Repo + u"/src/"_s + C_HASH + u"/db/packages/PKG_A.pck"_s));
+}
+
+TEST_F(GitRepository, NamesAreNotCleanedAndUnlistedNamesAreNotFetched)
+{
+    const auto repository = Initialised({ { u"PKG_A.pck"_s, "a" } });
+    const int asked = static_cast<int>(Server.Targets().size());
+    for (const QString& given : { u"@PKG_A.pck;"_s, u" PKG_A.pck"_s, u"PKG_B.pck"_s }) {
+        const TConsoleLines console;
+        QString name = given;
+        EXPECT_FALSE(repository->CheckoutFile(OutDir.path(), name)) << S(given);
+        EXPECT_EQ(S(name), S(given));
+        EXPECT_THAT(console.Lines, ElementsAre(u"Procurando Arq. -> "_s + given + u"  [!NOT FOUND!] "_s));
+    }
+    EXPECT_EQ(Server.Targets().size(), asked);
+    EXPECT_TRUE(QDir(OutDir.path()).isEmpty());
+}
+
+TEST_F(GitRepository, MacrosAreSubstitutedExceptInJarAndClassFiles)
+{
+    const QByteArray content = "v=%_VERSAO_%;";
+    struct TCase {
+        QString Name;
+        QByteArray Expected;
+    };
+    const TCase cases[] = {
+        { u"LIB.JAR"_s, content },
+        { u"lib2.jar"_s, content },
+        { u"Obj.Class"_s, content },
+        { u"SCRIPT.PDC"_s, "v='2.1.0';" },
+        { u"V_A.sql"_s, "v='2.1.0';" },
+        { u"PKG.pck"_s, "v='2.1.0';" },
+    };
+    QList<TFakeFile> files;
+    for (const TCase& c : cases)
+        files << TFakeFile { c.Name, content };
+    const auto repository = Initialised(files);
+    for (const TCase& c : cases) {
+        QString name = c.Name;
+        ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+        EXPECT_EQ(ReadFileBytes(Out(c.Name)), c.Expected) << S(c.Name);
+    }
+}
+
+TEST_F(GitRepository, BodiesAreWrittenByteForByte)
+{
+    const QByteArray binary("PK\x03\x04\x00\xff\xfe%_VERSAO_%", 17);
+    const QByteArray jsonFile = R"({"type":"table","name":"x"})";
+    const auto repository
+        = Initialised({ { u"EMPTY.pck"_s, {}, 0 }, { u"B.jar"_s, binary }, { u"CONF.sql"_s, jsonFile } });
+    for (const QString& given : { u"EMPTY.pck"_s, u"B.jar"_s, u"CONF.sql"_s }) {
+        QString name = given;
+        ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name)) << S(given);
+    }
+    EXPECT_TRUE(QFile::exists(Out(u"EMPTY.pck"_s)));
+    EXPECT_EQ(ReadFileBytes(Out(u"EMPTY.pck"_s)), QByteArray());
+    EXPECT_EQ(ReadFileBytes(Out(u"B.jar"_s)), binary);
+    EXPECT_EQ(ReadFileBytes(Out(u"CONF.sql"_s)), jsonFile);
+}
+
+TEST_F(GitRepository, AListedNameThatWouldLeaveTheOutputFolderIsRefused)
+{
+    const auto repository = Initialised({ { u"C:evil.pck"_s, "x" } });
+    QString name = u"C:evil.pck"_s;
+    EXPECT_THROW(repository->CheckoutFile(OutDir.path(), name), EFileError);
+    EXPECT_TRUE(QDir(OutDir.path()).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Download failures
+
+TEST_F(GitRepository, DownloadFailuresNameTheFileTheSizesAndTheAddress)
+{
+    struct TCase {
+        QString Name;
+        TFakeBitbucket::TAnswer Answer;
+        qint64 ListedSize;
+        QString Text;
+    };
+    const TCase cases[] = {
+        { u"EMPTY.pck"_s, { 200, {}, "application/octet-stream", false }, 120, u"Arquivo chegou vazio!!"_s },
+        { u"GONE.pck"_s, { 404, ErrorJson(u"No such file or directory: GONE.pck"_s), "application/json", false }, 5,
+            u"No such file or directory: GONE.pck"_s },
+        { u"DENIED.pck"_s, { 401, "Unauthorized", "text/plain", false }, 12, u"HTTP 401"_s },
+        { u"PROXY.pck"_s, { 502, "<html><body>Bad gateway</body></html>", "text/html", false }, 40, u"HTTP 502"_s },
+    };
+    QList<TFakeFile> files;
+    for (const TCase& c : cases)
+        files << TFakeFile { c.Name, "x", c.ListedSize };
+    const auto repository = Initialised(files);
+    for (const TCase& c : cases) {
+        const QString target = Repo + u"/src/"_s + C_HASH + u"/db/packages/"_s + c.Name;
+        Server.Answer(target, c.Answer);
+        QString name = c.Name;
+        const QString text = AbortText([&] { repository->CheckoutFile(OutDir.path(), name); });
+        EXPECT_EQ(S(text),
+            S(u"@%1\r\n-> FileName: %2\r\n-> ExpectedSize: %3\r\n-> ActualSize: %4\r\n-> URL: %5"_s.arg(c.Text,
+                Out(c.Name), QString::number(c.ListedSize), QString::number(c.Answer.Body.size()),
+                Server.Base() + target)));
+        EXPECT_FALSE(QFile::exists(Out(c.Name))) << S(c.Name);
+    }
+}
+
+TEST_F(GitRepository, ADownloadWithoutAnswerFailsEvenWhenTheListedSizeIsZero)
+{
+    const auto repository = Initialised({ { u"Z.pck"_s, {}, 0 }, { u"N.pck"_s, "x", 7 } });
+    for (const auto& [given, start] : { std::pair { u"Z.pck"_s, u"@Sem resposta do servidor: "_s },
+             std::pair { u"N.pck"_s, u"@Arquivo chegou vazio!!"_s } }) {
+        Server.Answer(Repo + u"/src/"_s + C_HASH + u"/db/packages/"_s + given, { 200, {}, "", true });
+        QString name = given;
+        EXPECT_THAT(S(AbortText([&] { repository->CheckoutFile(OutDir.path(), name); })), StartsWith(S(start)));
+        EXPECT_FALSE(QFile::exists(Out(given)));
+    }
+}
+
+TEST_F(GitRepository, AddressesOnAnotherServerAreRefused)
+{
+    Server.AnswerJson(Repo + u"/refs/branches/develop"_s + C_HEAD_FIELDS, BranchHeadJson(u"develop"_s, C_HASH));
+    const QString page = Repo + u"/src/"_s + C_HASH + u"/db/packages?pagelen=100"_s;
+    Server.AnswerJson(page, R"({"values":[],"next":"http://127.0.0.2:1/2.0/next"})");
+    const QString text = AbortText([&] { Repository(Descriptor(u"develop"_s))->InitRepository(); });
+    EXPECT_THAT(S(text), HasSubstr("http://127.0.0.2:1/2.0/next"));
+}
+
+TEST_F(GitRepository, APlainHttpApiBaseMustBeOnThisMachine)
+{
+    struct TCase {
+        QString ApiBase;
+        bool Refused;
+    };
+    const TCase cases[] = {
+        { u"http://api.bitbucket.org"_s, true },
+        { u"http://127.evil.example"_s, true },
+        { u"ftp://127.0.0.1"_s, true },
+        { u"api.bitbucket.org"_s, true },
+        { u"http://127.0.0.1:9"_s, false },
+        { u"http://localhost:9/"_s, false },
+        { u"http://[::1]:9"_s, false },
+    };
+    for (const TCase& c : cases) {
+        auto repository = Repository(Descriptor(u"develop"_s));
+        TBitbucketSettings settings;
+        settings.ApiBase = c.ApiBase;
+        repository->SetSettings(settings);
+        const QString text = AbortText([&] { repository->InitRepository(); });
+        EXPECT_EQ(text.contains(u"GIT/ApiBase"_s), c.Refused) << S(c.ApiBase) << " " << S(text);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Service failures while listing
+
+TEST_F(GitRepository, ListingFailuresCarryTheServicesTextOrNameTheAddressAndStatus)
+{
+    const QString head = Repo + u"/refs/branches/develop"_s + C_HEAD_FIELDS;
+    const QString page = Repo + u"/src/"_s + C_HASH + u"/db/procedures?pagelen=100"_s;
+    const QString sem = u"Repository no existe/API retornou null\r\n"_s;
+    struct TCase {
+        const char* Label;
+        QString Target;
+        TFakeBitbucket::TAnswer Answer;
+        QString Expected;
+    };
+    const TCase cases[] = {
+        { "head error document", head, { 404, ErrorJson(u"Branch not found"_s), "application/json", false },
+            u"Branch not found"_s },
+        { "head plain-text 401", head, { 401, "Bad credentials", "text/plain", false },
+            sem + Server.Base() + head + u"\r\nHTTP 401 (a resposta não é um documento JSON)"_s },
+        { "head empty body", head, { 200, {}, "application/json", false },
+            sem + Server.Base() + head + u"\r\nHTTP 200 (corpo vazio)"_s },
+        { "head no answer", head, { 200, {}, "", true },
+            sem + Server.Base() + head + u"\r\nSem resposta do servidor: "_s },
+        { "page error document", page,
+            { 404, ErrorJson(u"No such file or directory: db/procedures"_s), "application/json", false },
+            u"No such file or directory: db/procedures\r\n"_s + Server.Base() + page },
+        { "page proxy html", page, { 200, "<html><body>proxy login</body></html>", "text/html", false },
+            sem + Server.Base() + page + u"\r\nHTTP 200 (a resposta não é um documento JSON)"_s },
+    };
+    for (const TCase& c : cases) {
+        Publish({});
+        Server.Answer(c.Target, c.Answer);
+        const QString text = AbortText([&] { Repository(Descriptor(u"develop"_s))->InitRepository(); });
+        EXPECT_THAT(S(text), StartsWith(S(c.Expected))) << c.Label;
+    }
+}
+
+TEST_F(GitRepository, DescriptorFaultsAreTheReadersErrors)
+{
+    Publish({});
+    EXPECT_THROW(Repository(u"{\"repository\": \"halvorn\","_s)->InitRepository(), EJsonError);
+    // Without "branch" and without an imposed branch nothing is asked.
+    EXPECT_THROW(
+        Repository(uR"({"repository":"halvorn","project":"brim-db","path":"db"})"_s)->InitRepository(), EJsonError);
+    EXPECT_TRUE(Server.Targets().isEmpty());
+    // Member names match without regard to case; "path" is read after the branch head.
+    EXPECT_THROW(Repository(uR"({"REPOSITORY":"halvorn","Project":"brim-db","branch":"develop"})"_s)->InitRepository(),
+        EJsonError);
+    EXPECT_EQ(Server.Targets().size(), 1);
+    EXPECT_NO_THROW(Repository(uR"({"REPOSITORY":"halvorn","Project":"brim-db","Path":"db","BRANCH":"develop"})"_s)
+                        ->InitRepository());
+}
+
+// ---------------------------------------------------------------------------------------
+// Branch list
+
+TEST_F(GitRepository, BranchListIsTheFirstPageInTheServicesOrder)
+{
+    QStringList names;
+    for (int i = 0; i < 50; ++i)
+        names << u"feature/BB-%1"_s.arg(50 - i);
+    const QString list = Repo + u"/refs/branches?pagelen=50"_s;
+    Server.AnswerJson(list, BranchListJson(names, Server.Base() + list + u"&page=2"_s));
+    const TConsoleLines console;
+
+    const TBitbucketBranchList branches
+        = Repository(uR"({"repository":"halvorn","project":"brim-db"})"_s)->GetBranchesList();
+
+    EXPECT_THAT(Server.Targets(), ElementsAre(list));
+    ASSERT_EQ(branches.size(), 50u);
+    EXPECT_EQ(S(branches[0]->name), "feature/BB-50");
+    EXPECT_EQ(S(branches[49]->name), "feature/BB-1");
+    EXPECT_EQ(branches[1]->target_hash.size(), 40);
+    EXPECT_EQ(S(branches[0]->target_date), "2018-09-21T14:09:51+00:00");
+    EXPECT_EQ(S(branches[0]->target_message), "Suppress echo command part\n");
+    EXPECT_THAT(console.Lines,
+        ElementsAre(u"Inicialiando GIT with info:{\"repository\":\"halvorn\",\"project\":\"brim-db\","
+                    "\"branch\":\"TODAS\"}"_s,
+            QString(), u"Bitbucket GIT - Extraindo BranchListInfo @ "_s + Server.Base() + list));
+}
+
+TEST_F(GitRepository, BranchListFailures)
+{
+    const QString list = Repo + u"/refs/branches?pagelen=50"_s;
+    Server.Answer(list, { 401, "Unauthorized", "text/plain", false });
+    EXPECT_THAT(S(AbortText([&] { Repository(Descriptor(u"develop"_s))->GetBranchesList(); })),
+        StartsWith("Repository no existe/API retornou null\r\n"));
+    Server.AnswerJson(list, ErrorJson(u"Repository not found"_s), 404);
+    EXPECT_THROW(Repository(Descriptor(u"develop"_s))->GetBranchesList(), EJsonError);
+}
+
+} // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Fetching ahead
+
+TEST_F(GitRepository, FilesFetchedAheadAreStillLoggedWrittenAndFailedInTheirOwnTurn)
+{
+    const auto repository
+        = Initialised({ { u"A.pck"_s, "a %_VERSAO_%" }, { u"B.pck"_s, "b", 120 }, { u"C.pck"_s, "c" } });
+    const QString folder = Repo + u"/src/"_s + C_HASH + u"/db/packages/"_s;
+    Server.Answer(folder + u"B.pck"_s, { 200, {}, "application/octet-stream", false });
+    repository->PrefetchFiles({ u"a.PCK"_s, u"MISSING.pck"_s, u"B.pck"_s, u"C.pck"_s });
+    Server.ClearRequests();
+
+    QString name = u"a.PCK"_s;
+    {
+        const TConsoleLines console;
+        ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+        EXPECT_THAT(console.Lines,
+            ElementsAre(u"Procurando Arq. -> a.PCK  [found] a.PCK"_s,
+                u"      (+)"_s + Server.Base() + folder + u"A.pck [ OK ]"_s));
+    }
+    EXPECT_EQ(ReadFileBytes(Out(u"a.PCK"_s)), "a '2.1.0'");
+    QStringList asked = Server.Targets();
+    asked.sort();
+    EXPECT_EQ(S(asked.join(u' ')), S(folder + u"A.pck "_s + folder + u"B.pck "_s + folder + u"C.pck"_s));
+    EXPECT_FALSE(QFile::exists(Out(u"B.pck"_s)));
+    EXPECT_FALSE(QFile::exists(Out(u"C.pck"_s)));
+
+    name = u"MISSING.pck"_s;
+    EXPECT_FALSE(repository->CheckoutFile(OutDir.path(), name));
+    name = u"B.pck"_s;
+    EXPECT_THAT(S(AbortText([&] { repository->CheckoutFile(OutDir.path(), name); })),
+        StartsWith("@Arquivo chegou vazio!!\r\n"));
+    EXPECT_FALSE(QFile::exists(Out(u"C.pck"_s)));
+    name = u"C.pck"_s;
+    ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+    EXPECT_EQ(ReadFileBytes(Out(u"C.pck"_s)), "c");
+    EXPECT_EQ(Server.Targets().size(), 3);
+
+    // A second checkout of a name fetches it again.
+    name = u"C.pck"_s;
+    ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+    EXPECT_EQ(Server.Targets().size(), 4);
+}
+
+TEST_F(GitRepository, FilesAreFetchedAheadInBatchesOverSeveralConnections)
+{
+    QList<TFakeFile> files;
+    QStringList names;
+    for (int i = 0; i < 70; ++i) {
+        files << TFakeFile { u"P%1.pck"_s.arg(i, 2, 10, QLatin1Char('0')), "p" + QByteArray::number(i) };
+        names << files.last().Name;
+    }
+    const auto repository = Initialised(files);
+    repository->PrefetchFiles(names);
+    Server.SetDelay(30);
+    Server.ClearRequests();
+
+    for (int i = 0; i < 70; ++i) {
+        QString name = names[i];
+        ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+        EXPECT_EQ(ReadFileBytes(Out(names[i])), files[i].Content);
+        if (i == 0) {
+            EXPECT_EQ(Server.Targets().size(), 64);
+        }
+    }
+    EXPECT_EQ(Server.Targets().size(), 70);
+    EXPECT_GT(Server.MaxInFlight(), 1);
+    EXPECT_LE(Server.MaxInFlight(), 8);
+}
+
+TEST(HttpClient, GetManyAnswersInTheOrderAskedWithTheClientsHeaders)
+{
+    TFakeBitbucket server;
+    server.Answer(u"/a"_s, { 200, "alpha", "text/plain", false });
+    server.Answer(u"/b"_s, { 401, "Unauthorized", "text/plain", false });
+    server.Answer(u"/gone"_s, { 200, {}, "", true });
+    THttpClient client;
+    client.SetHeaders({ "Authorization: Basic eHk=" });
+    const QString base = server.Base();
+
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<THttpResposta> answers
+            = client.GetMany({ base + u"/b"_s, base + u"/gone"_s, base + u"/a"_s, base + u"/missing"_s }, 3);
+        ASSERT_EQ(answers.size(), 4u);
+        EXPECT_EQ(answers[0].Status, 401);
+        EXPECT_EQ(answers[0].Body, "Unauthorized");
+        EXPECT_FALSE(answers[1].Respondeu());
+        EXPECT_EQ(answers[1].Status, 0);
+        EXPECT_EQ(answers[2].Status, 200);
+        EXPECT_EQ(answers[2].Body, "alpha");
+        EXPECT_EQ(answers[3].Status, 404);
+        EXPECT_THAT(answers[3].Body.toStdString(), HasSubstr("\"type\":\"error\""));
+    }
+    for (const TFakeBitbucket::TRequest& request : server.Requests())
+        EXPECT_EQ(request.Authorization, "Basic eHk=");
+    // curl asks again once when a kept-alive connection closes without an answer.
+    EXPECT_EQ(server.Targets().filter(u"/gone"_s).size() + 6, server.Targets().size());
+    // The single-request path still works beside it.
+    EXPECT_EQ(client.Get(base + u"/a"_s).Body, "alpha");
+}
+
+} // namespace

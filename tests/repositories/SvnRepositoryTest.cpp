@@ -1,0 +1,387 @@
+// The Subversion repository against a real server (Apache httpd with mod_dav_svn), the
+// listing parser against small pages, and the console run of the real executable.
+#include "SvnServer.h"
+
+#include "frame/UErros.h"
+#include "generation/UPergunta.h"
+#include "repositories/UArtefatosRepositorySVN.h"
+#include "repositories/UHtmlTools.h"
+#include "repositories/UHttpClient.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString C_VERSAO = u"2.1.0"_s;
+
+QMap<QString, QByteArray> ArquivosDoServidor()
+{
+    return {
+        {u"trunk/packages/PKG_CLIENTE.PCK"_s, "-- %_FILE_REVISION_% %_VERSAO_%\r\nversao %_VERSAO_% %_versao_%\r\n"},
+        {u"trunk/packages/PKG_DUP.PCK"_s, "packages\n"},
+        {u"trunk/packages/LEIAME.TXT"_s, "packages txt\n"},
+        {u"trunk/procedures/PRC_A.PRC"_s, "procedures\n"},
+        {u"trunk/triggers/TRG_A.TRG"_s, "triggers\n"},
+        {u"trunk/views/VW_DUP.SQL"_s, "views\n"},
+        {u"trunk/views/ROTINA.PDC"_s, "pdc %_VERSAO_%\n"},
+        {u"trunk/views/modelo/VW_DUP.SQL"_s, "modelo\n"},
+        {u"trunk/views/modelo/VW_MODELO.SQL"_s, "modelo only\n"},
+        {u"trunk/listasBI/PKG_DUP.PCK"_s, "listasBI\n"},
+        {u"trunk/listasBI/PKG_SCRIPT.PCK"_s, "scripts pck\n"},
+        {u"trunk/listasBI/LEIAME.TXT"_s, "listasBI txt\n"},
+        {u"trunk/listasBI/FALSO.SQL"_s, "select 1 from dual;\n-- 404 Not Found\n"},
+        {u"trunk/java/Lib.JAR"_s, "jar %_VERSAO_%\n"},
+        {u"trunk/java/Classe.class"_s, "class %_VERSAO_%\n"},
+        {u"trunk/BASE_ONLY.PCK"_s, "base %_VERSAO_%\n"},
+        {u"trunk/proibido/X.PCK"_s, "forbidden\n"},
+    };
+}
+
+// The question asked, and the answer given to it.
+struct TPerguntaGravada {
+    explicit TPerguntaGravada(bool AResposta)
+    {
+        SetPerguntador([this, AResposta](const QString& ACaption, const QString& AText) {
+            Captions << ACaption;
+            Textos << AText;
+            return AResposta;
+        });
+    }
+    ~TPerguntaGravada() { SetPerguntador({}); }
+    QStringList Captions;
+    QStringList Textos;
+};
+
+class SvnRepositoryTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { Servidor = new TSvnServer(ArquivosDoServidor()); }
+    static void TearDownTestSuite()
+    {
+        delete Servidor;
+        Servidor = nullptr;
+    }
+
+    static TProjectRepositoryConfig Config(const QString& ARepoInfo)
+    {
+        TProjectRepositoryConfig config;
+        config.REPO_INFO = ARepoInfo;
+        config.PACKS = u"packages"_s;
+        config.PROCS = u"procedures"_s;
+        config.TRIGS = u"triggers"_s;
+        config.VIEWS = u"views"_s;
+        config.VIEWSMODELOS = u"views/modelo"_s;
+        config.SCRIPTS = u"listasBI"_s;
+        config.JAVA = u"java"_s;
+        return config;
+    }
+
+    static TRepositoryPtr Repositorio(const QString& ARepoInfo, bool AInit = true)
+    {
+        return TArtefatosRepository::Create<TArtefatosRepositorySVN>(u"P1"_s, C_VERSAO, Config(ARepoInfo),
+                                                                     emptyRepoVar.Clear(), AInit);
+    }
+
+    QString Saida(const QString& AName) const { return FSaida.filePath(u"out/"_s + AName); }
+    QString PastaSaida() const { return FSaida.filePath(u"out"_s); }
+
+    void SetUp() override { QDir().mkpath(PastaSaida()); }
+
+    static TSvnServer* Servidor;
+    QTemporaryDir FSaida;
+};
+
+TSvnServer* SvnRepositoryTest::Servidor = nullptr;
+
+TEST_F(SvnRepositoryTest, FindsEachNameWhereTheLookupOrderSaysAndKeepsTheListedSpelling)
+{
+    struct TCaso {
+        QString Dado;
+        QString Final;
+        QByteArray Conteudo;
+        QString Pedido;
+    };
+    const TCaso casos[] = {
+        {u"@Pkg_Cliente.pck;"_s, u"PKG_CLIENTE.PCK"_s, "-- 'v1.0' '2.1.0'\r\nversao '2.1.0' %_versao_%\r\n",
+         u"trunk/packages/PKG_CLIENTE.PCK"_s},
+        {u"PKG_DUP.PCK"_s, u"PKG_DUP.PCK"_s, "packages\n", u"trunk/packages/PKG_DUP.PCK"_s},
+        {u" pkg_script.PCK "_s, u"PKG_SCRIPT.PCK"_s, "scripts pck\n", u"trunk/listasBI/PKG_SCRIPT.PCK"_s},
+        {u"vw_dup.sql"_s, u"VW_DUP.SQL"_s, "views\n", u"trunk/views/VW_DUP.SQL"_s},
+        {u"VW_MODELO.SQL"_s, u"VW_MODELO.SQL"_s, "modelo only\n", u"trunk/views/modelo/VW_MODELO.SQL"_s},
+        {u"leiame.txt"_s, u"LEIAME.TXT"_s, "listasBI txt\n", u"trunk/listasBI/LEIAME.TXT"_s},
+        {u"prc_a.prc"_s, u"PRC_A.PRC"_s, "procedures\n", u"trunk/procedures/PRC_A.PRC"_s},
+        {u"TRG_A.TRG"_s, u"TRG_A.TRG"_s, "triggers\n", u"trunk/triggers/TRG_A.TRG"_s},
+        {u"@BASE_ONLY.PCK;"_s, u"BASE_ONLY.PCK"_s, "base '2.1.0'\n", u"trunk/BASE_ONLY.PCK"_s},
+    };
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Dado.toStdString());
+        QString nome = caso.Dado;
+        const qsizetype antes = Servidor->AccessLog().size();
+        EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
+        EXPECT_EQ(nome, caso.Final);
+        EXPECT_EQ(ReadFileBytes(Saida(caso.Final)), caso.Conteudo);
+        const QStringList pedidos = Servidor->AccessLogFrom(antes, 1);
+        ASSERT_EQ(pedidos.size(), 1);
+        EXPECT_TRUE(pedidos[0].startsWith(u"GET /svn/"_s + caso.Pedido + u' ')) << pedidos[0].toStdString();
+        EXPECT_EQ(repositorio->FilesVersao().constLast(), PastaSaida() + u'/' + caso.Final);
+    }
+}
+
+TEST_F(SvnRepositoryTest, KeepsJarClassAndPdcFilesAsFetched)
+{
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+    const std::pair<QString, QByteArray> casos[] = {
+        {u"Lib.JAR"_s, "jar %_VERSAO_%\n"},
+        {u"Classe.class"_s, "class %_VERSAO_%\n"},
+        {u"ROTINA.PDC"_s, "pdc %_VERSAO_%\n"},
+    };
+    for (const auto& [nomeDado, conteudo] : casos) {
+        QString nome = nomeDado;
+        EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
+        EXPECT_EQ(ReadFileBytes(Saida(nome)), conteudo) << nome.toStdString();
+    }
+}
+
+TEST_F(SvnRepositoryTest, OverwritesLongerFilesLeftByAnEarlierRun)
+{
+    const QByteArray antigo(10000, 'x');
+    WriteFile(Saida(u"PKG_DUP.PCK"_s), antigo);
+    WriteFile(Saida(u"PKG_CLIENTE.PCK"_s), antigo);
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+    for (QString nome : {u"PKG_DUP.PCK"_s, u"PKG_CLIENTE.PCK"_s})
+        ASSERT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
+    EXPECT_EQ(ReadFileBytes(Saida(u"PKG_DUP.PCK"_s)), "packages\n");
+    EXPECT_EQ(ReadFileBytes(Saida(u"PKG_CLIENTE.PCK"_s)), "-- 'v1.0' '2.1.0'\r\nversao '2.1.0' %_versao_%\r\n");
+}
+
+TEST_F(SvnRepositoryTest, AsksListingsCacheableAndFilesFreshOverOneConnectionAsTheExecutable)
+{
+    const qsizetype antes = Servidor->AccessLog().size();
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+    for (QString nome : {u"PKG_DUP.PCK"_s, u"LEIAME.TXT"_s}) {
+        ASSERT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
+    }
+    const QStringList pedidos = Servidor->AccessLogFrom(antes, 9);
+    ASSERT_EQ(pedidos.size(), 9);
+    const QString portaCliente = pedidos.first().section(u'|', 3);
+    for (qsizetype i = 0; i < pedidos.size(); ++i) {
+        SCOPED_TRACE(pedidos[i].toStdString());
+        const bool listagem = i < 7;
+        EXPECT_EQ(pedidos[i].section(u'|', 0, 0).endsWith(u"/ HTTP/1.1"_s), listagem);
+        EXPECT_EQ(pedidos[i].section(u'|', 1, 1), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        EXPECT_EQ(pedidos[i].section(u'|', 2, 2), listagem ? u"-"_s : u"no-cache"_s);
+        EXPECT_EQ(pedidos[i].section(u'|', 3), portaCliente);
+    }
+}
+
+TEST_F(SvnRepositoryTest, MissingFileAskedYesKeepsWhatTheServerAnswered)
+{
+    const TPerguntaGravada pergunta(true);
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+
+    QString falso = u"@falso.sql;"_s;
+    EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), falso));
+    QString ausente = u"NAO_EXISTE.PCK"_s;
+    EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), ausente));
+
+    EXPECT_EQ(pergunta.Captions, QStringList({u"Erro"_s, u"Erro"_s}));
+    EXPECT_EQ(pergunta.Textos,
+              QStringList({u"Arquivo [FALSO.SQL] não encontrado.\rContinuar?"_s,
+                           u"Arquivo [NAO_EXISTE.PCK] não encontrado.\r"_s + Servidor->Url(u"trunk/NAO_EXISTE.PCK"_s)
+                               + u": HTTP 404\rContinuar?"_s}));
+    EXPECT_EQ(ReadFileBytes(Saida(u"FALSO.SQL"_s)), "select 1 from dual;\n-- 404 Not Found\n");
+    EXPECT_TRUE(ReadFileBytes(Saida(u"NAO_EXISTE.PCK"_s)).contains("404 Not Found"));
+    EXPECT_EQ(repositorio->FilesVersao().size(), 2);
+}
+
+TEST_F(SvnRepositoryTest, MissingFileAskedNoDeletesEveryFileTheRepositoryWroteAndCancelsSilently)
+{
+    const TPerguntaGravada pergunta(false);
+    WriteFile(Saida(u"alheio.txt"_s), "not ours\n");
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+    for (QString nome : {u"@Pkg_Cliente.pck;"_s, u"Lib.JAR"_s, u"PKG_DUP.PCK"_s})
+        ASSERT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
+
+    QString ausente = u"NAO_EXISTE.PCK"_s;
+    try {
+        repositorio->CheckoutFile(PastaSaida(), ausente);
+        FAIL() << "EAbort expected";
+    } catch (const EAbort& e) {
+        EXPECT_TRUE(e.Message().isEmpty());
+    }
+    EXPECT_EQ(QDir(PastaSaida()).entryList(QDir::Files), QStringList{u"alheio.txt"_s});
+    EXPECT_TRUE(repositorio->FilesVersao().isEmpty());
+}
+
+TEST_F(SvnRepositoryTest, MissingFileWithoutAnyoneToAskCancels)
+{
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+    QString ausente = u"NAO_EXISTE.PCK"_s;
+    EXPECT_THROW(repositorio->CheckoutFile(PastaSaida(), ausente), EAbort);
+    EXPECT_FALSE(QFile::exists(Saida(ausente)));
+}
+
+// The server could not be reached: nothing is listed, and no checkout passes for a file.
+TEST_F(SvnRepositoryTest, TransportFailureIsAFileThatCouldNotBeFetchedWithUrlAndCause)
+{
+    const TSilentServer mudo;
+    const QString recusado = u"http://127.0.0.1:%1/svn/trunk"_s.arg(FreeLoopbackPort());
+    const QString semResposta = u"http://127.0.0.1:%1/svn/trunk"_s.arg(mudo.Port());
+    for (const QString& repoInfo : {recusado, semResposta, QString()}) {
+        SCOPED_TRACE(repoInfo.toStdString());
+        const TPerguntaGravada pergunta(true);
+        const TRepositoryPtr repositorio = Repositorio(repoInfo, false);
+        static_cast<TArtefatosRepositorySVN&>(*repositorio).HttpClient().SetTimeouts(1, 1);
+        repositorio->InitRepository();
+        EXPECT_EQ(repositorio->ListaPacks().Count(), 0);
+
+        QString nome = u"PKG_A.PCK"_s;
+        EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
+        ASSERT_EQ(pergunta.Textos.size(), 1);
+        const QString prefixo = u"Arquivo [PKG_A.PCK] não encontrado.\r"_s + IncludeURLDelimiter(repoInfo)
+                                + u"PKG_A.PCK: "_s;
+        EXPECT_TRUE(pergunta.Textos[0].startsWith(prefixo)) << pergunta.Textos[0].toStdString();
+        EXPECT_TRUE(pergunta.Textos[0].endsWith(u"\rContinuar?"_s));
+        EXPECT_GT(pergunta.Textos[0].size(), prefixo.size() + 11) << "the cause is missing";
+    }
+}
+
+TEST_F(SvnRepositoryTest, FailureMessageNeverShowsTheLoginOfTheUrl)
+{
+    const TPerguntaGravada pergunta(true);
+    const TRepositoryPtr repositorio =
+        Repositorio(u"http://usuario:segredo@127.0.0.1:%1/svn/trunk"_s.arg(FreeLoopbackPort()));
+    QString nome = u"PKG_A.PCK"_s;
+    EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
+    ASSERT_EQ(pergunta.Textos.size(), 1);
+    EXPECT_TRUE(pergunta.Textos[0].contains(u"http://127.0.0.1:"_s)) << pergunta.Textos[0].toStdString();
+    EXPECT_FALSE(pergunta.Textos[0].contains(u"segredo"_s)) << pergunta.Textos[0].toStdString();
+}
+
+TEST_F(SvnRepositoryTest, ErrorStatusIsNoPackageNorListing)
+{
+    const TPerguntaGravada pergunta(true);
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk/proibido"_s));
+    EXPECT_EQ(repositorio->ListaPacks().Count(), 0);
+    QString nome = u"X.PCK"_s;
+    EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
+    EXPECT_EQ(pergunta.Textos,
+              QStringList{u"Arquivo [X.PCK] não encontrado.\r"_s + Servidor->Url(u"trunk/proibido/X.PCK"_s)
+                          + u": HTTP 403\rContinuar?"_s});
+}
+
+TEST_F(SvnRepositoryTest, RefusesNamesThatWouldLeaveTheOutputFolder)
+{
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+    for (const QString& dado : {u"@../fora.pck;"_s, u"sub/PKG_DUP.PCK"_s, u"..\\fora.pck"_s, u"@;"_s, u"  "_s}) {
+        QString nome = dado;
+        EXPECT_THROW(repositorio->CheckoutFile(PastaSaida(), nome), EFileError) << dado.toStdString();
+    }
+    EXPECT_TRUE(repositorio->FilesVersao().isEmpty());
+    EXPECT_TRUE(QDir(PastaSaida()).isEmpty());
+    EXPECT_FALSE(QFile::exists(FSaida.filePath(u"fora.pck"_s)));
+}
+
+// ---------------------------------------------------------------------------------------
+
+TEST(SvnListingTest, TakesTheTargetsOfListItemsOnly)
+{
+    struct TCaso {
+        const char* Pagina;
+        QStringList Alvos;
+    };
+    const TCaso casos[] = {
+        {"<ul>\n <li><a href=\"../\">..</a></li>\n <li><a href=\"A.PCK\">A.PCK</a></li>\n</ul>", {u"A.PCK"_s}},
+        {"<li><a href=\"A.PCK\">A</a></li><li><a href=\"B.PCK\">B</a></li>", {u"A.PCK"_s, u"B.PCK"_s}},
+        {"<li><a href=\"A.PCK\">A</a></li>\n<li><a href=\"B.PCK\">B</a>", {u"A.PCK"_s}},
+        {"<li><a href=\"A.PCK\">A</a>", {}},
+        {"<LI><A HREF=\"A.PCK\">A</A></LI>", {}},
+        {"<li><a href=\"\">vazio</a></li>", {}},
+        {"<li><a href=\"a..b.pck\">x</a></li><li><a href=\"..x\">x</a></li><li><a href=\"C.PCK\">C</a></li>",
+         {u"C.PCK"_s}},
+        {"<li><a href=\"modelo/\">modelo/</a></li><li><a href=\"a\\b.pck\">x</a></li>", {}},
+        {"<li><a href=A.PCK>A</a></li>", {}},
+        {"<li><a href=\"A.PCK\" class=\"x\">A</a></li>", {u"A.PCK\" class=\"x"_s}},
+        {"<li><a href=\"A<li><a href=\"B.PCK\">B</a></li><li><a href=\"C.PCK\">C</a></li>", {u"A<li><a href=\"B.PCK"_s,
+                                                                                             u"C.PCK"_s}},
+        {"<li><a href=\"My%20Pkg.pck\">My Pkg.pck</a></li>", {u"My%20Pkg.pck"_s}},
+        {"", {}},
+    };
+    for (const TCaso& caso : casos)
+        EXPECT_EQ(ListingTargets(QString::fromLatin1(caso.Pagina)), caso.Alvos) << caso.Pagina;
+}
+
+TEST(SvnListingTest, ReadsAHugePageWhole)
+{
+    QString pagina = u"<html><body><ul>\n<li><a href=\"../\">..</a></li>\n"_s;
+    const int itens = 200000;
+    for (int i = 0; i < itens; ++i)
+        pagina += u"<li><a href=\"F%1.PCK\">F%1.PCK</a></li>\n"_s.arg(i);
+    pagina += u"</ul></body></html>"_s;
+    const QStringList alvos = ListingTargets(pagina);
+    ASSERT_EQ(alvos.size(), itens);
+    EXPECT_EQ(alvos.first(), u"F0.PCK"_s);
+    EXPECT_EQ(alvos.last(), u"F%1.PCK"_s.arg(itens - 1));
+}
+
+// ---------------------------------------------------------------------------------------
+// The real executable: -GETVERSAO of a version whose object scripts name files on the server.
+
+class SvnConsoleTest : public SvnRepositoryTest {
+protected:
+    void SetUp() override
+    {
+        SvnRepositoryTest::SetUp();
+        FCatalogo.AddProject(u"P1"_s);
+        FCatalogo.AddVersion(u"P1"_s, C_VERSAO);
+        FCatalogo.SetProjectLocation(u"P1"_s, {{u"CTRUN"_s, Servidor->Url(u"trunk"_s)}});
+        FSandbox.WriteSettings(u"[SESSAO]\nLogonDatabase="_s + FCatalogo.File() + u'\n');
+    }
+    void AddObjeto(int AOrdem, const QString& ANome) { FCatalogo.AddScript(u"P1"_s, C_VERSAO, 3, 4, AOrdem, ANome); }
+    TExeSandbox::TResult Gera() const
+    {
+        return FSandbox.Run({u"-GETVERSAO"_s, u"P1"_s, C_VERSAO, PastaSaida()});
+    }
+
+    TTestCatalogue FCatalogo;
+    TExeSandbox FSandbox;
+};
+
+TEST_F(SvnConsoleTest, ChecksOutEveryObjectFileWithItsMacros)
+{
+    AddObjeto(1, u"@Pkg_Cliente.pck;"_s);
+    AddObjeto(2, u"@Lib.JAR;"_s);
+    const TExeSandbox::TResult resultado = Gera();
+    ASSERT_EQ(resultado.ExitCode, 0) << resultado.Out.toStdString() << resultado.Err.toStdString();
+    const QByteArray script = ReadFileBytes(Saida(u"Script_2.1.0.pdc"_s));
+    EXPECT_TRUE(script.contains("PROMPT Compilando: PKG_CLIENTE.PCK;\r\n")) << script.toStdString();
+    EXPECT_TRUE(script.contains("PROMPT Compilando: Lib.JAR;\r\n"));
+    EXPECT_EQ(ReadFileBytes(Saida(u"PKG_CLIENTE.PCK"_s)), "-- 'v1.0' '2.1.0'\r\nversao '2.1.0' %_versao_%\r\n");
+    EXPECT_EQ(ReadFileBytes(Saida(u"Lib.JAR"_s)), "jar %_VERSAO_%\n");
+}
+
+TEST_F(SvnConsoleTest, MissingFileEndsTheRunWithStatusSixAndWritesNothingMore)
+{
+    AddObjeto(1, u"@PKG_CLIENTE.PCK;"_s);
+    AddObjeto(2, u"@NAO_EXISTE.PCK;"_s);
+    AddObjeto(3, u"@PKG_DUP.PCK;"_s);
+    const TExeSandbox::TResult resultado = Gera();
+    EXPECT_EQ(resultado.ExitCode, 6) << resultado.Err.toStdString();
+    const QStringList linhas = resultado.Out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(linhas.isEmpty());
+    EXPECT_EQ(linhas.constLast(), u"Arquivo [NAO_EXISTE.PCK] não encontrado."_s) << resultado.Out.toStdString();
+    EXPECT_FALSE(resultado.Out.contains(u"done."_s));
+    EXPECT_FALSE(resultado.Out.contains(u"PKG_DUP.PCK"_s));
+    EXPECT_TRUE(QFile::exists(Saida(u"PKG_CLIENTE.PCK"_s)));
+    EXPECT_FALSE(QFile::exists(Saida(u"PKG_DUP.PCK"_s)));
+    EXPECT_FALSE(QFile::exists(Saida(u"Script_2.1.0.pdc"_s)));
+}
+
+} // namespace
