@@ -108,6 +108,17 @@ void TGeradorLiquibase::GeraScriptLiquibase(TCatalogueSession& ASession, const Q
     Create<TGeradorLiquibase>(&ASession, CIDPROJ, CIDVERS, ADestfolder, ARepoVariables)->DoGeraScript();
 }
 
+TBitbucketBranchList TGeradorLiquibase::GetBranchesList(TCatalogueSession& ASession, const QString& CIDPROJ,
+                                                        const QString& CIDVERS)
+{
+    const TRepositoryPtr repository = TArtefatosRepositoryFactory::GetRepository(ASession, CIDPROJ, CIDVERS,
+                                                                                 emptyRepoVar.Clear(), C_NO_INITIALIZE);
+    auto* const git = dynamic_cast<TArtefatosRepositoryGIT*>(repository.get());
+    if (!git)
+        throw EBrimlowError(u"Git Repo não encontrado!! Configure o Projeto!!"_s);
+    return git->GetBranchesList();
+}
+
 void TGeradorLiquibase::DoGeraScript()
 {
     CheckInitialized();

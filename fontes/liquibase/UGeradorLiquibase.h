@@ -4,6 +4,7 @@
 #include "frame/UTexto.h"
 #include "generation/UGerador.h"
 #include "liquibase/dbchangelog31.h"
+#include "repositories/UArtefatosRepositoryGIT.h"
 
 #include <functional>
 
@@ -20,6 +21,12 @@ public:
     // Builds the generator for the version, runs DoGeraScript and releases it, also on failure.
     static void GeraScriptLiquibase(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
                                     const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
+
+    // The branches of the project's Git repository (for the version's location), in the
+    // service's order. Fails with "Git Repo não encontrado!! Configure o Projeto!!" when the
+    // location is not a Git repository.
+    static TBitbucketBranchList GetBranchesList(TCatalogueSession& ASession, const QString& CIDPROJ,
+                                                const QString& CIDVERS);
 
     // Writes the changelog of every version of the project from 17.1.1 on into
     // ABase/Tessmar_<version>/ and a master changelog ABase/changeLogNew.xml including them.

@@ -382,3 +382,14 @@ TEST_F(GeradorLiquibaseTest, RevisionExportStopsAtAFailingVersionWithoutMaster)
     EXPECT_FALSE(QFileInfo::exists(base + u"/Tessmar_17.2.0"_s));
     EXPECT_FALSE(QFileInfo::exists(base + u"/changeLogNew.xml"_s));
 }
+
+TEST_F(GeradorLiquibaseTest, BranchListNeedsAGitLocation)
+{
+    // The project's location is a local folder; another project has none at all.
+    FCatalogue.AddProject(u"SEM"_s);
+    FCatalogue.AddVersion(u"SEM"_s, u"1.0"_s);
+    for (const QString& project : {u"ERP"_s, u"SEM"_s})
+        EXPECT_EQ(MessageOf([&] { TGeradorLiquibase::GetBranchesList(FCatalogue.Session(), project, u"17.2.0"_s); }),
+                  u"EBrimlowError: Git Repo não encontrado!! Configure o Projeto!!"_s)
+            << project.toStdString();
+}
