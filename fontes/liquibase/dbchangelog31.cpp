@@ -39,6 +39,7 @@ struct TRegistry {
     TXMLTypeInfo ChangeSet{QStringLiteral("IXMLDatabaseChangeLog_changeSet"), {}};
     TXMLTypeInfo SqlFile{QStringLiteral("IXMLSqlFile"), {}};
     TXMLTypeInfo Include{QStringLiteral("IXMLDatabaseChangeLog_include"), {}};
+    TXMLTypeInfo AddAutoIncrement{QStringLiteral("IXMLAddAutoIncrement"), {}};
     // Types of the elements the program never calls: registered so that each element is
     // presented alike, without accessors of their own.
     std::deque<TXMLTypeInfo> Other;
@@ -106,11 +107,12 @@ struct TRegistry {
               "modifyDataType", "createSequence", "alterSequence", "dropSequence", "createIndex", "dropIndex",
               "addNotNullConstraint", "dropNotNullConstraint", "addForeignKeyConstraint", "dropForeignKeyConstraint",
               "dropAllForeignKeyConstraints", "addPrimaryKey", "dropPrimaryKey", "addLookupTable",
-              "addAutoIncrement", "addDefaultValue", "dropDefaultValue", "addUniqueConstraint",
+              "addDefaultValue", "dropDefaultValue", "addUniqueConstraint",
               "dropUniqueConstraint", "customChange", "update", "delete", "loadData", "loadUpdateData",
               "executeCommand", "stop"})
             Register(ChangeSet, tag, OtherType(tag));
         Register(ChangeSet, "sqlFile", &SqlFile);
+        Register(ChangeSet, "addAutoIncrement", &AddAutoIncrement);
         Register(ChangeSet, "rollback", OtherType("rollback"));
         Register(ChangeSet, "modifySql", OtherType("modifySql"));
     }
@@ -485,3 +487,4 @@ BRIMLOW_XML_TYPE(IXMLSqlCheck, SqlCheck)
 BRIMLOW_XML_TYPE(IXMLDatabaseChangeLog_changeSet, ChangeSet)
 BRIMLOW_XML_TYPE(IXMLSqlFile, SqlFile)
 BRIMLOW_XML_TYPE(IXMLDatabaseChangeLog_include, Include)
+BRIMLOW_XML_TYPE(IXMLAddAutoIncrement, AddAutoIncrement)

@@ -387,9 +387,23 @@ class IXMLDatabaseChangeLog_include : public TXMLNode {
     BRIMLOW_XML_ATTR(RelativeToChangelogFile, "relativeToChangelogFile")
 };
 
-using IXMLSqlFileList = TXMLList<IXMLSqlFile>;
+class IXMLAddAutoIncrement : public TXMLNode {
+    BRIMLOW_XML_WRAPPER(IXMLAddAutoIncrement, TXMLNode)
+    BRIMLOW_XML_ATTR(CatalogName, "catalogName")
+    BRIMLOW_XML_ATTR(SchemaName, "schemaName")
+    BRIMLOW_XML_ATTR(TableName, "tableName")
+    BRIMLOW_XML_ATTR(ColumnName, "columnName")
+    BRIMLOW_XML_ATTR(ColumnDataType, "columnDataType")
+    qint64 Get_StartWith() const { return GetInt64("startWith"); }
+    void Set_StartWith(qint64 AValue) const { SetInt64("startWith", AValue); }
+    qint64 Get_IncrementBy() const { return GetInt64("incrementBy"); }
+    void Set_IncrementBy(qint64 AValue) const { SetInt64("incrementBy", AValue); }
+};
 
-// The change kinds of a changeSet other than sqlFile (tag, accessor name).
+using IXMLSqlFileList = TXMLList<IXMLSqlFile>;
+using IXMLAddAutoIncrementList = TXMLList<IXMLAddAutoIncrement>;
+
+// The change kinds of a changeSet other than sqlFile and addAutoIncrement (tag, accessor name).
 #define BRIMLOW_XML_CHANGE_KINDS(X)                                                        \
     X("createTable", CreateTable) X("dropTable", DropTable) X("createView", CreateView)   \
     X("renameView", RenameView) X("dropView", DropView) X("insert", Insert)               \
@@ -405,7 +419,7 @@ using IXMLSqlFileList = TXMLList<IXMLSqlFile>;
     X("dropForeignKeyConstraint", DropForeignKeyConstraint)                               \
     X("dropAllForeignKeyConstraints", DropAllForeignKeyConstraints)                       \
     X("addPrimaryKey", AddPrimaryKey) X("dropPrimaryKey", DropPrimaryKey)                 \
-    X("addLookupTable", AddLookupTable) X("addAutoIncrement", AddAutoIncrement)           \
+    X("addLookupTable", AddLookupTable)                                                   \
     X("addDefaultValue", AddDefaultValue) X("dropDefaultValue", DropDefaultValue)         \
     X("addUniqueConstraint", AddUniqueConstraint)                                         \
     X("dropUniqueConstraint", DropUniqueConstraint) X("customChange", CustomChange)       \
@@ -441,6 +455,7 @@ class IXMLDatabaseChangeLog_changeSet : public TXMLNode {
     BRIMLOW_XML_CHANGE_KINDS(BRIMLOW_XML_CHANGE_LIST)
 #undef BRIMLOW_XML_CHANGE_LIST
     IXMLSqlFileList Get_SqlFile() const { return IXMLSqlFileList(ListOf("sqlFile")); }
+    IXMLAddAutoIncrementList Get_AddAutoIncrement() const { return IXMLAddAutoIncrementList(ListOf("addAutoIncrement")); }
 };
 
 using IXMLDatabaseChangeLog_changeSetList = TXMLList<IXMLDatabaseChangeLog_changeSet>;

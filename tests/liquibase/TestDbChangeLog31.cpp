@@ -179,6 +179,17 @@ TEST(DbChangeLog31, ElementsArePresentedByTheirParentsRegistration)
     EXPECT_FALSE(NewdatabaseChangeLog().Get_PreConditions().Supports<IXMLDatabaseChangeLog_changeSet_preConditions>());
 }
 
+TEST(DbChangeLog31, SixtyFourBitIntegersAreWrittenAsDecimalText)
+{
+    const IXMLAddAutoIncrement column = StoredChangeSet(u"<changeSet/>"_s).Get_AddAutoIncrement().Add();
+    column.Set_StartWith(9000000000LL);
+    column.Set_IncrementBy(-5);
+    EXPECT_EQ(column.XML(), u"<addAutoIncrement startWith=\"9000000000\" incrementBy=\"-5\"/>"_s);
+    EXPECT_EQ(column.Get_StartWith(), 9000000000LL);
+    column.SetAttribute(u"incrementBy"_s, u"1.5"_s);
+    EXPECT_THROW(column.Get_IncrementBy(), EConvertError);
+}
+
 TEST(DbChangeLog31, IntegerAccessorRefusesTextsThatAreNotDecimalIntegers)
 {
     const IXMLRowCountList counts =
