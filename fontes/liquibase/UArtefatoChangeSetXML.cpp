@@ -15,22 +15,22 @@ struct TKindInfo {
 // Per kind, in enumeration order: the binding interface and the editor's picture.
 const std::array<TKindInfo, pcSqlCheck + 1>& Kinds()
 {
-    static const std::array<TKindInfo, pcSqlCheck + 1> kinds = {{
-        {&IXMLDatabaseChangeLog_changeSet_preConditions::Type, 0},
-        {&IXMLAnd_::Type, 1},
-        {&IXMLOr_::Type, 2},
-        {&IXMLNot_::Type, 3},
-        {&IXMLTableExists::Type, 4},
-        {&IXMLColumnExists::Type, 5},
-        {&IXMLSequenceExists::Type, 6},
-        {&IXMLForeignKeyConstraintExists::Type, 7},
-        {&IXMLPrimaryKeyExists::Type, 7},
-        {&IXMLIndexExists::Type, 7},
-        {&IXMLViewExists::Type, 4},
-        {&IXMLTableIsEmpty::Type, 8},
-        {&IXMLRowCount::Type, 9},
-        {&IXMLSqlCheck::Type, 10},
-    }};
+    static const std::array<TKindInfo, pcSqlCheck + 1> kinds = { {
+        { &IXMLDatabaseChangeLog_changeSet_preConditions::Type, 0 },
+        { &IXMLAnd_::Type, 1 },
+        { &IXMLOr_::Type, 2 },
+        { &IXMLNot_::Type, 3 },
+        { &IXMLTableExists::Type, 4 },
+        { &IXMLColumnExists::Type, 5 },
+        { &IXMLSequenceExists::Type, 6 },
+        { &IXMLForeignKeyConstraintExists::Type, 7 },
+        { &IXMLPrimaryKeyExists::Type, 7 },
+        { &IXMLIndexExists::Type, 7 },
+        { &IXMLViewExists::Type, 4 },
+        { &IXMLTableIsEmpty::Type, 8 },
+        { &IXMLRowCount::Type, 9 },
+        { &IXMLSqlCheck::Type, 10 },
+    } };
     return kinds;
 }
 
@@ -62,8 +62,7 @@ QString TPersistentViewBagBase::ToString() const
     const QMetaObject* meta = metaObject();
     for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
-        pieces << QStringLiteral("%1=\"%2\"").arg(QString::fromLatin1(property.name()),
-                                                  property.read(this).toString());
+        pieces << QStringLiteral("%1=\"%2\"").arg(QString::fromLatin1(property.name()), property.read(this).toString());
     }
     return pieces.join(QStringLiteral(", "));
 }
@@ -167,11 +166,11 @@ std::optional<TXMLNodeList> PreConditionList(const TXMLNode& AOwner, TPreConditi
 }
 
 TPreConditionDTO::TPreConditionDTO(const TXMLNode& ANode)
-    : Node(ANode),
-      Kind(TGenHelper<>::GetKindFromINode(ANode)),
-      IsOperator(TGenHelper<>::GetKindIsOperator(Kind)),
-      IsRoot(TGenHelper<>::GetKindIsRoot(Kind)),
-      viewBag(TGenHelper<>::CreateViewBagForINode(ANode))
+    : Node(ANode)
+    , Kind(TGenHelper<>::GetKindFromINode(ANode))
+    , IsOperator(TGenHelper<>::GetKindIsOperator(Kind))
+    , IsRoot(TGenHelper<>::GetKindIsRoot(Kind))
+    , viewBag(TGenHelper<>::CreateViewBagForINode(ANode))
 {
 }
 
@@ -263,10 +262,9 @@ void TArtefatoChangeSetModel::SaveToDataSet(TCatalogueSession& ASession)
 {
     SetFieldsToChangeSet();
     const QString text = FChangeSet.XML();
-    ASession.Execute(ASession.Dialect().OQRGravaChangeSet, {{QStringLiteral("CIDPROJ"), FODSScripts.CIDPROJ},
-                                                            {QStringLiteral("CIDVERS"), FODSScripts.CIDVERS},
-                                                            {QStringLiteral("CIDBLOC"), FODSScripts.CIDBLOC},
-                                                            {QStringLiteral("NORDESCRI"), FODSScripts.NORDESCRI},
-                                                            {QStringLiteral("LIQUIBASE_CHANGESET_XML"), text}});
+    ASession.Execute(ASession.Dialect().OQRGravaChangeSet,
+        { { QStringLiteral("CIDPROJ"), FODSScripts.CIDPROJ }, { QStringLiteral("CIDVERS"), FODSScripts.CIDVERS },
+            { QStringLiteral("CIDBLOC"), FODSScripts.CIDBLOC }, { QStringLiteral("NORDESCRI"), FODSScripts.NORDESCRI },
+            { QStringLiteral("LIQUIBASE_CHANGESET_XML"), text } });
     FODSScripts.LIQUIBASE_CHANGESET_XML = text;
 }

@@ -63,13 +63,22 @@ private:
 // Leading and trailing blanks and control characters removed.
 QString TrimBlanks(const QString& AText);
 
-#define BRIMLOW_VIEW_TEXT(Prop, Write)                                                     \
-    QString Prop() const { return FNode.Get_##Prop(); }                                    \
-    void Set##Prop(const QString& AValue) { FNode.Set_##Prop(Write(AValue)); }
+#define BRIMLOW_VIEW_TEXT(Prop, Write)                                                                                 \
+    QString Prop() const                                                                                               \
+    {                                                                                                                  \
+        return FNode.Get_##Prop();                                                                                     \
+    }                                                                                                                  \
+    void Set##Prop(const QString& AValue)                                                                              \
+    {                                                                                                                  \
+        FNode.Set_##Prop(Write(AValue));                                                                               \
+    }
 
-#define BRIMLOW_VIEW_CONSTRUCTOR(Name, I)                                                  \
-public:                                                                                    \
-    explicit Name(const TXMLNode& ANode) : TPersistentViewBag<I>(ANode) {}
+#define BRIMLOW_VIEW_CONSTRUCTOR(Name, I)                                                                              \
+public:                                                                                                                \
+    explicit Name(const TXMLNode& ANode)                                                                               \
+        : TPersistentViewBag<I>(ANode)                                                                                 \
+    {                                                                                                                  \
+    }
 
 class TXMLTableExists_ViewBag : public TPersistentViewBag<IXMLTableExists> {
     Q_OBJECT
@@ -221,8 +230,7 @@ template <class T> struct TGenHelper {
     }
     static void Remove(const TXMLNode& AOwner, const TXMLNode& AChild)
     {
-        if (const std::optional<TXMLNodeList> list =
-                PreConditionList(AOwner, TGenHelper<>::GetKindFromINode(AChild)))
+        if (const std::optional<TXMLNodeList> list = PreConditionList(AOwner, TGenHelper<>::GetKindFromINode(AChild)))
             list->Remove(AChild);
     }
 };

@@ -22,12 +22,10 @@ const QString C_BLANKS_19 = QString(19, u' ');
 QString HeaderText()
 {
     const QString& N = TargetNamespace;
-    return u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"_s
-        + u"<databaseChangeLog xmlns=\""_s + N + u"\" \r\n"_s
-        + C_BLANKS_19 + u"xmlns:xsi=\""_s + C_XSI_NAMESPACE + u"\" \r\n"_s
-        + C_BLANKS_19 + u"xmlns:ext=\""_s + N + u"-ext\" \r\n"_s
-        + C_BLANKS_19 + u"xsi:schemaLocation=\""_s + N + u' ' + N + u"/dbchangelog-3.1.xsd \r\n"_s
-        + C_BLANKS_19 + N + u"-ext "_s + N + u"/dbchangelog-ext.xsd\"> "_s;
+    return u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"_s + u"<databaseChangeLog xmlns=\""_s + N
+        + u"\" \r\n"_s + C_BLANKS_19 + u"xmlns:xsi=\""_s + C_XSI_NAMESPACE + u"\" \r\n"_s + C_BLANKS_19
+        + u"xmlns:ext=\""_s + N + u"-ext\" \r\n"_s + C_BLANKS_19 + u"xsi:schemaLocation=\""_s + N + u' ' + N
+        + u"/dbchangelog-3.1.xsd \r\n"_s + C_BLANKS_19 + N + u"-ext "_s + N + u"/dbchangelog-ext.xsd\"> "_s;
 }
 
 // Drops, in the whole subtree, the empty-namespace marks and the empty schemaName attributes
@@ -91,8 +89,8 @@ QStringList NomesObjetos(TCatalogueQuery& AScripts)
 
 } // namespace
 
-void TGeradorLiquibase::ConcatTextIFTrue(bool ACondic, const QString& AText, QString& AConcatAt,
-                                         const QString& ASeparator)
+void TGeradorLiquibase::ConcatTextIFTrue(
+    bool ACondic, const QString& AText, QString& AConcatAt, const QString& ASeparator)
 {
     if (!ACondic)
         return;
@@ -101,18 +99,17 @@ void TGeradorLiquibase::ConcatTextIFTrue(bool ACondic, const QString& AText, QSt
     AConcatAt += AText;
 }
 
-void TGeradorLiquibase::GeraScriptLiquibase(TCatalogueSession& ASession, const QString& CIDPROJ,
-                                            const QString& CIDVERS, const QString& ADestfolder,
-                                            const TProjectRepositoryVariables& ARepoVariables)
+void TGeradorLiquibase::GeraScriptLiquibase(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
+    const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables)
 {
     Create<TGeradorLiquibase>(&ASession, CIDPROJ, CIDVERS, ADestfolder, ARepoVariables)->DoGeraScript();
 }
 
-TBitbucketBranchList TGeradorLiquibase::GetBranchesList(TCatalogueSession& ASession, const QString& CIDPROJ,
-                                                        const QString& CIDVERS)
+TBitbucketBranchList TGeradorLiquibase::GetBranchesList(
+    TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS)
 {
-    const TRepositoryPtr repository = TArtefatosRepositoryFactory::GetRepository(ASession, CIDPROJ, CIDVERS,
-                                                                                 emptyRepoVar.Clear(), C_NO_INITIALIZE);
+    const TRepositoryPtr repository
+        = TArtefatosRepositoryFactory::GetRepository(ASession, CIDPROJ, CIDVERS, emptyRepoVar.Clear(), C_NO_INITIALIZE);
     auto* const git = dynamic_cast<TArtefatosRepositoryGIT*>(repository.get());
     if (!git)
         throw EBrimlowError(u"Git Repo não encontrado!! Configure o Projeto!!"_s);
@@ -192,7 +189,8 @@ void TGeradorLiquibase::AddChangeSets()
 {
     TCatalogueQuery& scripts = *ODSGeraScripts;
     for (; !scripts.Eof(); scripts.Next()) {
-        const QString descBloco = scripts.FieldAsString(u"CIDBLOC"_s) + u" - "_s + scripts.FieldAsString(u"CDESCBLOC"_s);
+        const QString descBloco
+            = scripts.FieldAsString(u"CIDBLOC"_s) + u" - "_s + scripts.FieldAsString(u"CDESCBLOC"_s);
         const qint64 atendimento = scripts.FieldAsInteger(u"ATENDIMENTO"_s);
         const qint64 tarefa = scripts.FieldAsInteger(u"TAREFA"_s);
         const QString usuario = scripts.FieldAsString(u"CLOGIUSUA"_s);
@@ -209,8 +207,8 @@ void TGeradorLiquibase::AddChangeSets()
         if (const qsizetype lineEnd = scriptComment.indexOf(lineBreak); lineEnd >= 0)
             scriptComment.truncate(lineEnd);
 
-        const IXMLDatabaseChangeLog_changeSet changeSet =
-            AddChangeSet(scripts.FieldAsString(u"LIQUIBASE_CHANGESET_XML"_s), usuario);
+        const IXMLDatabaseChangeLog_changeSet changeSet
+            = AddChangeSet(scripts.FieldAsString(u"LIQUIBASE_CHANGESET_XML"_s), usuario);
         changeSet.Set_Id(scripts.FieldAsString(u"ID"_s));
         if (changeSet.Get_Comment().isEmpty())
             changeSet.Set_Comment(u'(' + descBloco + u")::"_s + commentStr + u" :: "_s + scriptComment);
@@ -218,8 +216,8 @@ void TGeradorLiquibase::AddChangeSets()
     }
 }
 
-void TGeradorLiquibase::AddChange(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript,
-                                  qint64 ATipoScript)
+void TGeradorLiquibase::AddChange(
+    const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript, qint64 ATipoScript)
 {
     switch (ATipoScript) {
     case 1:
@@ -239,15 +237,14 @@ void TGeradorLiquibase::AddChange(const IXMLDatabaseChangeLog_changeSet& AChange
             WriteConsole(e.Message(), true);
         }
         if (!fetched)
-            WriteErrorAndAbort(u"Erro ao Baixar o Obj "_s + reference + u" ! Verifique as configurações e o script!!"_s,
-                               101);
+            WriteErrorAndAbort(
+                u"Erro ao Baixar o Obj "_s + reference + u" ! Verifique as configurações e o script!!"_s, 101);
         CreateCLChangeFromFile(AChangeSet, reference);
         break;
     }
     case 5:
         ++cntScrUsua;
-        CreateCLChangeAsSQLFile(AChangeSet, AScript, QString::asprintf("scruser%03d.pdc", cntScrUsua),
-                                u"@Embarcado"_s);
+        CreateCLChangeAsSQLFile(AChangeSet, AScript, QString::asprintf("scruser%03d.pdc", cntScrUsua), u"@Embarcado"_s);
         break;
     default:
         break;
@@ -255,8 +252,7 @@ void TGeradorLiquibase::AddChange(const IXMLDatabaseChangeLog_changeSet& AChange
 }
 
 void TGeradorLiquibase::CreateCLChangeAsSQLFile(const IXMLDatabaseChangeLog_changeSet& AChangeSet,
-                                                const QString& AContent, const QString& AFileName,
-                                                const QString& ABlocoReferencia)
+    const QString& AContent, const QString& AFileName, const QString& ABlocoReferencia)
 {
     const QList<TSqlPlusCommand> commands = SplitSqlPlus(ReplaceMacros(AContent));
     const bool split = commands.size() > 1;
@@ -277,13 +273,13 @@ void TGeradorLiquibase::CreateCLChangeAsSQLFile(const IXMLDatabaseChangeLog_chan
     }
     if (written == 0)
         WriteErrorAndAbort(u"Erro ao gerar script Bloco: "_s + ABlocoReferencia + u", Id: "_s + AChangeSet.Get_Id()
-                               + u", Autor: "_s + AChangeSet.Get_Author()
-                               + u" \r\n<< Script nao possui comandos validos ou bloco incorreto >>"_s,
-                           101);
+                + u", Autor: "_s + AChangeSet.Get_Author()
+                + u" \r\n<< Script nao possui comandos validos ou bloco incorreto >>"_s,
+            101);
 }
 
-void TGeradorLiquibase::CreateCLChangeFromFile(const IXMLDatabaseChangeLog_changeSet& AChangeSet,
-                                               const QString& AFileName)
+void TGeradorLiquibase::CreateCLChangeFromFile(
+    const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AFileName)
 {
     const QString fileName = OutputFile(AFileName);
     QFile file(fileName);
@@ -325,7 +321,7 @@ QString TGeradorLiquibase::FinalText()
 // ---------------------------------------------------------------------------------------
 
 void TGeradorLiquibase::GeraRevisoes(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& ABase,
-                                     const std::function<void(const QString& CIDVERS)>& ARenovaInicioFim)
+    const std::function<void(const QString& CIDVERS)>& ARenovaInicioFim)
 {
     const QString base = ABase.endsWith(u'/') ? ABase : ABase + u'/';
     const IXMLDatabaseChangeLog master = NewdatabaseChangeLog();

@@ -14,26 +14,26 @@ inline constexpr bool C_NO_INITIALIZE = false;
 class TGeradorLiquibase : public TGeradorScript {
 public:
     // Nothing to prepare beyond the base.
-    void InternalInit() override {}
+    void InternalInit() override { }
     // Writes Script_<version>.xml and its SQL files into the output folder.
     void DoGeraScript() override;
 
     // Builds the generator for the version, runs DoGeraScript and releases it, also on failure.
     static void GeraScriptLiquibase(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
-                                    const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
+        const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
 
     // The branches of the project's Git repository (for the version's location), in the
     // service's order. Fails with "Git Repo não encontrado!! Configure o Projeto!!" when the
     // location is not a Git repository.
-    static TBitbucketBranchList GetBranchesList(TCatalogueSession& ASession, const QString& CIDPROJ,
-                                                const QString& CIDVERS);
+    static TBitbucketBranchList GetBranchesList(
+        TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS);
 
     // Writes the changelog of every version of the project from 17.1.1 on into
     // ABase/Tessmar_<version>/ and a master changelog ABase/changeLogNew.xml including them.
     // ARenovaInicioFim runs first for each version (the start and end scripts are re-created
     // there); an error ends the export at that version and the master is not written.
     static void GeraRevisoes(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& ABase,
-                             const std::function<void(const QString& CIDVERS)>& ARenovaInicioFim);
+        const std::function<void(const QString& CIDVERS)>& ARenovaInicioFim);
 
     // Writes AText line by line, every line ended by CR LF; relative names are taken inside
     // the output folder. Failures are fatal (101): "Error ao Grabar <file> -> <reason>".
@@ -41,7 +41,7 @@ public:
     // Splits AContent into its commands and writes each SQL or PL/SQL command to a file with
     // a sqlFile entry in AChangeSet; several commands go to <name>_000.<ext>, <name>_001.<ext>...
     void CreateCLChangeAsSQLFile(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AContent,
-                                 const QString& AFileName, const QString& ABlocoReferencia);
+        const QString& AFileName, const QString& ABlocoReferencia);
     // The same for a file lying in the output folder, which is replaced by its split files.
     void CreateCLChangeFromFile(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AFileName);
     // Appends AText to AConcatAt (after ASeparator when AConcatAt is not empty) when ACondic.

@@ -19,27 +19,27 @@ std::string ToUtf8(const QString& AText)
 
 // Every wrapper type and the child tags each registers.
 struct TRegistry {
-    TXMLTypeInfo DatabaseChangeLog{QStringLiteral("IXMLDatabaseChangeLog"), {}};
-    TXMLTypeInfo ChangeLogPreConditions{QStringLiteral("IXMLDatabaseChangeLog_preConditions"), {}};
-    TXMLTypeInfo ChangeSetPreConditions{QStringLiteral("IXMLDatabaseChangeLog_changeSet_preConditions"), {}};
-    TXMLTypeInfo And_{QStringLiteral("IXMLAnd_"), {}};
-    TXMLTypeInfo Or_{QStringLiteral("IXMLOr_"), {}};
-    TXMLTypeInfo Not_{QStringLiteral("IXMLNot_"), {}};
-    TXMLTypeInfo Dbms{QStringLiteral("IXMLDbms"), {}};
-    TXMLTypeInfo TableExists{QStringLiteral("IXMLTableExists"), {}};
-    TXMLTypeInfo ColumnExists{QStringLiteral("IXMLColumnExists"), {}};
-    TXMLTypeInfo SequenceExists{QStringLiteral("IXMLSequenceExists"), {}};
-    TXMLTypeInfo ForeignKeyConstraintExists{QStringLiteral("IXMLForeignKeyConstraintExists"), {}};
-    TXMLTypeInfo IndexExists{QStringLiteral("IXMLIndexExists"), {}};
-    TXMLTypeInfo PrimaryKeyExists{QStringLiteral("IXMLPrimaryKeyExists"), {}};
-    TXMLTypeInfo ViewExists{QStringLiteral("IXMLViewExists"), {}};
-    TXMLTypeInfo TableIsEmpty{QStringLiteral("IXMLTableIsEmpty"), {}};
-    TXMLTypeInfo RowCount{QStringLiteral("IXMLRowCount"), {}};
-    TXMLTypeInfo SqlCheck{QStringLiteral("IXMLSqlCheck"), {}};
-    TXMLTypeInfo ChangeSet{QStringLiteral("IXMLDatabaseChangeLog_changeSet"), {}};
-    TXMLTypeInfo SqlFile{QStringLiteral("IXMLSqlFile"), {}};
-    TXMLTypeInfo Include{QStringLiteral("IXMLDatabaseChangeLog_include"), {}};
-    TXMLTypeInfo AddAutoIncrement{QStringLiteral("IXMLAddAutoIncrement"), {}};
+    TXMLTypeInfo DatabaseChangeLog { QStringLiteral("IXMLDatabaseChangeLog"), {} };
+    TXMLTypeInfo ChangeLogPreConditions { QStringLiteral("IXMLDatabaseChangeLog_preConditions"), {} };
+    TXMLTypeInfo ChangeSetPreConditions { QStringLiteral("IXMLDatabaseChangeLog_changeSet_preConditions"), {} };
+    TXMLTypeInfo And_ { QStringLiteral("IXMLAnd_"), {} };
+    TXMLTypeInfo Or_ { QStringLiteral("IXMLOr_"), {} };
+    TXMLTypeInfo Not_ { QStringLiteral("IXMLNot_"), {} };
+    TXMLTypeInfo Dbms { QStringLiteral("IXMLDbms"), {} };
+    TXMLTypeInfo TableExists { QStringLiteral("IXMLTableExists"), {} };
+    TXMLTypeInfo ColumnExists { QStringLiteral("IXMLColumnExists"), {} };
+    TXMLTypeInfo SequenceExists { QStringLiteral("IXMLSequenceExists"), {} };
+    TXMLTypeInfo ForeignKeyConstraintExists { QStringLiteral("IXMLForeignKeyConstraintExists"), {} };
+    TXMLTypeInfo IndexExists { QStringLiteral("IXMLIndexExists"), {} };
+    TXMLTypeInfo PrimaryKeyExists { QStringLiteral("IXMLPrimaryKeyExists"), {} };
+    TXMLTypeInfo ViewExists { QStringLiteral("IXMLViewExists"), {} };
+    TXMLTypeInfo TableIsEmpty { QStringLiteral("IXMLTableIsEmpty"), {} };
+    TXMLTypeInfo RowCount { QStringLiteral("IXMLRowCount"), {} };
+    TXMLTypeInfo SqlCheck { QStringLiteral("IXMLSqlCheck"), {} };
+    TXMLTypeInfo ChangeSet { QStringLiteral("IXMLDatabaseChangeLog_changeSet"), {} };
+    TXMLTypeInfo SqlFile { QStringLiteral("IXMLSqlFile"), {} };
+    TXMLTypeInfo Include { QStringLiteral("IXMLDatabaseChangeLog_include"), {} };
+    TXMLTypeInfo AddAutoIncrement { QStringLiteral("IXMLAddAutoIncrement"), {} };
     // Types of the elements the program never calls: registered so that each element is
     // presented alike, without accessors of their own.
     std::deque<TXMLTypeInfo> Other;
@@ -48,7 +48,7 @@ struct TRegistry {
     {
         QString name = FromUtf8(ATag);
         name[0] = name[0].toUpper();
-        Other.push_back({QStringLiteral("IXML") + name, {}});
+        Other.push_back({ QStringLiteral("IXML") + name, {} });
         return &Other.back();
     }
 
@@ -58,8 +58,7 @@ struct TRegistry {
     }
 
     void RegisterConditions(TXMLTypeInfo& AParent, const TXMLTypeInfo* ARunningAs, const TXMLTypeInfo* AExecuted,
-                            const TXMLTypeInfo* APropertyDefined, const TXMLTypeInfo* AQuoting,
-                            const TXMLTypeInfo* ACustom)
+        const TXMLTypeInfo* APropertyDefined, const TXMLTypeInfo* AQuoting, const TXMLTypeInfo* ACustom)
     {
         Register(AParent, "and", &And_);
         Register(AParent, "or", &Or_);
@@ -89,7 +88,7 @@ struct TRegistry {
         const TXMLTypeInfo* propertyDefined = OtherType("changeLogPropertyDefined");
         const TXMLTypeInfo* quoting = OtherType("expectedQuotingStrategy");
         const TXMLTypeInfo* custom = OtherType("customPrecondition");
-        for (TXMLTypeInfo* owner : {&ChangeLogPreConditions, &ChangeSetPreConditions, &And_, &Or_, &Not_})
+        for (TXMLTypeInfo* owner : { &ChangeLogPreConditions, &ChangeSetPreConditions, &And_, &Or_, &Not_ })
             RegisterConditions(*owner, runningAs, executed, propertyDefined, quoting, custom);
 
         Register(DatabaseChangeLog, "preConditions", &ChangeLogPreConditions);
@@ -101,15 +100,13 @@ struct TRegistry {
         Register(ChangeSet, "validCheckSum", OtherType("validCheckSum"));
         Register(ChangeSet, "preConditions", &ChangeSetPreConditions);
         Register(ChangeSet, "tagDatabase", OtherType("tagDatabase"));
-        for (const char* tag :
-             {"createTable", "dropTable", "createView", "renameView", "dropView", "insert", "addColumn", "sql",
-              "createProcedure", "dropProcedure", "renameTable", "renameColumn", "dropColumn", "mergeColumns",
-              "modifyDataType", "createSequence", "alterSequence", "dropSequence", "createIndex", "dropIndex",
-              "addNotNullConstraint", "dropNotNullConstraint", "addForeignKeyConstraint", "dropForeignKeyConstraint",
-              "dropAllForeignKeyConstraints", "addPrimaryKey", "dropPrimaryKey", "addLookupTable",
-              "addDefaultValue", "dropDefaultValue", "addUniqueConstraint",
-              "dropUniqueConstraint", "customChange", "update", "delete", "loadData", "loadUpdateData",
-              "executeCommand", "stop"})
+        for (const char* tag : { "createTable", "dropTable", "createView", "renameView", "dropView", "insert",
+                 "addColumn", "sql", "createProcedure", "dropProcedure", "renameTable", "renameColumn", "dropColumn",
+                 "mergeColumns", "modifyDataType", "createSequence", "alterSequence", "dropSequence", "createIndex",
+                 "dropIndex", "addNotNullConstraint", "dropNotNullConstraint", "addForeignKeyConstraint",
+                 "dropForeignKeyConstraint", "dropAllForeignKeyConstraints", "addPrimaryKey", "dropPrimaryKey",
+                 "addLookupTable", "addDefaultValue", "dropDefaultValue", "addUniqueConstraint", "dropUniqueConstraint",
+                 "customChange", "update", "delete", "loadData", "loadUpdateData", "executeCommand", "stop" })
             Register(ChangeSet, tag, OtherType(tag));
         Register(ChangeSet, "sqlFile", &SqlFile);
         Register(ChangeSet, "addAutoIncrement", &AddAutoIncrement);
@@ -206,9 +203,9 @@ TXMLDocumentPtr LoadXMLData(const QString& AXML)
 {
     TXMLDocumentPtr document = NewXMLDocument();
     const QByteArray bytes = AXML.toUtf8();
-    const pugi::xml_parse_result result =
-        document->FDoc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
-                                   pugi::parse_default | pugi::parse_comments | pugi::parse_pi, pugi::encoding_utf8);
+    const pugi::xml_parse_result result
+        = document->FDoc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+            pugi::parse_default | pugi::parse_comments | pugi::parse_pi, pugi::encoding_utf8);
     if (!result)
         throw EXMLParseError(QStringLiteral("%1 (posição %2)").arg(FromUtf8(result.description())).arg(result.offset));
     document->FRoot = document->FDoc.document_element();
@@ -221,8 +218,8 @@ IXMLDatabaseChangeLog NewdatabaseChangeLog()
     return GetDocBinding<IXMLDatabaseChangeLog>(document, QStringLiteral("databaseChangeLog"), TargetNamespace);
 }
 
-TXMLNode BindRoot(const TXMLDocumentPtr& ADocument, const QString& ATag, const TXMLTypeInfo& AType,
-                  const QString& ANamespace)
+TXMLNode BindRoot(
+    const TXMLDocumentPtr& ADocument, const QString& ATag, const TXMLTypeInfo& AType, const QString& ANamespace)
 {
     pugi::xml_node root = ADocument->Root();
     if (!root)
@@ -233,7 +230,9 @@ TXMLNode BindRoot(const TXMLDocumentPtr& ADocument, const QString& ATag, const T
 // ---------------------------------------------------------------------------------------
 
 TXMLNode::TXMLNode(TXMLDocumentPtr ADocument, pugi::xml_node ANode, const TXMLTypeInfo* AType)
-    : FDocument(std::move(ADocument)), FNode(ANode), FType(AType)
+    : FDocument(std::move(ADocument))
+    , FNode(ANode)
+    , FType(AType)
 {
 }
 
@@ -387,9 +386,12 @@ void TXMLNode::SetInt64(const char* AName, qint64 AValue) const
 
 // ---------------------------------------------------------------------------------------
 
-TXMLNodeList::TXMLNodeList(TXMLDocumentPtr ADocument, pugi::xml_node AOwner, std::string ATag,
-                           const TXMLTypeInfo* AItemType)
-    : FDocument(std::move(ADocument)), FOwner(AOwner), FTag(std::move(ATag)), FItemType(AItemType)
+TXMLNodeList::TXMLNodeList(
+    TXMLDocumentPtr ADocument, pugi::xml_node AOwner, std::string ATag, const TXMLTypeInfo* AItemType)
+    : FDocument(std::move(ADocument))
+    , FOwner(AOwner)
+    , FTag(std::move(ATag))
+    , FItemType(AItemType)
 {
 }
 
@@ -419,8 +421,8 @@ TXMLNode TXMLNodeList::GetNode(int AIndex) const
 
 pugi::xml_node TXMLNodeList::NewItem(pugi::xml_node ABefore) const
 {
-    const pugi::xml_node item =
-        ABefore ? FOwner.insert_child_before(FTag.c_str(), ABefore) : FOwner.append_child(FTag.c_str());
+    const pugi::xml_node item
+        = ABefore ? FOwner.insert_child_before(FTag.c_str(), ABefore) : FOwner.append_child(FTag.c_str());
     PlaceInNamespace(item, QString());
     return item;
 }
@@ -464,8 +466,11 @@ void TXMLNodeList::Clear() const
 
 // ---------------------------------------------------------------------------------------
 
-#define BRIMLOW_XML_TYPE(Name, Member)                                                     \
-    const TXMLTypeInfo& Name::Type() { return Registry().Member; }
+#define BRIMLOW_XML_TYPE(Name, Member)                                                                                 \
+    const TXMLTypeInfo& Name::Type()                                                                                   \
+    {                                                                                                                  \
+        return Registry().Member;                                                                                      \
+    }
 
 BRIMLOW_XML_TYPE(IXMLDatabaseChangeLog, DatabaseChangeLog)
 BRIMLOW_XML_TYPE(IXMLDatabaseChangeLog_preConditions, ChangeLogPreConditions)

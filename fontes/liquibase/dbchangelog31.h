@@ -183,18 +183,31 @@ public:
 // ---------------------------------------------------------------------------------------
 // Wrapper types the program calls.
 
-#define BRIMLOW_XML_WRAPPER(Name, Base)                                                    \
-public:                                                                                    \
-    Name() = default;                                                                      \
-    explicit Name(const TXMLNode& ANode) : Base(ANode) { CheckType(Type()); }               \
+#define BRIMLOW_XML_WRAPPER(Name, Base)                                                                                \
+public:                                                                                                                \
+    Name() = default;                                                                                                  \
+    explicit Name(const TXMLNode& ANode)                                                                               \
+        : Base(ANode)                                                                                                  \
+    {                                                                                                                  \
+        CheckType(Type());                                                                                             \
+    }                                                                                                                  \
     static const TXMLTypeInfo& Type();
 
-#define BRIMLOW_XML_ATTR(Item, Attr)                                                       \
-    QString Get_##Item() const { return GetAttribute(QStringLiteral(Attr)); }              \
-    void Set_##Item(const QString& AValue) const { SetAttribute(QStringLiteral(Attr), AValue); }
+#define BRIMLOW_XML_ATTR(Item, Attr)                                                                                   \
+    QString Get_##Item() const                                                                                         \
+    {                                                                                                                  \
+        return GetAttribute(QStringLiteral(Attr));                                                                     \
+    }                                                                                                                  \
+    void Set_##Item(const QString& AValue) const                                                                       \
+    {                                                                                                                  \
+        SetAttribute(QStringLiteral(Attr), AValue);                                                                    \
+    }
 
-#define BRIMLOW_XML_LIST(Item, Tag, ListType)                                              \
-    ListType Get_##Item() const { return ListType(ListOf(Tag)); }
+#define BRIMLOW_XML_LIST(Item, Tag, ListType)                                                                          \
+    ListType Get_##Item() const                                                                                        \
+    {                                                                                                                  \
+        return ListType(ListOf(Tag));                                                                                  \
+    }
 
 class IXMLAnd_;
 class IXMLOr_;
@@ -235,7 +248,10 @@ using IXMLCustomPreconditionList = TXMLList<TXMLNode>;
 class TXMLPreConditionChildren : public TXMLNode {
 public:
     TXMLPreConditionChildren() = default;
-    explicit TXMLPreConditionChildren(const TXMLNode& ANode) : TXMLNode(ANode) {}
+    explicit TXMLPreConditionChildren(const TXMLNode& ANode)
+        : TXMLNode(ANode)
+    {
+    }
     BRIMLOW_XML_LIST(And_, "and", IXMLAnd_List)
     BRIMLOW_XML_LIST(Or_, "or", IXMLOr_List)
     BRIMLOW_XML_LIST(Not_, "not", IXMLNot_List)
@@ -260,7 +276,10 @@ public:
 class TXMLPreConditionsAttributes : public TXMLPreConditionChildren {
 public:
     TXMLPreConditionsAttributes() = default;
-    explicit TXMLPreConditionsAttributes(const TXMLNode& ANode) : TXMLPreConditionChildren(ANode) {}
+    explicit TXMLPreConditionsAttributes(const TXMLNode& ANode)
+        : TXMLPreConditionChildren(ANode)
+    {
+    }
     BRIMLOW_XML_ATTR(OnFailMessage, "onFailMessage")
     BRIMLOW_XML_ATTR(OnErrorMessage, "onErrorMessage")
     BRIMLOW_XML_ATTR(OnFail, "onFail")
@@ -404,27 +423,48 @@ using IXMLSqlFileList = TXMLList<IXMLSqlFile>;
 using IXMLAddAutoIncrementList = TXMLList<IXMLAddAutoIncrement>;
 
 // The change kinds of a changeSet other than sqlFile and addAutoIncrement (tag, accessor name).
-#define BRIMLOW_XML_CHANGE_KINDS(X)                                                        \
-    X("createTable", CreateTable) X("dropTable", DropTable) X("createView", CreateView)   \
-    X("renameView", RenameView) X("dropView", DropView) X("insert", Insert)               \
-    X("addColumn", AddColumn) X("sql", Sql) X("createProcedure", CreateProcedure)         \
-    X("dropProcedure", DropProcedure) X("renameTable", RenameTable)                       \
-    X("renameColumn", RenameColumn) X("dropColumn", DropColumn)                           \
-    X("mergeColumns", MergeColumns) X("modifyDataType", ModifyDataType)                   \
-    X("createSequence", CreateSequence) X("alterSequence", AlterSequence)                 \
-    X("dropSequence", DropSequence) X("createIndex", CreateIndex) X("dropIndex", DropIndex) \
-    X("addNotNullConstraint", AddNotNullConstraint)                                       \
-    X("dropNotNullConstraint", DropNotNullConstraint)                                     \
-    X("addForeignKeyConstraint", AddForeignKeyConstraint)                                 \
-    X("dropForeignKeyConstraint", DropForeignKeyConstraint)                               \
-    X("dropAllForeignKeyConstraints", DropAllForeignKeyConstraints)                       \
-    X("addPrimaryKey", AddPrimaryKey) X("dropPrimaryKey", DropPrimaryKey)                 \
-    X("addLookupTable", AddLookupTable)                                                   \
-    X("addDefaultValue", AddDefaultValue) X("dropDefaultValue", DropDefaultValue)         \
-    X("addUniqueConstraint", AddUniqueConstraint)                                         \
-    X("dropUniqueConstraint", DropUniqueConstraint) X("customChange", CustomChange)       \
-    X("update", Update) X("delete", Delete) X("loadData", LoadData)                       \
-    X("loadUpdateData", LoadUpdateData) X("executeCommand", ExecuteCommand) X("stop", Stop)
+// clang-format off
+#define BRIMLOW_XML_CHANGE_KINDS(X)                         \
+    X("createTable", CreateTable)                           \
+    X("dropTable", DropTable)                               \
+    X("createView", CreateView)                             \
+    X("renameView", RenameView)                             \
+    X("dropView", DropView)                                 \
+    X("insert", Insert)                                     \
+    X("addColumn", AddColumn)                               \
+    X("sql", Sql)                                           \
+    X("createProcedure", CreateProcedure)                   \
+    X("dropProcedure", DropProcedure)                       \
+    X("renameTable", RenameTable)                           \
+    X("renameColumn", RenameColumn)                         \
+    X("dropColumn", DropColumn)                             \
+    X("mergeColumns", MergeColumns)                         \
+    X("modifyDataType", ModifyDataType)                     \
+    X("createSequence", CreateSequence)                     \
+    X("alterSequence", AlterSequence)                       \
+    X("dropSequence", DropSequence)                         \
+    X("createIndex", CreateIndex)                           \
+    X("dropIndex", DropIndex)                               \
+    X("addNotNullConstraint", AddNotNullConstraint)         \
+    X("dropNotNullConstraint", DropNotNullConstraint)       \
+    X("addForeignKeyConstraint", AddForeignKeyConstraint)   \
+    X("dropForeignKeyConstraint", DropForeignKeyConstraint) \
+    X("dropAllForeignKeyConstraints", DropAllForeignKeyConstraints)\
+    X("addPrimaryKey", AddPrimaryKey)                       \
+    X("dropPrimaryKey", DropPrimaryKey)                     \
+    X("addLookupTable", AddLookupTable)                     \
+    X("addDefaultValue", AddDefaultValue)                   \
+    X("dropDefaultValue", DropDefaultValue)                 \
+    X("addUniqueConstraint", AddUniqueConstraint)           \
+    X("dropUniqueConstraint", DropUniqueConstraint)         \
+    X("customChange", CustomChange)                         \
+    X("update", Update)                                     \
+    X("delete", Delete)                                     \
+    X("loadData", LoadData)                                 \
+    X("loadUpdateData", LoadUpdateData)                     \
+    X("executeCommand", ExecuteCommand)                     \
+    X("stop", Stop)
+// clang-format on
 
 class IXMLDatabaseChangeLog_changeSet : public TXMLNode {
     BRIMLOW_XML_WRAPPER(IXMLDatabaseChangeLog_changeSet, TXMLNode)
@@ -454,8 +494,14 @@ class IXMLDatabaseChangeLog_changeSet : public TXMLNode {
 #define BRIMLOW_XML_CHANGE_LIST(Tag, Item) BRIMLOW_XML_LIST(Item, Tag, TXMLList<TXMLNode>)
     BRIMLOW_XML_CHANGE_KINDS(BRIMLOW_XML_CHANGE_LIST)
 #undef BRIMLOW_XML_CHANGE_LIST
-    IXMLSqlFileList Get_SqlFile() const { return IXMLSqlFileList(ListOf("sqlFile")); }
-    IXMLAddAutoIncrementList Get_AddAutoIncrement() const { return IXMLAddAutoIncrementList(ListOf("addAutoIncrement")); }
+    IXMLSqlFileList Get_SqlFile() const
+    {
+        return IXMLSqlFileList(ListOf("sqlFile"));
+    }
+    IXMLAddAutoIncrementList Get_AddAutoIncrement() const
+    {
+        return IXMLAddAutoIncrementList(ListOf("addAutoIncrement"));
+    }
 };
 
 using IXMLDatabaseChangeLog_changeSetList = TXMLList<IXMLDatabaseChangeLog_changeSet>;
@@ -480,8 +526,8 @@ IXMLDatabaseChangeLog NewdatabaseChangeLog();
 
 // The root of ADocument presented as I, created with ATag in ANamespace when the document is
 // empty.
-TXMLNode BindRoot(const TXMLDocumentPtr& ADocument, const QString& ATag, const TXMLTypeInfo& AType,
-                  const QString& ANamespace);
+TXMLNode BindRoot(
+    const TXMLDocumentPtr& ADocument, const QString& ATag, const TXMLTypeInfo& AType, const QString& ANamespace);
 template <class I>
 I GetDocBinding(const TXMLDocumentPtr& ADocument, const QString& ATag, const QString& ANamespace = {})
 {

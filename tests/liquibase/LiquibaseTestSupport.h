@@ -23,10 +23,10 @@ QString ValidateChangelog(const QString& AFileName);
 
 // Validates AFileName against the schema; where the schema folder is absent, marks the
 // running test skipped with the reason (its other checks still count).
-#define EXPECT_VALID_CHANGELOG(AFileName)                                                          \
-    do {                                                                                           \
-        if (LiquibaseSchemaFile().isEmpty())                                                       \
-            GTEST_SKIP() << "Liquibase 3.1 schema not found (set BRIMLOW_SHARED_DIR to the folder " \
-                            "holding xsd/dbchangelog-3.1.xsd); changelogs not validated";          \
-        EXPECT_EQ(ValidateChangelog(AFileName), QString()) << (AFileName).toStdString();           \
+#define EXPECT_VALID_CHANGELOG(AFileName)                                                                              \
+    do {                                                                                                               \
+        if (LiquibaseSchemaFile().isEmpty())                                                                           \
+            GTEST_SKIP() << "Liquibase 3.1 schema not found (set BRIMLOW_SHARED_DIR to the folder "                    \
+                            "holding xsd/dbchangelog-3.1.xsd); changelogs not validated";                              \
+        EXPECT_EQ(ValidateChangelog(AFileName), QString()) << (AFileName).toStdString();                               \
     } while (false)

@@ -14,8 +14,8 @@ namespace {
 IXMLDatabaseChangeLog_changeSet_preConditions RootOf(const QString& APreConditionsContent)
 {
     return GetDocBinding<IXMLDatabaseChangeLog_changeSet>(
-               LoadXMLData(u"<changeSet><preConditions>"_s + APreConditionsContent + u"</preConditions></changeSet>"_s),
-               u"changeSet"_s)
+        LoadXMLData(u"<changeSet><preConditions>"_s + APreConditionsContent + u"</preConditions></changeSet>"_s),
+        u"changeSet"_s)
         .Get_PreConditions();
 }
 
@@ -38,43 +38,56 @@ struct TKindCase {
 };
 
 const TKindCase KindCases[] = {
-    {"and", pcAnd, 1, "", {}, ""},
-    {"or", pcOr, 2, "", {}, ""},
-    {"not", pcNot, 3, "", {}, ""},
-    {"tableExists", pcTableExists, 4, "TXMLTableExists_ViewBag", {"SchemaName", "TableName"}, "nao eh um IXMLTableExists"},
-    {"columnExists", pcColumnExists, 5, "TXMLColumnExists_ViewBag", {"SchemaName", "TableName", "ColumnName"},
-     "nao eh um IXMLColumnExists"},
-    {"sequenceExists", pcSequenceExists, 6, "TXMLSequenceExists_ViewBag", {"SchemaName", "SequenceName"},
-     "nao eh um IXMLSequenceExists"},
-    {"foreignKeyConstraintExists", pcForeignKeyConstraintExists, 7, "TXMLForeignKeyConstraintExists_ViewBag",
-     {"SchemaName", "ForeignKeyTableName", "ForeignKeyName"}, "nao eh um IXMLForeignKeyConstraintExists"},
-    {"primaryKeyExists", pcPrimaryKeyExists, 7, "TXMLPrimaryKeyExists_ViewBag",
-     {"SchemaName", "PrimaryKeyName", "TableName"}, "nao eh um IXMLPrimaryKeyExists"},
-    {"indexExists", pcIndexExists, 7, "TXMLIndexExists_ViewBag", {"SchemaName", "IndexName", "TableName", "ColumnNames"},
-     "nao eh um IXMLIndexExists"},
-    {"viewExists", pcViewExists, 4, "TXMLViewExists_ViewBag", {"SchemaName", "ViewName"}, "nao eh um IXMLViewExists"},
-    {"tableIsEmpty", pcTableIsEmpty, 8, "TXMLTableIsEmpty_ViewBag", {"SchemaName", "TableName"},
-     "nao eh um IXMLTableIsEmpty"},
-    {"rowCount", pcRowCount, 9, "TXMLRowCount_ViewBag", {"SchemaName", "TableName", "ExpectedRows"},
-     "nao eh um IXMLRowCount"},
-    {"sqlCheck", pcSqlCheck, 10, "TXMLSqlCheck_ViewBag", {"ExpectedResult", "Text"}, "nao eh um IXMLSqlCheck"},
+    { "and", pcAnd, 1, "", {}, "" },
+    { "or", pcOr, 2, "", {}, "" },
+    { "not", pcNot, 3, "", {}, "" },
+    { "tableExists", pcTableExists, 4, "TXMLTableExists_ViewBag", { "SchemaName", "TableName" },
+        "nao eh um IXMLTableExists" },
+    { "columnExists", pcColumnExists, 5, "TXMLColumnExists_ViewBag", { "SchemaName", "TableName", "ColumnName" },
+        "nao eh um IXMLColumnExists" },
+    { "sequenceExists", pcSequenceExists, 6, "TXMLSequenceExists_ViewBag", { "SchemaName", "SequenceName" },
+        "nao eh um IXMLSequenceExists" },
+    { "foreignKeyConstraintExists", pcForeignKeyConstraintExists, 7, "TXMLForeignKeyConstraintExists_ViewBag",
+        { "SchemaName", "ForeignKeyTableName", "ForeignKeyName" }, "nao eh um IXMLForeignKeyConstraintExists" },
+    { "primaryKeyExists", pcPrimaryKeyExists, 7, "TXMLPrimaryKeyExists_ViewBag",
+        { "SchemaName", "PrimaryKeyName", "TableName" }, "nao eh um IXMLPrimaryKeyExists" },
+    { "indexExists", pcIndexExists, 7, "TXMLIndexExists_ViewBag",
+        { "SchemaName", "IndexName", "TableName", "ColumnNames" }, "nao eh um IXMLIndexExists" },
+    { "viewExists", pcViewExists, 4, "TXMLViewExists_ViewBag", { "SchemaName", "ViewName" },
+        "nao eh um IXMLViewExists" },
+    { "tableIsEmpty", pcTableIsEmpty, 8, "TXMLTableIsEmpty_ViewBag", { "SchemaName", "TableName" },
+        "nao eh um IXMLTableIsEmpty" },
+    { "rowCount", pcRowCount, 9, "TXMLRowCount_ViewBag", { "SchemaName", "TableName", "ExpectedRows" },
+        "nao eh um IXMLRowCount" },
+    { "sqlCheck", pcSqlCheck, 10, "TXMLSqlCheck_ViewBag", { "ExpectedResult", "Text" }, "nao eh um IXMLSqlCheck" },
 };
 
 // Builds the view of AKind on ANode directly, whatever ANode is.
 std::unique_ptr<TPersistentViewBagBase> MakeView(TPreConditionKind AKind, const TXMLNode& ANode)
 {
     switch (AKind) {
-    case pcTableExists: return std::make_unique<TXMLTableExists_ViewBag>(ANode);
-    case pcColumnExists: return std::make_unique<TXMLColumnExists_ViewBag>(ANode);
-    case pcSequenceExists: return std::make_unique<TXMLSequenceExists_ViewBag>(ANode);
-    case pcForeignKeyConstraintExists: return std::make_unique<TXMLForeignKeyConstraintExists_ViewBag>(ANode);
-    case pcPrimaryKeyExists: return std::make_unique<TXMLPrimaryKeyExists_ViewBag>(ANode);
-    case pcIndexExists: return std::make_unique<TXMLIndexExists_ViewBag>(ANode);
-    case pcViewExists: return std::make_unique<TXMLViewExists_ViewBag>(ANode);
-    case pcTableIsEmpty: return std::make_unique<TXMLTableIsEmpty_ViewBag>(ANode);
-    case pcRowCount: return std::make_unique<TXMLRowCount_ViewBag>(ANode);
-    case pcSqlCheck: return std::make_unique<TXMLSqlCheck_ViewBag>(ANode);
-    default: return nullptr;
+    case pcTableExists:
+        return std::make_unique<TXMLTableExists_ViewBag>(ANode);
+    case pcColumnExists:
+        return std::make_unique<TXMLColumnExists_ViewBag>(ANode);
+    case pcSequenceExists:
+        return std::make_unique<TXMLSequenceExists_ViewBag>(ANode);
+    case pcForeignKeyConstraintExists:
+        return std::make_unique<TXMLForeignKeyConstraintExists_ViewBag>(ANode);
+    case pcPrimaryKeyExists:
+        return std::make_unique<TXMLPrimaryKeyExists_ViewBag>(ANode);
+    case pcIndexExists:
+        return std::make_unique<TXMLIndexExists_ViewBag>(ANode);
+    case pcViewExists:
+        return std::make_unique<TXMLViewExists_ViewBag>(ANode);
+    case pcTableIsEmpty:
+        return std::make_unique<TXMLTableIsEmpty_ViewBag>(ANode);
+    case pcRowCount:
+        return std::make_unique<TXMLRowCount_ViewBag>(ANode);
+    case pcSqlCheck:
+        return std::make_unique<TXMLSqlCheck_ViewBag>(ANode);
+    default:
+        return nullptr;
     }
 }
 
@@ -123,14 +136,14 @@ TEST(ChangeSetModel, EveryKindHasItsFlagsPictureAndView)
 
 TEST(ChangeSetModel, ElementsOutsideTheModelHaveNoKind)
 {
-    const IXMLDatabaseChangeLog_changeSet_preConditions root =
-        RootOf(u"<dbms type=\"oracle\"/><runningAs username=\"X\"/><customPrecondition className=\"C\"/>"_s);
+    const IXMLDatabaseChangeLog_changeSet_preConditions root
+        = RootOf(u"<dbms type=\"oracle\"/><runningAs username=\"X\"/><customPrecondition className=\"C\"/>"_s);
     for (const TXMLNode& child : root.ChildElements())
         EXPECT_EQ(MessageOf([&] { TGenHelper<>::GetKindFromINode(child); }), u"INTERFACE NÃO LOCALIZADA!!"_s)
             << child.NodeName().toStdString();
     const TXMLNode changeLogPreConditions = NewdatabaseChangeLog().Get_PreConditions();
     EXPECT_EQ(MessageOf([&] { TGenHelper<>::CreateViewBagForINode(changeLogPreConditions); }),
-              u"INTERFACE NÃO LOCALIZADA!!"_s);
+        u"INTERFACE NÃO LOCALIZADA!!"_s);
 }
 
 TEST(ChangeSetModel, AViewOnAnElementOfAnotherKindIsRefusedWithItsInterfaceName)
@@ -163,8 +176,8 @@ TEST(ChangeSetModel, SummaryListsEveryPropertyInOrderAndReadingCreatesTheAttribu
     EXPECT_EQ(rowCount->ToString(), u"SchemaName=\"\", TableName=\"\", ExpectedRows=\"0\""_s);
     EXPECT_EQ(rowCountNode.XML(), u"<rowCount schemaName=\"\" tableName=\"\" expectedRows=\"\"/>"_s);
 
-    const std::unique_ptr<TPersistentViewBagBase> check =
-        TGenHelper<>::CreateViewBagForINode(*TGenHelper<TXMLNode>::Add(root, pcSqlCheck));
+    const std::unique_ptr<TPersistentViewBagBase> check
+        = TGenHelper<>::CreateViewBagForINode(*TGenHelper<TXMLNode>::Add(root, pcSqlCheck));
     ASSERT_TRUE(check->setProperty("Text", u"SELECT 1 FROM DUAL"_s));
     ASSERT_TRUE(check->setProperty("ExpectedResult", u" 1 "_s));
     EXPECT_EQ(check->ToString(), u"ExpectedResult=\" 1 \", Text=\"SELECT 1 FROM DUAL\""_s);
@@ -178,14 +191,14 @@ TEST(ChangeSetModel, NamesAreTrimmedExceptInRowCount)
         if (QByteArray(c.View).isEmpty() || c.Kind == pcSqlCheck)
             continue;
         SCOPED_TRACE(c.Tag);
-        const std::unique_ptr<TPersistentViewBagBase> view =
-            TGenHelper<>::CreateViewBagForINode(*TGenHelper<TXMLNode>::Add(root, c.Kind));
+        const std::unique_ptr<TPersistentViewBagBase> view
+            = TGenHelper<>::CreateViewBagForINode(*TGenHelper<TXMLNode>::Add(root, c.Kind));
         for (const QString& property : c.Properties) {
             if (property == u"ExpectedRows"_s)
                 continue;
             ASSERT_TRUE(view->setProperty(property.toLatin1().constData(), u" \t NOME\x01 "_s));
             EXPECT_EQ(view->property(property.toLatin1().constData()).toString(),
-                      c.Kind == pcRowCount ? u" \t NOME\x01 "_s : u"NOME"_s)
+                c.Kind == pcRowCount ? u" \t NOME\x01 "_s : u"NOME"_s)
                 << property.toStdString();
         }
     }
@@ -193,8 +206,8 @@ TEST(ChangeSetModel, NamesAreTrimmedExceptInRowCount)
 
 TEST(ChangeSetModel, ExpectedRowsReadsEmptyAsZeroAndRefusesOtherText)
 {
-    const IXMLDatabaseChangeLog_changeSet_preConditions root =
-        RootOf(u"<rowCount expectedRows=\"12\"/><rowCount expectedRows=\"doze\"/>"_s);
+    const IXMLDatabaseChangeLog_changeSet_preConditions root
+        = RootOf(u"<rowCount expectedRows=\"12\"/><rowCount expectedRows=\"doze\"/>"_s);
     TXMLRowCount_ViewBag first(root.Get_RowCount()[0]);
     EXPECT_EQ(first.ExpectedRows(), 12);
     first.SetExpectedRows(-3);
@@ -205,8 +218,8 @@ TEST(ChangeSetModel, ExpectedRowsReadsEmptyAsZeroAndRefusesOtherText)
 
 TEST(ChangeSetModel, HelperReachesTheListsOfOperatorsOnly)
 {
-    const IXMLDatabaseChangeLog_changeSet_preConditions root =
-        RootOf(u"<or><sqlCheck>A</sqlCheck></or><sqlCheck>B</sqlCheck>"_s);
+    const IXMLDatabaseChangeLog_changeSet_preConditions root
+        = RootOf(u"<or><sqlCheck>A</sqlCheck></or><sqlCheck>B</sqlCheck>"_s);
     const IXMLOr_ orNode = root.Get_Or_()[0];
 
     const std::optional<IXMLSqlCheckList> checks = TGenHelper<IXMLSqlCheckList>::Get(orNode, pcSqlCheck);
@@ -234,9 +247,9 @@ TEST(ChangeSetModel, BooleanTexts)
         const char* Text;
         bool Default;
         bool Expected;
-    } cases[] = {{"true", false, true}, {"TRUE", false, true}, {"False", true, false}, {"1", false, true},
-                 {"-2", false, true},   {"0", true, false},    {"", true, true},       {"", false, false},
-                 {"sim", true, true},   {"sim", false, false}};
+    } cases[] = { { "true", false, true }, { "TRUE", false, true }, { "False", true, false }, { "1", false, true },
+        { "-2", false, true }, { "0", true, false }, { "", true, true }, { "", false, false }, { "sim", true, true },
+        { "sim", false, false } };
     for (const auto& c : cases)
         EXPECT_EQ(ReadBoolean(QString::fromLatin1(c.Text), c.Default), c.Expected) << c.Text << " " << c.Default;
 }
@@ -245,8 +258,8 @@ TEST(ChangeSetModel, BooleanTexts)
 
 class ChangeSetEditing : public ::testing::Test {
 protected:
-    TChangeSetScriptRow row{u"PRJ"_s, u"1.0.1"_s, 2, 3, u"MARIA"_s, QVariant()};
-    TArtefatoChangeSetModel model{row};
+    TChangeSetScriptRow row { u"PRJ"_s, u"1.0.1"_s, 2, 3, u"MARIA"_s, QVariant() };
+    TArtefatoChangeSetModel model { row };
 };
 
 TEST_F(ChangeSetEditing, ScriptWithoutChangeSetOpensTheDefault)
@@ -256,12 +269,12 @@ TEST_F(ChangeSetEditing, ScriptWithoutChangeSetOpensTheDefault)
     model.LoadFromDataSet();
     EXPECT_EQ(replaced, 1);
     EXPECT_EQ(model.changeSet().XML(),
-              u"<changeSet dbms=\"oracle\" author=\"MARIA\" context=\"release, %_VERSAO_%\" runAlways=\"false\" "
-              "failOnError=\"true\">\n"
-              "  <preConditions onFailMessage=\"Version ya foi ejecutada en la base!\" onFail=\"MARK_RAN\">\n"
-              "    <sqlCheck expectedResult=\"0\">SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL</sqlCheck>\n"
-              "  </preConditions>\n"
-              "</changeSet>"_s);
+        u"<changeSet dbms=\"oracle\" author=\"MARIA\" context=\"release, %_VERSAO_%\" runAlways=\"false\" "
+        "failOnError=\"true\">\n"
+        "  <preConditions onFailMessage=\"Version ya foi ejecutada en la base!\" onFail=\"MARK_RAN\">\n"
+        "    <sqlCheck expectedResult=\"0\">SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL</sqlCheck>\n"
+        "  </preConditions>\n"
+        "</changeSet>"_s);
     EXPECT_EQ(model.Fields.editAuthor, u"MARIA"_s);
     EXPECT_EQ(model.Fields.editContext, u"release, %_VERSAO_%"_s);
     EXPECT_EQ(model.Fields.ckRunAllways, false);
@@ -282,9 +295,9 @@ TEST_F(ChangeSetEditing, StoredValuesAreReadAndAllSevenWrittenBack)
     model.Fields.ckFailOnError.reset();
     model.SetFieldsToChangeSet();
     EXPECT_EQ(model.changeSet().XML(),
-              u"<changeSet author=\"ANA\" runAlways=\"true\" id=\"velho\" dbms=\"\" context=\"\" failOnError=\"true\">"
-              "<preConditions onFailMessage=\"m\" onFail=\"\"><tableExists tableName=\"T\"/></preConditions>"
-              "<createTable tableName=\"X\"/></changeSet>"_s);
+        u"<changeSet author=\"ANA\" runAlways=\"true\" id=\"velho\" dbms=\"\" context=\"\" failOnError=\"true\">"
+        "<preConditions onFailMessage=\"m\" onFail=\"\"><tableExists tableName=\"T\"/></preConditions>"
+        "<createTable tableName=\"X\"/></changeSet>"_s);
 }
 
 TEST_F(ChangeSetEditing, TextThatDoesNotParseLeavesTheHeldChangeSet)

@@ -55,7 +55,7 @@ TEST(DbChangeLog31, AttributesKeepTheOrderOfFirstCreation)
     changeSet.Get_Context();
     changeSet.Set_Dbms(u"mssql"_s);
     changeSet.Set_Id(u"7"_s);
-    EXPECT_EQ(changeSet.AttributeNames(), QStringList({u"dbms"_s, u"author"_s, u"context"_s, u"id"_s}));
+    EXPECT_EQ(changeSet.AttributeNames(), QStringList({ u"dbms"_s, u"author"_s, u"context"_s, u"id"_s }));
     EXPECT_EQ(changeSet.Get_Dbms(), u"mssql"_s);
 }
 
@@ -83,15 +83,15 @@ TEST(DbChangeLog31, AddedItemsGoLastAndListsSeeOnlyTheirOwnTag)
     QStringList order;
     for (const TXMLNode& child : conditions.ChildElements())
         order << child.NodeName() + u':' + (child.Text().isEmpty() ? child.GetAttribute(u"tableName"_s) : child.Text());
-    EXPECT_EQ(order, QStringList({u"tableExists:T1"_s, u"sqlCheck:S0"_s, u"sqlCheck:S1"_s, u"tableExists:T2"_s}));
+    EXPECT_EQ(order, QStringList({ u"tableExists:T1"_s, u"sqlCheck:S0"_s, u"sqlCheck:S1"_s, u"tableExists:T2"_s }));
 }
 
 TEST(DbChangeLog31, DeleteRemoveAndClearTakeItemsOutOfTheDocument)
 {
-    const IXMLDatabaseChangeLog_changeSet_preConditions root =
-        StoredChangeSet(u"<changeSet><preConditions><sqlCheck>A</sqlCheck><tableExists tableName=\"T\"/>"
-                        "<sqlCheck>B</sqlCheck><sqlCheck>C</sqlCheck></preConditions></changeSet>"_s)
-            .Get_PreConditions();
+    const IXMLDatabaseChangeLog_changeSet_preConditions root
+        = StoredChangeSet(u"<changeSet><preConditions><sqlCheck>A</sqlCheck><tableExists tableName=\"T\"/>"
+                          "<sqlCheck>B</sqlCheck><sqlCheck>C</sqlCheck></preConditions></changeSet>"_s)
+              .Get_PreConditions();
     const IXMLSqlCheckList checks = root.Get_SqlCheck();
     const IXMLSqlCheck b = checks[1];
     EXPECT_EQ(checks.Remove(b), 1);
@@ -107,7 +107,7 @@ TEST(DbChangeLog31, DeleteRemoveAndClearTakeItemsOutOfTheDocument)
 TEST(DbChangeLog31, IndexOutsideTheListFails)
 {
     const IXMLSqlFileList files = StoredChangeSet(u"<changeSet><sqlFile path=\"a\"/></changeSet>"_s).Get_SqlFile();
-    for (const int index : {-1, 1, 5}) {
+    for (const int index : { -1, 1, 5 }) {
         EXPECT_THROW(files.Get_Item(index), EListError) << index;
         EXPECT_THROW(files.Delete(index), EListError) << index;
     }
@@ -136,14 +136,15 @@ TEST(DbChangeLog31, NamespacesOfRootReadChildrenAndListItems)
     EXPECT_FALSE(check.HasAttribute(u"xmlns"_s));
 
     EXPECT_EQ(changeLog.XML(),
-              u"<databaseChangeLog xmlns=\"http://www.liquibase.org/xml/ns/dbchangelog\">"
-              "<preConditions><dbms xmlns=\"\" type=\"oracle\"/></preConditions>"
-              "<changeSet xmlns=\"\"><preConditions><sqlCheck/></preConditions></changeSet></databaseChangeLog>"_s);
+        u"<databaseChangeLog xmlns=\"http://www.liquibase.org/xml/ns/dbchangelog\">"
+        "<preConditions><dbms xmlns=\"\" type=\"oracle\"/></preConditions>"
+        "<changeSet xmlns=\"\"><preConditions><sqlCheck/></preConditions></changeSet></databaseChangeLog>"_s);
 }
 
 TEST(DbChangeLog31, StandaloneChangeSetIsInNoNamespaceAndGetsTheMarkWhenCopiedUnderTheChangelog)
 {
-    const IXMLDatabaseChangeLog_changeSet stored = StoredChangeSet(u"<changeSet id=\"x\"><comment>c</comment></changeSet>"_s);
+    const IXMLDatabaseChangeLog_changeSet stored
+        = StoredChangeSet(u"<changeSet id=\"x\"><comment>c</comment></changeSet>"_s);
     EXPECT_EQ(stored.NamespaceURI(), QString());
     EXPECT_FALSE(stored.XML().contains(u"xmlns"_s));
 
@@ -192,30 +193,29 @@ TEST(DbChangeLog31, SixtyFourBitIntegersAreWrittenAsDecimalText)
 
 TEST(DbChangeLog31, IntegerAccessorRefusesTextsThatAreNotDecimalIntegers)
 {
-    const IXMLRowCountList counts =
-        StoredChangeSet(u"<changeSet><preConditions><rowCount expectedRows=\"dez\"/><rowCount/>"
-                        "<rowCount expectedRows=\"99999999999\"/></preConditions></changeSet>"_s)
-            .Get_PreConditions()
-            .Get_RowCount();
+    const IXMLRowCountList counts
+        = StoredChangeSet(u"<changeSet><preConditions><rowCount expectedRows=\"dez\"/><rowCount/>"
+                          "<rowCount expectedRows=\"99999999999\"/></preConditions></changeSet>"_s)
+              .Get_PreConditions()
+              .Get_RowCount();
     for (int i = 0; i < counts.GetCount(); ++i)
         EXPECT_THROW(counts[i].Get_ExpectedRows(), EConvertError) << i;
 }
 
 TEST(DbChangeLog31, ContentOfKindsTheProgramNeverCallsSurvivesParseAndSerialise)
 {
-    const QString stored =
-        u"<changeSet id=\"1\" author=\"a\" runOnChange=\"true\">"
-        "<validCheckSum>7:abc</validCheckSum>"
-        "<!-- nota: <não> & \"aspas\" -->"
-        "<createTable tableName=\"T\" remarks=\"x &amp; y\">"
-        "<column name=\"ID\" type=\"NUMBER(10)\" autoIncrement=\"true\" startWith=\"5\">"
-        "<constraints primaryKey=\"true\" nullable=\"false\"/></column></createTable>"
-        "<sql splitStatements=\"false\"><comment>c</comment>UPDATE T SET A = 1 WHERE B &lt; 2</sql>"
-        "<sql><![CDATA[SELECT '<x>' FROM DUAL]]></sql>"
-        "<?custom instrucao?>"
-        "<rollback><dropTable tableName=\"T\"/></rollback>"
-        "<modifySql dbms=\"oracle\"><append value=\" TABLESPACE X\"/></modifySql>"
-        "</changeSet>"_s;
+    const QString stored = u"<changeSet id=\"1\" author=\"a\" runOnChange=\"true\">"
+                           "<validCheckSum>7:abc</validCheckSum>"
+                           "<!-- nota: <não> & \"aspas\" -->"
+                           "<createTable tableName=\"T\" remarks=\"x &amp; y\">"
+                           "<column name=\"ID\" type=\"NUMBER(10)\" autoIncrement=\"true\" startWith=\"5\">"
+                           "<constraints primaryKey=\"true\" nullable=\"false\"/></column></createTable>"
+                           "<sql splitStatements=\"false\"><comment>c</comment>UPDATE T SET A = 1 WHERE B &lt; 2</sql>"
+                           "<sql><![CDATA[SELECT '<x>' FROM DUAL]]></sql>"
+                           "<?custom instrucao?>"
+                           "<rollback><dropTable tableName=\"T\"/></rollback>"
+                           "<modifySql dbms=\"oracle\"><append value=\" TABLESPACE X\"/></modifySql>"
+                           "</changeSet>"_s;
     const IXMLDatabaseChangeLog_changeSet changeSet = StoredChangeSet(stored);
     const QString once = changeSet.XML();
     EXPECT_EQ(once, stored);
@@ -233,16 +233,17 @@ TEST(DbChangeLog31, IndentationOptionPutsEveryElementOnALineOfItsOwn)
     const IXMLDatabaseChangeLog_changeSet changeSet = changeLog.Get_ChangeSet().Add();
     changeSet.Set_Comment(u"texto"_s);
     changeSet.Get_SqlFile().Add().Set_Path(u"a.pdc"_s);
-    EXPECT_EQ(changeLog.XML(), u"<databaseChangeLog xmlns=\"http://www.liquibase.org/xml/ns/dbchangelog\">\n"
-                               "  <changeSet xmlns=\"\">\n"
-                               "    <comment>texto</comment>\n"
-                               "    <sqlFile path=\"a.pdc\" />\n"
-                               "  </changeSet>\n"
-                               "</databaseChangeLog>"_s);
+    EXPECT_EQ(changeLog.XML(),
+        u"<databaseChangeLog xmlns=\"http://www.liquibase.org/xml/ns/dbchangelog\">\n"
+        "  <changeSet xmlns=\"\">\n"
+        "    <comment>texto</comment>\n"
+        "    <sqlFile path=\"a.pdc\" />\n"
+        "  </changeSet>\n"
+        "</databaseChangeLog>"_s);
 }
 
 TEST(DbChangeLog31, TextThatIsNotXmlFailsToParse)
 {
-    for (const QString& text : {u"<changeSet>"_s, u"não é xml"_s, QString(), u"<a></b>"_s})
+    for (const QString& text : { u"<changeSet>"_s, u"não é xml"_s, QString(), u"<a></b>"_s })
         EXPECT_THROW(LoadXMLData(text), EXMLParseError) << text.toStdString();
 }

@@ -66,8 +66,9 @@ protected:
         root.mkpath(u"packages"_s);
         root.mkpath(u"procedures"_s);
         WriteFile(root.filePath(u"packages/PKG_X.PCK"_s), C_PACOTE);
-        WriteFile(root.filePath(u"procedures/PRC_Y.PRC"_s), "CREATE OR REPLACE PROCEDURE PRC_Y IS\nBEGIN\n  NULL;\nEND;\n/\n");
-        FCatalogue.SetProjectLocation(u"ERP"_s, {{u"CTRUN"_s, QString(u"file://"_s + FSources.path())}});
+        WriteFile(root.filePath(u"procedures/PRC_Y.PRC"_s),
+            "CREATE OR REPLACE PROCEDURE PRC_Y IS\nBEGIN\n  NULL;\nEND;\n/\n");
+        FCatalogue.SetProjectLocation(u"ERP"_s, { { u"CTRUN"_s, QString(u"file://"_s + FSources.path()) } });
         FOut = FCatalogue.Folder() + u"/saida"_s;
     }
     void TearDown() override { SetRelogio({}); }
@@ -78,8 +79,8 @@ protected:
     }
     void Gera(const QString& AOut = {})
     {
-        TGeradorLiquibase::GeraScriptLiquibase(FCatalogue.Session(), u"ERP"_s, u"17.2.0"_s,
-                                               AOut.isEmpty() ? FOut : AOut, emptyRepoVar.Clear());
+        TGeradorLiquibase::GeraScriptLiquibase(
+            FCatalogue.Session(), u"ERP"_s, u"17.2.0"_s, AOut.isEmpty() ? FOut : AOut, emptyRepoVar.Clear());
     }
     QString Out(const QString& AName) const { return FOut + u'/' + AName; }
     QString ChangeLog() const { return Text(Out(u"Script_17.2.0.xml"_s)); }
@@ -91,51 +92,50 @@ protected:
     QString FOut;
 };
 
-const QString C_CABECALHO =
-    u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"
-    "<databaseChangeLog xmlns=\"http://www.liquibase.org/xml/ns/dbchangelog\" \r\n"
-    "                   xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" \r\n"
-    "                   xmlns:ext=\"http://www.liquibase.org/xml/ns/dbchangelog-ext\" \r\n"
-    "                   xsi:schemaLocation=\"http://www.liquibase.org/xml/ns/dbchangelog "
-    "http://www.liquibase.org/xml/ns/dbchangelog/dbchangelog-3.1.xsd \r\n"
-    "                   http://www.liquibase.org/xml/ns/dbchangelog-ext "
-    "http://www.liquibase.org/xml/ns/dbchangelog/dbchangelog-ext.xsd\"> \r\n"
-    "  <preConditions>\r\n"
-    "    <dbms type=\"oracle\" />\r\n"
-    "  </preConditions>\r\n"
-    "  <changeSet id=\"ERP_17.2.0\" author=\"OrvaneBrimlow\">\r\n"
-    "    <comment>Projecto: ERP Version: 17.2.0 Data: 01/07/2024 08:09:10</comment>\r\n"
-    "  </changeSet>\r\n"_s;
+const QString C_CABECALHO = u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"
+                            "<databaseChangeLog xmlns=\"http://www.liquibase.org/xml/ns/dbchangelog\" \r\n"
+                            "                   xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" \r\n"
+                            "                   xmlns:ext=\"http://www.liquibase.org/xml/ns/dbchangelog-ext\" \r\n"
+                            "                   xsi:schemaLocation=\"http://www.liquibase.org/xml/ns/dbchangelog "
+                            "http://www.liquibase.org/xml/ns/dbchangelog/dbchangelog-3.1.xsd \r\n"
+                            "                   http://www.liquibase.org/xml/ns/dbchangelog-ext "
+                            "http://www.liquibase.org/xml/ns/dbchangelog/dbchangelog-ext.xsd\"> \r\n"
+                            "  <preConditions>\r\n"
+                            "    <dbms type=\"oracle\" />\r\n"
+                            "  </preConditions>\r\n"
+                            "  <changeSet id=\"ERP_17.2.0\" author=\"OrvaneBrimlow\">\r\n"
+                            "    <comment>Projecto: ERP Version: 17.2.0 Data: 01/07/2024 08:09:10</comment>\r\n"
+                            "  </changeSet>\r\n"_s;
 
 } // namespace
 
 TEST_F(GeradorLiquibaseTest, VersionWithoutScriptsHasTheHeaderOnly)
 {
-    Script(2, 1, 1, u"UPDATE X SET Y = 1"_s, {{u"CSITUSCRI"_s, u"I"_s}});
+    Script(2, 1, 1, u"UPDATE X SET Y = 1"_s, { { u"CSITUSCRI"_s, u"I"_s } });
     Gera();
     EXPECT_EQ(ChangeLog(), C_CABECALHO + u"</databaseChangeLog>\r\n"_s);
-    EXPECT_EQ(Files(), QStringList({u"Script_17.2.0.xml"_s}));
+    EXPECT_EQ(Files(), QStringList({ u"Script_17.2.0.xml"_s }));
     EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
 TEST_F(GeradorLiquibaseTest, DefaultChangeSetLayoutIdAndComment)
 {
     Script(2, 1, 1, u"UPDATE X SET Y = 1"_s,
-           {{u"ATENDIMENTO"_s, 120}, {u"CLOGIUSUA"_s, u"USER1"_s}, {u"DDATASCRI"_s, u"2024-03-05 10:00:00"_s}});
+        { { u"ATENDIMENTO"_s, 120 }, { u"CLOGIUSUA"_s, u"USER1"_s }, { u"DDATASCRI"_s, u"2024-03-05 10:00:00"_s } });
     Gera();
     EXPECT_EQ(ChangeLog(),
-              C_CABECALHO
-                  + u"  <changeSet dbms=\"oracle\" author=\"USER1\" context=\"release, 17.2.0\" id=\"ERP_17.2.0_2_1\">\r\n"
-                    "    <preConditions onFailMessage=\"Version ya foi ejecutada en la base!\" onFail=\"MARK_RAN\">\r\n"
-                    "      <sqlCheck expectedResult=\"0\">SELECT FVERSAO_EXECUTADA('17.2.0') FROM DUAL</sqlCheck>\r\n"
-                    "    </preConditions>\r\n"
-                    "    <comment>(2 - 2-CORPO)::Demanda: 120 - USER1@05/03/2024 :: UPDATE X SET Y = 1</comment>\r\n"
-                    "    <sqlFile stripComments=\"false\" splitStatements=\"false\" relativeToChangelogFile=\"true\" "
-                    "endDelimiter=\"\" encoding=\"UTF-8\" path=\"scrdata001.pdc\" />\r\n"
-                    "  </changeSet>\r\n"
-                    "</databaseChangeLog>\r\n"_s);
+        C_CABECALHO
+            + u"  <changeSet dbms=\"oracle\" author=\"USER1\" context=\"release, 17.2.0\" id=\"ERP_17.2.0_2_1\">\r\n"
+              "    <preConditions onFailMessage=\"Version ya foi ejecutada en la base!\" onFail=\"MARK_RAN\">\r\n"
+              "      <sqlCheck expectedResult=\"0\">SELECT FVERSAO_EXECUTADA('17.2.0') FROM DUAL</sqlCheck>\r\n"
+              "    </preConditions>\r\n"
+              "    <comment>(2 - 2-CORPO)::Demanda: 120 - USER1@05/03/2024 :: UPDATE X SET Y = 1</comment>\r\n"
+              "    <sqlFile stripComments=\"false\" splitStatements=\"false\" relativeToChangelogFile=\"true\" "
+              "endDelimiter=\"\" encoding=\"UTF-8\" path=\"scrdata001.pdc\" />\r\n"
+              "  </changeSet>\r\n"
+              "</databaseChangeLog>\r\n"_s);
     EXPECT_EQ(ReadFileBytes(Out(u"scrdata001.pdc"_s)),
-              AsWritten(SplitSqlPlus(u"UPDATE X SET Y = 1"_s).value(0).Text).toLatin1());
+        AsWritten(SplitSqlPlus(u"UPDATE X SET Y = 1"_s).value(0).Text).toLatin1());
     EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
@@ -147,16 +147,17 @@ TEST_F(GeradorLiquibaseTest, CommentsOfTheScripts)
         QString Script;
         QString Comment;
     } cases[] = {
-        {0, 0, u"SELECT 1 FROM DUAL"_s, u"(2 - 2-CORPO)::user01@05/03/2024 :: SELECT 1 FROM DUAL"_s},
-        {7, 9, u"SELECT 2 FROM DUAL"_s, u"(2 - 2-CORPO)::Demanda: 7,Chamado: 9 - user01@05/03/2024 :: SELECT 2 FROM DUAL"_s},
-        {0, 9, u"SELECT 3\r\nFROM DUAL"_s, u"(2 - 2-CORPO)::Chamado: 9 - user01@05/03/2024 :: SELECT 3"_s},
-        {0, 0, u"SELECT 4\nFROM DUAL"_s, u"(2 - 2-CORPO)::user01@05/03/2024 :: SELECT 4"_s},
-        {0, 0, u"SELECT '"_s + QString(60, u'x') + u"' FROM DUAL"_s,
-         u"(2 - 2-CORPO)::user01@05/03/2024 :: SELECT '"_s + QString(42, u'x')},
+        { 0, 0, u"SELECT 1 FROM DUAL"_s, u"(2 - 2-CORPO)::user01@05/03/2024 :: SELECT 1 FROM DUAL"_s },
+        { 7, 9, u"SELECT 2 FROM DUAL"_s,
+            u"(2 - 2-CORPO)::Demanda: 7,Chamado: 9 - user01@05/03/2024 :: SELECT 2 FROM DUAL"_s },
+        { 0, 9, u"SELECT 3\r\nFROM DUAL"_s, u"(2 - 2-CORPO)::Chamado: 9 - user01@05/03/2024 :: SELECT 3"_s },
+        { 0, 0, u"SELECT 4\nFROM DUAL"_s, u"(2 - 2-CORPO)::user01@05/03/2024 :: SELECT 4"_s },
+        { 0, 0, u"SELECT '"_s + QString(60, u'x') + u"' FROM DUAL"_s,
+            u"(2 - 2-CORPO)::user01@05/03/2024 :: SELECT '"_s + QString(42, u'x') },
     };
     int order = 0;
     for (const auto& c : cases)
-        Script(2, 1, ++order, c.Script, {{u"ATENDIMENTO"_s, c.Atendimento}, {u"TAREFA"_s, c.Tarefa}});
+        Script(2, 1, ++order, c.Script, { { u"ATENDIMENTO"_s, c.Atendimento }, { u"TAREFA"_s, c.Tarefa } });
     Gera();
     const QString changeLog = ChangeLog();
     for (const auto& c : cases)
@@ -176,20 +177,22 @@ TEST_F(GeradorLiquibaseTest, InlineUserObjectAndStoredScriptsMakeAValidChangelog
     Script(3, 6, 2, u"PRC_Y.PRC"_s);
     Script(4, 5, 1, u"INSERT INTO LOG VALUES ('%_PROJETO_%');"_s);
     Script(6, 1, 1, u"COMMIT"_s,
-           {{u"LIQUIBASE_CHANGESET_XML"_s,
-             u"<changeSet id=\"antigo\" author=\"ANA\" context=\"release, %_VERSAO_%\" runAlways=\"true\">\n"
-             "  <preConditions onFail=\"MARK_RAN\">\n"
-             "    <and><tableExists schemaName=\"\" tableName=\"T\"/><not><rowCount tableName=\"T\" expectedRows=\"0\"/></not>"
-             "<sqlCheck expectedResult=\"0\">SELECT COUNT(*) FROM X WHERE Y = 'schemaName=\"\"'</sqlCheck></and>\n"
-             "    <or><tableExists schemaName=\"HR\" tableName=\"U\"/><viewExists viewName=\"V\"/></or>\n"
-             "  </preConditions>\n"
-             "  <comment>mantido</comment>\n"
-             "</changeSet>"_s}});
+        { { u"LIQUIBASE_CHANGESET_XML"_s,
+            u"<changeSet id=\"antigo\" author=\"ANA\" context=\"release, %_VERSAO_%\" runAlways=\"true\">\n"
+            "  <preConditions onFail=\"MARK_RAN\">\n"
+            "    <and><tableExists schemaName=\"\" tableName=\"T\"/><not><rowCount tableName=\"T\" "
+            "expectedRows=\"0\"/></not>"
+            "<sqlCheck expectedResult=\"0\">SELECT COUNT(*) FROM X WHERE Y = 'schemaName=\"\"'</sqlCheck></and>\n"
+            "    <or><tableExists schemaName=\"HR\" tableName=\"U\"/><viewExists viewName=\"V\"/></or>\n"
+            "  </preConditions>\n"
+            "  <comment>mantido</comment>\n"
+            "</changeSet>"_s } });
     Gera();
 
-    EXPECT_EQ(Files(), QStringList({u"PKG_X_000.PCK"_s, u"PKG_X_001.PCK"_s, u"PRC_Y.PRC"_s, u"Script_17.2.0.xml"_s,
-                                    u"scrdata001.pdc"_s, u"scrdata002_000.pdc"_s, u"scrdata002_001.pdc"_s,
-                                    u"scrdata002_002.pdc"_s, u"scrdata004.pdc"_s, u"scruser003.pdc"_s}));
+    EXPECT_EQ(Files(),
+        QStringList({ u"PKG_X_000.PCK"_s, u"PKG_X_001.PCK"_s, u"PRC_Y.PRC"_s, u"Script_17.2.0.xml"_s,
+            u"scrdata001.pdc"_s, u"scrdata002_000.pdc"_s, u"scrdata002_001.pdc"_s, u"scrdata002_002.pdc"_s,
+            u"scrdata004.pdc"_s, u"scruser003.pdc"_s }));
 
     // Every written file holds one command of its script, SQL*Plus lines dropped.
     const QList<TSqlPlusCommand> commands = SplitSqlPlus(inline3);
@@ -201,9 +204,10 @@ TEST_F(GeradorLiquibaseTest, InlineUserObjectAndStoredScriptsMakeAValidChangelog
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Text(Out(u"scrdata002_00%1.pdc"_s.arg(i))), AsWritten(runnable[i]));
     QStringList package;
-    for (const TSqlPlusCommand& command : SplitSqlPlus(QString::fromLatin1(C_PACOTE).replace(u"%_VERSAO_%"_s, u"'17.2.0'"_s)))
+    for (const TSqlPlusCommand& command :
+        SplitSqlPlus(QString::fromLatin1(C_PACOTE).replace(u"%_VERSAO_%"_s, u"'17.2.0'"_s)))
         package << AsWritten(command.Text);
-    EXPECT_EQ(QStringList({Text(Out(u"PKG_X_000.PCK"_s)), Text(Out(u"PKG_X_001.PCK"_s))}), package);
+    EXPECT_EQ(QStringList({ Text(Out(u"PKG_X_000.PCK"_s)), Text(Out(u"PKG_X_001.PCK"_s)) }), package);
     EXPECT_TRUE(Text(Out(u"scruser003.pdc"_s)).contains(u"'ERP'"_s));
 
     const QString changeLog = ChangeLog();
@@ -244,8 +248,9 @@ TEST_F(GeradorLiquibaseTest, DataAndUserFilesShareOneNumbering)
     Script(4, 5, 1, u"UPDATE A SET B = 2"_s);
     Script(1, 3, 1, u"BEGIN NULL; END;\n/\n"_s);
     Gera();
-    EXPECT_EQ(Files(), QStringList({u"Script_17.2.0.xml"_s, u"scrdata001.pdc"_s, u"scrdata002.pdc"_s,
-                                    u"scrdata003.pdc"_s, u"scruser004.pdc"_s}));
+    EXPECT_EQ(Files(),
+        QStringList({ u"Script_17.2.0.xml"_s, u"scrdata001.pdc"_s, u"scrdata002.pdc"_s, u"scrdata003.pdc"_s,
+            u"scruser004.pdc"_s }));
     EXPECT_TRUE(Text(Out(u"scrdata003.pdc"_s)).contains(u"B = 3"_s));
     EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
@@ -253,10 +258,10 @@ TEST_F(GeradorLiquibaseTest, DataAndUserFilesShareOneNumbering)
 TEST_F(GeradorLiquibaseTest, AttributesEndingInSchemaNameSurvive)
 {
     Script(2, 1, 1, u"SELECT 1 FROM DUAL"_s,
-           {{u"LIQUIBASE_CHANGESET_XML"_s,
-             u"<changeSet author=\"A\"><addForeignKeyConstraint baseTableSchemaName=\"\" baseTableName=\"T\" "
-             "baseColumnNames=\"C\" constraintName=\"FK\" referencedTableName=\"R\" referencedColumnNames=\"ID\"/>"
-             "</changeSet>"_s}});
+        { { u"LIQUIBASE_CHANGESET_XML"_s,
+            u"<changeSet author=\"A\"><addForeignKeyConstraint baseTableSchemaName=\"\" baseTableName=\"T\" "
+            "baseColumnNames=\"C\" constraintName=\"FK\" referencedTableName=\"R\" referencedColumnNames=\"ID\"/>"
+            "</changeSet>"_s } });
     Gera();
     EXPECT_TRUE(ChangeLog().contains(u"<addForeignKeyConstraint baseTableSchemaName=\"\" baseTableName=\"T\""_s));
     EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
@@ -267,7 +272,8 @@ TEST_F(GeradorLiquibaseTest, RegeneratingGivesTheSameBytesApartFromTheDate)
     Script(2, 2, 1, u"UPDATE A SET B = 1;\nUPDATE A SET B = 2;\n"_s);
     Script(3, 4, 1, u"PKG_X.PCK"_s);
     Script(4, 5, 1, u"SELECT '%_DATA_%' FROM DUAL"_s);
-    Script(6, 1, 1, u"COMMIT"_s, {{u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\"><comment>c</comment></changeSet>"_s}});
+    Script(6, 1, 1, u"COMMIT"_s,
+        { { u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\"><comment>c</comment></changeSet>"_s } });
     const QString other = FCatalogue.Folder() + u"/outra"_s;
     Gera();
     Gera(other);
@@ -292,30 +298,31 @@ TEST_F(GeradorLiquibaseTest, FailuresStopTheRunWithTheirTexts)
         QVariant Stored;
         QString Message;
     } cases[] = {
-        {3, u"PROMPT nada\nSET DEFINE OFF\n"_s, {},
-         u"EAbortError: Erro ao gerar script Bloco: DML/DDL, Id: ERP_17.2.0_2_1, Autor: user01 \r\n"
-         "<< Script nao possui comandos validos ou bloco incorreto >>"_s},
-        {5, u""_s, {},
-         u"EAbortError: Erro ao gerar script Bloco: @Embarcado, Id: ERP_17.2.0_2_1, Autor: user01 \r\n"
-         "<< Script nao possui comandos validos ou bloco incorreto >>"_s},
-        {4, u"@PKG_NAO_EXISTE.PCK;"_s, {},
-         u"EAbortError: Erro ao Baixar o Obj PKG_NAO_EXISTE.PCK ! Verifique as configurações e o script!!"_s},
-        {4, u"../fora/PKG_X.PCK"_s, {},
-         u"EAbortError: Erro ao Baixar o Obj ../fora/PKG_X.PCK ! Verifique as configurações e o script!!"_s},
-        {1, u"SELECT 1 FROM DUAL"_s, u"<changeSet author=\"A\">"_s, {}},
+        { 3, u"PROMPT nada\nSET DEFINE OFF\n"_s, {},
+            u"EAbortError: Erro ao gerar script Bloco: DML/DDL, Id: ERP_17.2.0_2_1, Autor: user01 \r\n"
+            "<< Script nao possui comandos validos ou bloco incorreto >>"_s },
+        { 5, u""_s, {},
+            u"EAbortError: Erro ao gerar script Bloco: @Embarcado, Id: ERP_17.2.0_2_1, Autor: user01 \r\n"
+            "<< Script nao possui comandos validos ou bloco incorreto >>"_s },
+        { 4, u"@PKG_NAO_EXISTE.PCK;"_s, {},
+            u"EAbortError: Erro ao Baixar o Obj PKG_NAO_EXISTE.PCK ! Verifique as configurações e o script!!"_s },
+        { 4, u"../fora/PKG_X.PCK"_s, {},
+            u"EAbortError: Erro ao Baixar o Obj ../fora/PKG_X.PCK ! Verifique as configurações e o script!!"_s },
+        { 1, u"SELECT 1 FROM DUAL"_s, u"<changeSet author=\"A\">"_s, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Script.toStdString());
         TTestCatalogue catalogue;
         catalogue.AddProject(u"ERP"_s);
         catalogue.AddVersion(u"ERP"_s, u"17.2.0"_s);
-        catalogue.SetProjectLocation(u"ERP"_s, {{u"CTRUN"_s, QString(u"file://"_s + FSources.path())}});
+        catalogue.SetProjectLocation(u"ERP"_s, { { u"CTRUN"_s, QString(u"file://"_s + FSources.path()) } });
         catalogue.AddScript(u"ERP"_s, u"17.2.0"_s, 2, 1, 0, u"SELECT 0 FROM DUAL"_s);
-        catalogue.AddScript(u"ERP"_s, u"17.2.0"_s, 2, c.Type, 1, c.Script,
-                            {{u"LIQUIBASE_CHANGESET_XML"_s, c.Stored}});
+        catalogue.AddScript(
+            u"ERP"_s, u"17.2.0"_s, 2, c.Type, 1, c.Script, { { u"LIQUIBASE_CHANGESET_XML"_s, c.Stored } });
         const QString out = catalogue.Folder() + u"/saida"_s;
         const QString message = MessageOf([&] {
-            TGeradorLiquibase::GeraScriptLiquibase(catalogue.Session(), u"ERP"_s, u"17.2.0"_s, out, emptyRepoVar.Clear());
+            TGeradorLiquibase::GeraScriptLiquibase(
+                catalogue.Session(), u"ERP"_s, u"17.2.0"_s, out, emptyRepoVar.Clear());
         });
         if (c.Message.isEmpty())
             EXPECT_TRUE(message.startsWith(u"EXMLParseError: "_s)) << message.toStdString();
@@ -355,18 +362,18 @@ TEST_F(GeradorLiquibaseTest, RevisionExportWritesEveryVersionFrom1711AndTheMaste
     Script(2, 1, 1, u"SELECT 1 FROM DUAL"_s);
     QStringList renewed;
     const QString base = FCatalogue.Folder() + u"/revisoes"_s;
-    TGeradorLiquibase::GeraRevisoes(FCatalogue.Session(), u"ERP"_s, base,
-                                    [&](const QString& AVersao) { renewed << AVersao; });
-    EXPECT_EQ(renewed, QStringList({u"17.1.1"_s, u"17.2.0"_s, u"17.10.0"_s}));
+    TGeradorLiquibase::GeraRevisoes(
+        FCatalogue.Session(), u"ERP"_s, base, [&](const QString& AVersao) { renewed << AVersao; });
+    EXPECT_EQ(renewed, QStringList({ u"17.1.1"_s, u"17.2.0"_s, u"17.10.0"_s }));
     EXPECT_EQ(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
-              QStringList({u"Tessmar_17.1.1"_s, u"Tessmar_17.10.0"_s, u"Tessmar_17.2.0"_s}));
+        QStringList({ u"Tessmar_17.1.1"_s, u"Tessmar_17.10.0"_s, u"Tessmar_17.2.0"_s }));
     EXPECT_TRUE(QFileInfo::exists(base + u"/Tessmar_17.2.0/scrdata001.pdc"_s));
     EXPECT_EQ(Text(base + u"/changeLogNew.xml"_s),
-              u"<databaseChangeLog xmlns=\"http://www.liquibase.org/xml/ns/dbchangelog\">\r\n"
-              "  <include relativeToChangelogFile=\"true\" file=\"Tessmar_17.1.1/Script_17.1.1.xml\" />\r\n"
-              "  <include relativeToChangelogFile=\"true\" file=\"Tessmar_17.2.0/Script_17.2.0.xml\" />\r\n"
-              "  <include relativeToChangelogFile=\"true\" file=\"Tessmar_17.10.0/Script_17.10.0.xml\" />\r\n"
-              "</databaseChangeLog>\r\n"_s);
+        u"<databaseChangeLog xmlns=\"http://www.liquibase.org/xml/ns/dbchangelog\">\r\n"
+        "  <include relativeToChangelogFile=\"true\" file=\"Tessmar_17.1.1/Script_17.1.1.xml\" />\r\n"
+        "  <include relativeToChangelogFile=\"true\" file=\"Tessmar_17.2.0/Script_17.2.0.xml\" />\r\n"
+        "  <include relativeToChangelogFile=\"true\" file=\"Tessmar_17.10.0/Script_17.10.0.xml\" />\r\n"
+        "</databaseChangeLog>\r\n"_s);
     EXPECT_VALID_CHANGELOG(base + u"/changeLogNew.xml"_s);
     for (const QString& version : renewed)
         EXPECT_VALID_CHANGELOG(base + u"/Tessmar_"_s + version + u"/Script_"_s + version + u".xml"_s);
@@ -377,8 +384,9 @@ TEST_F(GeradorLiquibaseTest, RevisionExportStopsAtAFailingVersionWithoutMaster)
     FCatalogue.AddVersion(u"ERP"_s, u"17.1.1"_s);
     FCatalogue.AddScript(u"ERP"_s, u"17.1.1"_s, 2, 1, 1, u"PROMPT so isso"_s);
     const QString base = FCatalogue.Folder() + u"/revisoes"_s;
-    EXPECT_TRUE(MessageOf([&] { TGeradorLiquibase::GeraRevisoes(FCatalogue.Session(), u"ERP"_s, base, {}); })
-                    .startsWith(u"EAbortError: Erro ao gerar script Bloco: DML/DDL, Id: ERP_17.1.1_2_1"_s));
+    EXPECT_TRUE(MessageOf([&] {
+        TGeradorLiquibase::GeraRevisoes(FCatalogue.Session(), u"ERP"_s, base, {});
+    }).startsWith(u"EAbortError: Erro ao gerar script Bloco: DML/DDL, Id: ERP_17.1.1_2_1"_s));
     EXPECT_FALSE(QFileInfo::exists(base + u"/Tessmar_17.2.0"_s));
     EXPECT_FALSE(QFileInfo::exists(base + u"/changeLogNew.xml"_s));
 }
@@ -388,8 +396,8 @@ TEST_F(GeradorLiquibaseTest, BranchListNeedsAGitLocation)
     // The project's location is a local folder; another project has none at all.
     FCatalogue.AddProject(u"SEM"_s);
     FCatalogue.AddVersion(u"SEM"_s, u"1.0"_s);
-    for (const QString& project : {u"ERP"_s, u"SEM"_s})
+    for (const QString& project : { u"ERP"_s, u"SEM"_s })
         EXPECT_EQ(MessageOf([&] { TGeradorLiquibase::GetBranchesList(FCatalogue.Session(), project, u"17.2.0"_s); }),
-                  u"EBrimlowError: Git Repo não encontrado!! Configure o Projeto!!"_s)
+            u"EBrimlowError: Git Repo não encontrado!! Configure o Projeto!!"_s)
             << project.toStdString();
 }

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         FSandbox.WriteSettings(u"[SESSAO]\nLogonDatabase=cat\n"_s);
-        const TExeSandbox::TResult created = FSandbox.Run({u"-CRIACATALOGO"_s});
+        const TExeSandbox::TResult created = FSandbox.Run({ u"-CRIACATALOGO"_s });
         ASSERT_EQ(created.ExitCode, 0) << created.Err.toStdString();
         FSession.LogonDatabase = FSandbox.Path(u"cat.sqlite"_s);
         FSession.LogOn();
@@ -24,9 +24,9 @@ protected:
         const QDir sources(FSources.path());
         sources.mkpath(u"packages"_s);
         WriteFile(sources.filePath(u"packages/PKG_A.PCK"_s),
-                  "CREATE OR REPLACE PACKAGE PKG_A IS\r\n  X NUMBER;\r\nEND;\r\n/\r\n");
+            "CREATE OR REPLACE PACKAGE PKG_A IS\r\n  X NUMBER;\r\nEND;\r\n/\r\n");
         FSession.Execute(u"INSERT INTO SCRURLP (CIDPROJ, CTRUNURLP) VALUES ('ERP', :URL)"_s,
-                         {{u"URL"_s, QString(u"file://"_s + FSources.path())}});
+            { { u"URL"_s, QString(u"file://"_s + FSources.path()) } });
     }
 
     void Script(int ABlock, int AType, int AOrder, const QString& AText, const QVariant& AStored = {})
@@ -34,12 +34,12 @@ protected:
         FSession.Execute(u"INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
                          "CSCRISCRI, CSITUSCRI, LIQUIBASE_CHANGESET_XML) VALUES ('ERP', '3.1.0', :B, :T, :O, "
                          "'2024-03-05', 'ADMIN', :S, 'A', :X)"_s,
-                         {{u"B"_s, ABlock}, {u"T"_s, AType}, {u"O"_s, AOrder}, {u"S"_s, AText}, {u"X"_s, AStored}});
+            { { u"B"_s, ABlock }, { u"T"_s, AType }, { u"O"_s, AOrder }, { u"S"_s, AText }, { u"X"_s, AStored } });
     }
 
     TExeSandbox::TResult Run(const QStringList& AExtra = {})
     {
-        return FSandbox.Run(QStringList({u"-GETVERSAO_LB"_s, u"ERP"_s, u"3.1.0"_s, u"saida"_s}) + AExtra);
+        return FSandbox.Run(QStringList({ u"-GETVERSAO_LB"_s, u"ERP"_s, u"3.1.0"_s, u"saida"_s }) + AExtra);
     }
     QString Out(const QString& AName) const { return FSandbox.Path(u"saida/"_s + AName); }
 
@@ -63,18 +63,19 @@ TEST_F(GetVersaoLbTest, WritesTheChangelogAndItsFilesAndEndsWithDone)
     Script(2, 1, 1, u"UPDATE A SET B = 1;\nPROMPT fim\nUPDATE A SET B = 2;"_s);
     Script(3, 4, 1, u"PKG_A.PCK"_s);
     Script(4, 5, 1, u"DELETE FROM LOG"_s,
-           u"<changeSet author=\"ANA\"><preConditions onFail=\"HALT\"><tableExists tableName=\"LOG\"/>"
-           "</preConditions></changeSet>"_s);
-    for (const QStringList& extra : {QStringList(), QStringList({u"feature/x"_s})}) {
+        u"<changeSet author=\"ANA\"><preConditions onFail=\"HALT\"><tableExists tableName=\"LOG\"/>"
+        "</preConditions></changeSet>"_s);
+    for (const QStringList& extra : { QStringList(), QStringList({ u"feature/x"_s }) }) {
         const TExeSandbox::TResult result = Run(extra);
         ASSERT_EQ(result.ExitCode, 0) << result.Out.toStdString() << result.Err.toStdString();
         const QStringList lines = LinesAfterBanner(result);
         ASSERT_GE(lines.size(), 3);
-        EXPECT_EQ(lines.mid(0, 2), QStringList({u"Starting in console mode"_s, u"Extraindo Scripts em formato Liquibase!"_s}));
+        EXPECT_EQ(lines.mid(0, 2),
+            QStringList({ u"Starting in console mode"_s, u"Extraindo Scripts em formato Liquibase!"_s }));
         EXPECT_EQ(lines.last(), u"done."_s);
         EXPECT_EQ(QDir(FSandbox.Path(u"saida"_s)).entryList(QDir::Files, QDir::Name),
-                  QStringList({u"PKG_A.PCK"_s, u"Script_3.1.0.xml"_s, u"scrdata001_000.pdc"_s, u"scrdata001_001.pdc"_s,
-                               u"scruser002.pdc"_s}));
+            QStringList({ u"PKG_A.PCK"_s, u"Script_3.1.0.xml"_s, u"scrdata001_000.pdc"_s, u"scrdata001_001.pdc"_s,
+                u"scruser002.pdc"_s }));
     }
     const QByteArray changeLog = ReadFileBytes(Out(u"Script_3.1.0.xml"_s));
     EXPECT_TRUE(changeLog.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<databaseChangeLog "));
@@ -91,10 +92,10 @@ TEST_F(GetVersaoLbTest, FatalErrorsEndWith101AndLeaveNoChangelog)
         QString Script;
         QString Message;
     } cases[] = {
-        {2, u"PROMPT nada"_s,
-         u"Erro ao gerar script Bloco: DML/DDL, Id: ERP_3.1.0_2_1, Autor: ADMIN \r\n"
-         "<< Script nao possui comandos validos ou bloco incorreto >>\n"_s},
-        {4, u"@PKG_B.PCK;"_s, u"Erro ao Baixar o Obj PKG_B.PCK ! Verifique as configurações e o script!!\n"_s},
+        { 2, u"PROMPT nada"_s,
+            u"Erro ao gerar script Bloco: DML/DDL, Id: ERP_3.1.0_2_1, Autor: ADMIN \r\n"
+            "<< Script nao possui comandos validos ou bloco incorreto >>\n"_s },
+        { 4, u"@PKG_B.PCK;"_s, u"Erro ao Baixar o Obj PKG_B.PCK ! Verifique as configurações e o script!!\n"_s },
     };
     for (const auto& c : cases) {
         FSession.Execute(u"DELETE FROM SCRSCRI"_s);
