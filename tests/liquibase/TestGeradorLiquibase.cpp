@@ -42,7 +42,7 @@ QString MessageOf(const std::function<void()>& AAction)
     return u"(no error)"_s;
 }
 
-// A package file holding a specification and its body.
+// A package file holding the package header and its body.
 const QByteArray C_PACOTE = "CREATE OR REPLACE PACKAGE PKG_X IS\n"
                             "  PROCEDURE P; -- %_VERSAO_%\n"
                             "END PKG_X;\n"
