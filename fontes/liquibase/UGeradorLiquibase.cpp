@@ -167,8 +167,9 @@ void TGeradorLiquibase::CreateAndBuildHeader()
 IXMLDatabaseChangeLog_changeSet TGeradorLiquibase::AddChangeSet(const QString& AStoredChangeSet, const QString& AAuthor)
 {
     if (!AStoredChangeSet.isEmpty()) {
-        const TXMLDocumentPtr document = LoadXMLData(ReplaceMacros(AStoredChangeSet));
+        const TXMLDocumentPtr document = LoadXMLData(AStoredChangeSet);
         const auto stored = GetDocBinding<IXMLDatabaseChangeLog_changeSet>(document, u"changeSet"_s);
+        ReplaceMacrosInTree(stored.Node());
         document->SetGeneratorProperties();
         return dbChangeLog.AppendChildCopy(stored).As<IXMLDatabaseChangeLog_changeSet>();
     }
@@ -183,6 +184,23 @@ IXMLDatabaseChangeLog_changeSet TGeradorLiquibase::AddChangeSet(const QString& A
     check.Set_ExpectedResult(u"0"_s);
     check.SetText(ReplaceMacros(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s));
     return changeSet;
+}
+
+void TGeradorLiquibase::ReplaceMacrosInTree(pugi::xml_node AElement) const
+{
+    const auto expand = [this](const char* AText) {
+        const QString text = QString::fromUtf8(AText);
+        return text.contains(u"%_"_s) ? std::optional<QByteArray>(ReplaceMacros(text).toUtf8()) : std::nullopt;
+    };
+    for (pugi::xml_attribute attribute : AElement.attributes())
+        if (const std::optional<QByteArray> value = expand(attribute.value()))
+            attribute.set_value(value->constData());
+    for (pugi::xml_node child : AElement.children()) {
+        if (child.type() == pugi::node_element)
+            ReplaceMacrosInTree(child);
+        else if (const std::optional<QByteArray> value = expand(child.value()))
+            child.set_value(value->constData());
+    }
 }
 
 void TGeradorLiquibase::AddChangeSets()

@@ -51,6 +51,9 @@ private:
     void InitData();
     void CreateAndBuildHeader();
     void AddChangeSets();
+    // Expands the macros in every attribute value and text below AElement: expanded after
+    // parsing, catalogue values such as a project "P&D" cannot break or alter the XML.
+    void ReplaceMacrosInTree(pugi::xml_node AElement) const;
     IXMLDatabaseChangeLog_changeSet AddChangeSet(const QString& AStoredChangeSet, const QString& AAuthor);
     void AddChange(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript, qint64 ATipoScript);
     // The serialised changelog with its header, without empty namespace and schemaName marks.

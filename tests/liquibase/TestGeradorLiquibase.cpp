@@ -267,6 +267,24 @@ TEST_F(GeradorLiquibaseTest, AttributesEndingInSchemaNameSurvive)
     EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
+TEST_F(GeradorLiquibaseTest, MacroValuesInStoredChangeSetsAreTextNotMarkup)
+{
+    FCatalogue.AddProject(u"P&D\"<"_s);
+    FCatalogue.AddVersion(u"P&D\"<"_s, u"1.0"_s);
+    FCatalogue.AddScript(u"P&D\"<"_s, u"1.0"_s, 2, 1, 1, u"SELECT 1 FROM DUAL"_s,
+                         {{u"LIQUIBASE_CHANGESET_XML"_s,
+                           u"<changeSet author=\"A\" context=\"%_PROJETO_% %_VERSAO_UNDER_%\"><preConditions>"
+                           "<sqlCheck expectedResult=\"0\">SELECT '%_PROJETO_%' FROM DUAL</sqlCheck></preConditions>"
+                           "<comment><![CDATA[%_PROJETO_%]]></comment></changeSet>"_s}});
+    TGeradorLiquibase::GeraScriptLiquibase(FCatalogue.Session(), u"P&D\"<"_s, u"1.0"_s, FOut, emptyRepoVar.Clear());
+    const QString changeLog = Text(Out(u"Script_1.0.xml"_s));
+    EXPECT_TRUE(changeLog.contains(u"<changeSet author=\"A\" context=\"P&amp;D&quot;&lt; 1_0\" id=\"P&amp;D&quot;&lt;_1.0_2_1\">"_s))
+        << changeLog.toStdString();
+    EXPECT_TRUE(changeLog.contains(u">SELECT 'P&amp;D\"&lt;' FROM DUAL</sqlCheck>"_s));
+    EXPECT_TRUE(changeLog.contains(u"<comment><![CDATA[P&D\"<]]></comment>"_s));
+    EXPECT_VALID_CHANGELOG(Out(u"Script_1.0.xml"_s));
+}
+
 TEST_F(GeradorLiquibaseTest, RegeneratingGivesTheSameBytesApartFromTheDate)
 {
     Script(2, 2, 1, u"UPDATE A SET B = 1;\nUPDATE A SET B = 2;\n"_s);
