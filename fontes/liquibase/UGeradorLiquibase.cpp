@@ -14,18 +14,21 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString C_XSI_NAMESPACE = u"http://www.w3.org/2001/XMLSchema-instance"_s;
-const QString C_BLANKS_19 = QString(19, u' ');
-
 // The changelog header that replaces the root start tag: declaration, namespaces and the
-// schema locations.
+// schema locations, the last line ending in a blank without a line break.
 QString HeaderText()
 {
     const QString& N = TargetNamespace;
-    return u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"_s + u"<databaseChangeLog xmlns=\""_s + N
-        + u"\" \r\n"_s + C_BLANKS_19 + u"xmlns:xsi=\""_s + C_XSI_NAMESPACE + u"\" \r\n"_s + C_BLANKS_19
-        + u"xmlns:ext=\""_s + N + u"-ext\" \r\n"_s + C_BLANKS_19 + u"xsi:schemaLocation=\""_s + N + u' ' + N
-        + u"/dbchangelog-3.1.xsd \r\n"_s + C_BLANKS_19 + N + u"-ext "_s + N + u"/dbchangelog-ext.xsd\"> "_s;
+    const QString indent(19, u' ');
+    const QStringList lines {
+        u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>"_s,
+        u"<databaseChangeLog xmlns=\""_s + N + u"\" "_s,
+        indent + u"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "_s,
+        indent + u"xmlns:ext=\""_s + N + u"-ext\" "_s,
+        indent + u"xsi:schemaLocation=\""_s + N + u' ' + N + u"/dbchangelog-3.1.xsd "_s,
+        indent + N + u"-ext "_s + N + u"/dbchangelog-ext.xsd\"> "_s,
+    };
+    return lines.join(u"\r\n"_s);
 }
 
 // Drops, in the whole subtree, the empty-namespace marks and the empty schemaName attributes

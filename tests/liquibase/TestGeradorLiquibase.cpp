@@ -255,6 +255,18 @@ TEST_F(GeradorLiquibaseTest, DataAndUserFilesShareOneNumbering)
     EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
+TEST_F(GeradorLiquibaseTest, ObjectFileWithByteOrderMarkIsReadInItsEncoding)
+{
+    WriteFile(FSources.path() + u"/procedures/PRC_Y.PRC"_s,
+        "\xEF\xBB\xBF"
+        "CREATE OR REPLACE PROCEDURE PRC_Y IS\r\nBEGIN\r\n  NULL; -- a\xC3\xA7\xC3\xA3o\r\nEND;\r\n/\r\n");
+    Script(3, 4, 1, u"PRC_Y.PRC"_s);
+    Gera();
+    const QByteArray written = ReadFileBytes(Out(u"PRC_Y.PRC"_s));
+    EXPECT_TRUE(written.startsWith("CREATE OR REPLACE PROCEDURE PRC_Y IS\r\n")) << written.toStdString();
+    EXPECT_TRUE(written.contains("-- a\xE7\xE3o\r\n")) << "written in the output code page";
+}
+
 TEST_F(GeradorLiquibaseTest, AttributesEndingInSchemaNameSurvive)
 {
     Script(2, 1, 1, u"SELECT 1 FROM DUAL"_s,
@@ -272,13 +284,14 @@ TEST_F(GeradorLiquibaseTest, MacroValuesInStoredChangeSetsAreTextNotMarkup)
     FCatalogue.AddProject(u"P&D\"<"_s);
     FCatalogue.AddVersion(u"P&D\"<"_s, u"1.0"_s);
     FCatalogue.AddScript(u"P&D\"<"_s, u"1.0"_s, 2, 1, 1, u"SELECT 1 FROM DUAL"_s,
-                         {{u"LIQUIBASE_CHANGESET_XML"_s,
-                           u"<changeSet author=\"A\" context=\"%_PROJETO_% %_VERSAO_UNDER_%\"><preConditions>"
-                           "<sqlCheck expectedResult=\"0\">SELECT '%_PROJETO_%' FROM DUAL</sqlCheck></preConditions>"
-                           "<comment><![CDATA[%_PROJETO_%]]></comment></changeSet>"_s}});
+        { { u"LIQUIBASE_CHANGESET_XML"_s,
+            u"<changeSet author=\"A\" context=\"%_PROJETO_% %_VERSAO_UNDER_%\"><preConditions>"
+            "<sqlCheck expectedResult=\"0\">SELECT '%_PROJETO_%' FROM DUAL</sqlCheck></preConditions>"
+            "<comment><![CDATA[%_PROJETO_%]]></comment></changeSet>"_s } });
     TGeradorLiquibase::GeraScriptLiquibase(FCatalogue.Session(), u"P&D\"<"_s, u"1.0"_s, FOut, emptyRepoVar.Clear());
     const QString changeLog = Text(Out(u"Script_1.0.xml"_s));
-    EXPECT_TRUE(changeLog.contains(u"<changeSet author=\"A\" context=\"P&amp;D&quot;&lt; 1_0\" id=\"P&amp;D&quot;&lt;_1.0_2_1\">"_s))
+    EXPECT_TRUE(changeLog.contains(
+        u"<changeSet author=\"A\" context=\"P&amp;D&quot;&lt; 1_0\" id=\"P&amp;D&quot;&lt;_1.0_2_1\">"_s))
         << changeLog.toStdString();
     EXPECT_TRUE(changeLog.contains(u">SELECT 'P&amp;D\"&lt;' FROM DUAL</sqlCheck>"_s));
     EXPECT_TRUE(changeLog.contains(u"<comment><![CDATA[P&D\"<]]></comment>"_s));
