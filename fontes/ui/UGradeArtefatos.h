@@ -1,0 +1,43 @@
+#pragma once
+// The grid of the artifacts window: a tree view that shows "<vazio>" when it has no rows,
+// opens the pop-up editors its model asks for, lets the user choose columns, and posts or
+// cancels the cell being edited on request.
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+class TDelegateArtefatos : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // The editor currently open, or null.
+    QWidget* Editor() const { return FEditor; }
+
+    QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
+                          const QModelIndex& AIndex) const override;
+    void destroyEditor(QWidget* AEditor, const QModelIndex& AIndex) const override;
+    void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override;
+    void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override;
+    void updateEditorGeometry(QWidget* AEditor, const QStyleOptionViewItem& AOption,
+                              const QModelIndex& AIndex) const override;
+
+private:
+    mutable QWidget* FEditor = nullptr;
+};
+
+class TGradeArtefatos : public QTreeView {
+    Q_OBJECT
+public:
+    explicit TGradeArtefatos(QWidget* AParent = nullptr);
+    // Posts (Grava) or drops (Cancela) the cell being edited; nothing without one.
+    void Grava();
+    void Cancela();
+    bool Editando() const;
+    TDelegateArtefatos* Delegate() const { return FDelegate; }
+
+protected:
+    void paintEvent(QPaintEvent* AEvent) override;
+
+private:
+    void MenuColunas(const QPoint& APosicao);
+    TDelegateArtefatos* FDelegate;
+};
