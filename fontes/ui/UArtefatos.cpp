@@ -149,12 +149,13 @@ void TFArtefatos::AtualizaScripts(qint64 ARowId)
     for (int grupo = 0; grupo < FScripts->rowCount(); ++grupo)
         gridScripts->setFirstColumnSpanned(grupo, {}, true);
     gridScripts->expandAll();
-    QModelIndex atual = FScripts->IndexDe(ARowId);
-    if (!atual.isValid() && FScripts->rowCount() > 0)
-        atual = FScripts->index(0, 0, FScripts->index(0, 0));
+    const QModelIndex atual = FScripts->IndexDe(ARowId);
     if (atual.isValid()) {
         gridScripts->setCurrentIndex(atual);
         gridScripts->scrollTo(atual);
+    } else if (FScripts->rowCount() > 0) {
+        gridScripts->setCurrentIndex(FScripts->index(0, 0, FScripts->index(0, 0)));
+        gridScripts->scrollToTop();
     }
 }
 
@@ -164,12 +165,13 @@ void TFArtefatos::AtualizaChangeLogs(qint64 ARowId)
         if (const TLinhaChangeLog* atual = FChangeLogs->Linha(gridChangeLogs->currentIndex()))
             ARowId = atual->RowId;
     FChangeLogs->Carrega(FSession, FIdProjeto, FIdVersao);
-    QModelIndex atual = FChangeLogs->IndexDe(ARowId);
-    if (!atual.isValid() && FChangeLogs->rowCount() > 0)
-        atual = FChangeLogs->index(0, 0);
+    const QModelIndex atual = FChangeLogs->IndexDe(ARowId);
     if (atual.isValid()) {
         gridChangeLogs->setCurrentIndex(atual);
         gridChangeLogs->scrollTo(atual);
+    } else if (FChangeLogs->rowCount() > 0) {
+        gridChangeLogs->setCurrentIndex(FChangeLogs->index(0, 0));
+        gridChangeLogs->scrollToTop();
     }
 }
 

@@ -256,11 +256,15 @@ TScriptsModel::TScriptsModel(QObject* AParent)
 void TScriptsModel::Carrega(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao)
 {
     std::vector<TLinhaScript> linhas;
+    linhas.reserve(FLinhas.size());
     LeLinhas(ASession, QStringLiteral("ODSScripts"), ASession.Dialect().ODSScripts, AIdProjeto, AIdVersao,
              TLeitorScripts{linhas});
-    std::stable_sort(linhas.begin(), linhas.end(), [](const TLinhaScript& a, const TLinhaScript& b) {
+    const auto antes = [](const TLinhaScript& a, const TLinhaScript& b) {
         return a.Bloco != b.Bloco ? a.Bloco < b.Bloco : a.Ordem < b.Ordem;
-    });
+    };
+    // The catalogue usually hands the rows over in index order already.
+    if (!std::is_sorted(linhas.begin(), linhas.end(), antes))
+        std::stable_sort(linhas.begin(), linhas.end(), antes);
     beginResetModel();
     FLinhas = std::move(linhas);
     FGrupos.clear();
@@ -422,6 +426,7 @@ TChangeLogsModel::TChangeLogsModel(QObject* AParent)
 void TChangeLogsModel::Carrega(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao)
 {
     std::vector<TLinhaChangeLog> linhas;
+    linhas.reserve(FLinhas.size());
     LeLinhas(ASession, QStringLiteral("ODSChangeLogs"), ASession.Dialect().ODSChangeLogs, AIdProjeto, AIdVersao,
              TLeitorChangeLogs{linhas});
     std::stable_sort(linhas.begin(), linhas.end(),

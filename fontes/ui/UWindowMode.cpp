@@ -16,6 +16,7 @@ int RunWindowMode(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrimlowM2"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
     std::unique_ptr<TFMain> main;
     try {
         main = std::make_unique<TFMain>();

@@ -209,7 +209,7 @@ void TFMain::CriaRibbon()
     auto* skins = new QComboBox(acesso);
     skins->setObjectName(QStringLiteral("dxSkinChooserGalleryItem1"));
     skins->addItems(QStyleFactory::keys());
-    skins->setCurrentText(QApplication::style()->name());
+    skins->setCurrentIndex(skins->findText(QApplication::style()->name(), Qt::MatchFixedString));
     connect(skins, &QComboBox::textActivated, this, [](const QString& ASkin) { QApplication::setStyle(ASkin); });
     acesso->addWidget(skins);
 
@@ -235,7 +235,7 @@ void TFMain::CriaRibbon()
                       btnScript_Excluir, editScript_Atend,       editScript_Tarefa,     comboScript_TipoS,
                       comboScript_Bloco, editScript_Script,      btnCL_OrdemDepois,     btnCL_OrdemAntes,
                       btnCL_Excluir,     btnCL_Incluir,          comboCL_Tipo,          editCL_Comentarios,
-                      btnIncluirLog,     btnVersaoExport,        tbScriptsCaptionButton};
+                      btnIncluirLog,     btnVersaoExport};
     FItensJanela = {btnViewChangeSet,  btnApagaNovoInicioFim,     btnCriaNovoInicioFim,
                     btnScripts_GerarS, btnScripts_GerarLiquibase, btnCL_GeraCL};
     // The project and version dialogs, the merge, the search, the changeset editor and the
