@@ -450,9 +450,26 @@ TEST_F(JanelasTest, ChangeLogOrderAndDeleteCommands)
     Clica("btnCL_OrdemDepois");
     Clica("btnCL_OrdemDepois");
     EXPECT_EQ(ChangeLogs(), (QStringList{"1|M|segunda", "2|X|terceira", "3|N|primeira"}));
+    Clica("btnCL_OrdemAntes");
+    EXPECT_EQ(ChangeLogs(), (QStringList{"1|M|segunda", "2|N|primeira", "3|X|terceira"}));
+    Clica("btnCL_OrdemDepois");
     UDialogos::SetNextAnswer(int(QMessageBox::Yes));
     Clica("btnCL_Excluir");
     EXPECT_EQ(ChangeLogs(), (QStringList{"1|M|segunda", "2|X|terceira"}));
+}
+
+TEST_F(JanelasTest, ExtendedIncludeDoesNothingAndSairClosesTheWindow)
+{
+    TFMain& principal = Abre();
+    Visualiza("PROJ", "2.0");
+    Item<QPlainTextEdit>("editScript_Script")->setPlainText("select 1 from dual;\n/");
+    const QStringList antes = Scripts();
+    Clica("tbScriptsCaptionButtons0");
+    EXPECT_EQ(Scripts(), antes);
+    EXPECT_TRUE(UDialogos::Pedidos().isEmpty());
+    Clica("btnSair");
+    EXPECT_FALSE(principal.isVisible());
+    EXPECT_TRUE(principal.ListArtefatos().isEmpty());
 }
 
 TEST_F(JanelasTest, DeleteAsksForConfirmation)
