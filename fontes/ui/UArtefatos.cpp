@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -100,6 +101,13 @@ QWidget* TFArtefatos::CriaAba(TGradeArtefatos* AGrade, QToolBar*& ANavegador, co
         ->setObjectName(QStringLiteral("cancelar"));
     ANavegador->addAction(QStringLiteral("Atualizar"), this, executa(AAtualiza))
         ->setObjectName(QStringLiteral("atualizar"));
+    auto* filtro = new QLineEdit(ANavegador);
+    filtro->setObjectName(QStringLiteral("filtro"));
+    filtro->setPlaceholderText(QStringLiteral("Filtro"));
+    filtro->setClearButtonEnabled(true);
+    filtro->setMaximumWidth(240);
+    connect(filtro, &QLineEdit::textChanged, AGrade, &TGradeArtefatos::SetFiltro);
+    ANavegador->addWidget(filtro);
     auto* layout = new QVBoxLayout(aba);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -260,21 +268,30 @@ void TFArtefatos::ExcluiCL()
     }
 }
 
+// Each view keeps its columns (order, widths, hidden ones) and its filter under its own name.
 void TFArtefatos::RestauraLayouts()
 {
     QSettings settings(C_EMPRESA, C_LAYOUTS);
     for (TGradeArtefatos* grade : {gridScripts, gridChangeLogs}) {
-        const QByteArray estado = settings.value(grade->objectName()).toByteArray();
-        if (!estado.isEmpty())
-            grade->header()->restoreState(estado);
+        settings.beginGroup(grade->objectName());
+        const QByteArray colunas = settings.value(QStringLiteral("Colunas")).toByteArray();
+        if (!colunas.isEmpty())
+            grade->header()->restoreState(colunas);
+        grade->parentWidget()->findChild<QLineEdit*>(QStringLiteral("filtro"))
+            ->setText(settings.value(QStringLiteral("Filtro")).toString());
+        settings.endGroup();
     }
 }
 
 void TFArtefatos::SalvaLayouts() const
 {
     QSettings settings(C_EMPRESA, C_LAYOUTS);
-    for (const TGradeArtefatos* grade : {gridScripts, gridChangeLogs})
-        settings.setValue(grade->objectName(), grade->header()->saveState());
+    for (const TGradeArtefatos* grade : {gridScripts, gridChangeLogs}) {
+        settings.beginGroup(grade->objectName());
+        settings.setValue(QStringLiteral("Colunas"), grade->header()->saveState());
+        settings.setValue(QStringLiteral("Filtro"), grade->Filtro());
+        settings.endGroup();
+    }
 }
 
 void TFArtefatos::closeEvent(QCloseEvent* AEvent)

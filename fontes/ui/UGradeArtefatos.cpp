@@ -180,3 +180,47 @@ void TGradeArtefatos::MenuColunas(const QPoint& APosicao)
     }
     menu.exec(header()->mapToGlobal(APosicao));
 }
+
+void TGradeArtefatos::setModel(QAbstractItemModel* AModel)
+{
+    QTreeView::setModel(AModel);
+    if (AModel)
+        connect(AModel, &QAbstractItemModel::modelReset, this, &TGradeArtefatos::AplicaFiltro);
+}
+
+void TGradeArtefatos::SetFiltro(const QString& ATexto)
+{
+    FFiltro = ATexto;
+    AplicaFiltro();
+}
+
+bool TGradeArtefatos::Confere(int ALinha, const QModelIndex& APai) const
+{
+    for (int coluna = 0; coluna < model()->columnCount(APai); ++coluna)
+        if (model()->index(ALinha, coluna, APai).data(Qt::EditRole).toString().contains(FFiltro, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void TGradeArtefatos::AplicaFiltro()
+{
+    // A reload shows every row again; without a filter there is nothing to hide.
+    if (!model() || (FFiltro.isEmpty() && !FFiltrado))
+        return;
+    FFiltrado = !FFiltro.isEmpty();
+    for (int linha = 0; linha < model()->rowCount(); ++linha) {
+        const QModelIndex item = model()->index(linha, 0);
+        const int filhos = model()->rowCount(item);
+        if (filhos == 0) {
+            setRowHidden(linha, {}, FFiltrado && !Confere(linha, {}));
+            continue;
+        }
+        int visiveis = 0;
+        for (int filho = 0; filho < filhos; ++filho) {
+            const bool visivel = !FFiltrado || Confere(filho, item);
+            setRowHidden(filho, item, !visivel);
+            visiveis += visivel;
+        }
+        setRowHidden(linha, {}, visiveis == 0);
+    }
+}

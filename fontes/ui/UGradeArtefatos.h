@@ -33,11 +33,21 @@ public:
     void Cancela();
     bool Editando() const;
     TDelegateArtefatos* Delegate() const { return FDelegate; }
+    // Shows only the rows with a cell that contains the text (any letter case), and the
+    // groups that keep such a row; an empty text shows every row. Kept across reloads.
+    void SetFiltro(const QString& ATexto);
+    const QString& Filtro() const { return FFiltro; }
+
+    void setModel(QAbstractItemModel* AModel) override;
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
 
 private:
     void MenuColunas(const QPoint& APosicao);
+    void AplicaFiltro();
+    bool Confere(int ALinha, const QModelIndex& APai) const;
     TDelegateArtefatos* FDelegate;
+    QString FFiltro;
+    bool FFiltrado = false;
 };

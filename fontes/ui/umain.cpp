@@ -566,6 +566,8 @@ void TFMain::AdicionaArtefato(TFArtefatos* AArtefato)
 
 void TFMain::OnFormChange()
 {
+    if (FDestruindo)
+        return;
     const QMdiSubWindow* atual = FMdiArea->currentSubWindow();
     SetFormAtivo(atual ? qobject_cast<TFArtefatos*>(atual->widget()) : nullptr);
 }
@@ -638,7 +640,7 @@ void TFMain::btnVisualizarArtefatosClick()
     const QString versao = VersaoSelecionada();
     if (TFArtefatos* aberta = BuscaArtefato(projeto, versao)) {
         auto* janela = qobject_cast<QMdiSubWindow*>(aberta->parentWidget());
-        janela->showMaximized();
+        janela->showNormal();
         janela->raise();
         FMdiArea->setActiveSubWindow(janela);
         return;

@@ -591,12 +591,43 @@ TEST_F(JanelasTest, GridLayoutsAreRestoredWhenTheVersionIsOpenedAgain)
     TFArtefatos* janela = Visualiza("PROJ", "2.0");
     janela->GridScripts()->setColumnHidden(TScriptsModel::ColLiquibase, true);
     janela->GridChangeLogs()->header()->resizeSection(TChangeLogsModel::ColModulo, 321);
+    janela->GridScripts()->parentWidget()->findChild<QLineEdit*>("filtro")->setText("DELETE");
     janela->parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(principal.ListArtefatos().isEmpty());
-    janela = Visualiza("PROJ", "1.0");
+    janela = Visualiza("PROJ", "2.0");
     EXPECT_TRUE(janela->GridScripts()->isColumnHidden(TScriptsModel::ColLiquibase));
     EXPECT_EQ(janela->GridChangeLogs()->header()->sectionSize(TChangeLogsModel::ColModulo), 321);
+    EXPECT_EQ(janela->GridScripts()->Filtro(), "DELETE");
+    EXPECT_EQ(janela->GridChangeLogs()->Filtro(), "");
+}
+
+TEST_F(JanelasTest, FilterShowsTheMatchingRowsAndTheirGroupsAcrossRefreshes)
+{
+    Abre();
+    TFArtefatos* janela = Visualiza("PROJ", "2.0");
+    TGradeArtefatos* grade = janela->GridScripts();
+    TScriptsModel* model = janela->Scripts();
+    const auto visiveis = [&] {
+        QStringList linhas;
+        for (int g = 0; g < model->rowCount(); ++g) {
+            if (grade->isRowHidden(g, {}))
+                continue;
+            const QModelIndex grupo = model->index(g, 0);
+            for (int r = 0; r < model->rowCount(grupo); ++r)
+                if (!grade->isRowHidden(r, grupo))
+                    linhas << model->index(r, TScriptsModel::ColId, grupo).data().toString();
+        }
+        return linhas;
+    };
+    grade->SetFiltro("pkg_VENDAS");
+    EXPECT_EQ(visiveis(), QStringList{"PROJ_2.0_3_1"});
+    EXPECT_TRUE(grade->isRowHidden(0, {}));
+    grade->SetFiltro("table");
+    janela->Atualiza();
+    EXPECT_EQ(visiveis(), QStringList{"PROJ_2.0_2_2"});
+    grade->SetFiltro("");
+    EXPECT_EQ(visiveis().size(), 4);
 }
 
 TEST_F(JanelasTest, ClosingTheMainWindowClosesEveryArtifactsWindow)
@@ -606,7 +637,8 @@ TEST_F(JanelasTest, ClosingTheMainWindowClosesEveryArtifactsWindow)
     Visualiza("PROJ", "1.0");
     principal.close();
     EXPECT_TRUE(principal.ListArtefatos().isEmpty());
-    EXPECT_TRUE(QSettings("Halvorn S.R.L", "Tessmar").contains("gridScripts"));
+    EXPECT_TRUE(QSettings("Halvorn S.R.L", "Tessmar").contains("gridScripts/Colunas"));
+    EXPECT_TRUE(QSettings("Halvorn S.R.L", "Tessmar").contains("gridChangeLogs/Colunas"));
 }
 
 TEST_F(JanelasTest, ServicesOfferedToTheArtifactsWindows)
