@@ -92,6 +92,13 @@ QString Alert(const EBrimlowError& E)
            E.Message();
 }
 
+QString NomeEstacao(const QString& AComputador)
+{
+    if (AComputador.isEmpty())
+        return QStringLiteral("<<ERROR>>");
+    return AComputador.left(15);
+}
+
 TFMain::TFMain(QWidget* AParent)
     : QMainWindow(AParent)
 {
@@ -540,8 +547,7 @@ QWidget* TFMain::GetMain()
 
 QString TFMain::GetUsuario()
 {
-    const QString nome = QSysInfo::machineHostName().left(15);
-    return nome.isEmpty() ? QStringLiteral("<<ERROR>>") : nome;
+    return NomeEstacao(QSysInfo::machineHostName());
 }
 
 QDateTime TFMain::GetDataBanco()

@@ -24,6 +24,9 @@ class TLookupCombo;
 // The message that ends a failed window-mode logon: where to check the stored alias,
 // followed by the catalogue's own message.
 QString Alert(const EBrimlowError& E);
+// The creator name recorded from a computer name: at most its first 15 characters, or
+// "<<ERROR>>" when the name could not be read (empty).
+QString NomeEstacao(const QString& AComputador);
 
 class TFMain : public QMainWindow, public IMain {
     Q_OBJECT

@@ -651,6 +651,13 @@ TEST_F(JanelasTest, ServicesOfferedToTheArtifactsWindows)
     EXPECT_EQ(principal.GetMain(), &principal);
 }
 
+TEST(NomeEstacao, ComputerNameUpTo15Characters)
+{
+    EXPECT_EQ(NomeEstacao(""), "<<ERROR>>");
+    EXPECT_EQ(NomeEstacao("ESTACAO-123456X"), "ESTACAO-123456X");
+    EXPECT_EQ(NomeEstacao("ESTACAO-123456XYZ"), "ESTACAO-123456X");
+}
+
 // ---------------------------------------------------------------------------------------
 
 class LogonTest : public JanelaFixture {
