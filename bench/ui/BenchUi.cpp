@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cstdio>
@@ -96,7 +95,6 @@ int main(int argc, char** argv)
 {
     const QTemporaryDir pasta;
     qputenv("XDG_CONFIG_HOME", pasta.filePath("config").toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     UDialogos::SetAutomatico(true);
