@@ -158,13 +158,14 @@ void TSvnServer::WriteConfig() const
 void TSvnServer::Start() const
 {
     Executa(C_APACHE, {u"-f"_s, Path(u"httpd.conf"_s), u"-k"_s, u"start"_s});
-    // Ready once the port accepts; a connection without a request leaves no line in the log.
+    // Ready once the server has written its pid file (which Stop needs) and the port accepts;
+    // a connection without a request leaves no line in the log.
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 20000) {
-        if (Aceita(FPort))
+        if (QFileInfo(Path(u"httpd.pid"_s)).size() > 0 && Aceita(FPort))
             return;
-        QThread::msleep(50);
+        QThread::msleep(20);
     }
     Stop();
     throw std::runtime_error("the Subversion server did not start on port " + std::to_string(FPort));
