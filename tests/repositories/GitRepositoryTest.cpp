@@ -392,14 +392,18 @@ TEST_F(GitRepository, APlainHttpApiBaseMustBeOnThisMachine)
         { u"http://127.0.0.1:9"_s, false },
         { u"http://localhost:9/"_s, false },
         { u"http://[::1]:9"_s, false },
+        { u"https://user:secret@api.bitbucket.org"_s, true },
+        { u"http://user:secret@api.bitbucket.org"_s, true },
     };
     for (const TCase& c : cases) {
         auto repository = Repository(Descriptor(u"develop"_s));
         TBitbucketSettings settings;
         settings.ApiBase = c.ApiBase;
         repository->SetSettings(settings);
+        const TConsoleLines console;
         const QString text = AbortText([&] { repository->InitRepository(); });
         EXPECT_EQ(text.contains(u"GIT/ApiBase"_s), c.Refused) << S(c.ApiBase) << " " << S(text);
+        EXPECT_FALSE((text + console.Text()).contains(u"secret"_s)) << S(text) << S(console.Text());
     }
 }
 
