@@ -1,6 +1,7 @@
 #include "ui/UWindowMode.h"
 
 #include "frame/UErros.h"
+#include "generation/UPergunta.h"
 #include "ui/UDialogos.h"
 #include "ui/umain.h"
 
@@ -17,6 +18,12 @@ int RunWindowMode(int& argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrimlowM2"));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The core's questions (a repository file not found: go on?) are error boxes with Yes and No.
+    SetPerguntador([](const QString& ACaption, const QString& AText) {
+        return UDialogos::Mensagem(nullptr, QMessageBox::Critical, ACaption, AText,
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            == QMessageBox::Yes;
+    });
     std::unique_ptr<TFMain> main;
     try {
         main = std::make_unique<TFMain>();
