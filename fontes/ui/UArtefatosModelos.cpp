@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 #include <algorithm>
 
 namespace {
@@ -195,49 +196,44 @@ const QStringList& ListaModulos()
     return modulos;
 }
 
+namespace {
+
+// A coloured disc with a white sign drawn by ASinal.
+QIcon Disco(const QColor& ACor, const std::function<void(QPainter&)>& ASinal)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(ACor);
+    g.setPen(Qt::NoPen);
+    g.drawEllipse(1, 1, 14, 14);
+    g.setPen(Qt::white);
+    ASinal(g);
+    return QIcon(p);
+}
+
+} // namespace
+
 QIcon IconeTipoChangeLog(const QString& ATipo)
 {
     static const QIcon icones[3] = {
-        [] {
-            QPixmap p(16, 16);
-            p.fill(Qt::transparent);
-            QPainter g(&p);
-            g.setRenderHint(QPainter::Antialiasing);
-            g.setBrush(QColor(0x2e, 0x9e, 0x44));
-            g.setPen(Qt::NoPen);
-            g.drawEllipse(1, 1, 14, 14);
-            g.setPen(Qt::white);
-            g.drawLine(8, 4, 8, 12);
-            g.drawLine(4, 8, 12, 8);
-            return QIcon(p);
-        }(),
-        [] {
-            QPixmap p(16, 16);
-            p.fill(Qt::transparent);
-            QPainter g(&p);
-            g.setRenderHint(QPainter::Antialiasing);
-            g.setBrush(QColor(0x1f, 0x6f, 0xc5));
-            g.setPen(Qt::NoPen);
-            g.drawEllipse(1, 1, 14, 14);
-            g.setPen(Qt::white);
-            g.drawLine(8, 4, 8, 12);
-            g.drawLine(8, 4, 5, 7);
-            g.drawLine(8, 4, 11, 7);
-            return QIcon(p);
-        }(),
-        [] {
-            QPixmap p(16, 16);
-            p.fill(Qt::transparent);
-            QPainter g(&p);
-            g.setRenderHint(QPainter::Antialiasing);
-            g.setBrush(QColor(0xc5, 0x3b, 0x2e));
-            g.setPen(Qt::NoPen);
-            g.drawEllipse(1, 1, 14, 14);
-            g.setPen(Qt::white);
-            g.drawLine(5, 5, 11, 11);
-            g.drawLine(11, 5, 5, 11);
-            return QIcon(p);
-        }(),
+        Disco(QColor(0x2e, 0x9e, 0x44),
+              [](QPainter& g) {
+                  g.drawLine(8, 4, 8, 12);
+                  g.drawLine(4, 8, 12, 8);
+              }),
+        Disco(QColor(0x1f, 0x6f, 0xc5),
+              [](QPainter& g) {
+                  g.drawLine(8, 4, 8, 12);
+                  g.drawLine(8, 4, 5, 7);
+                  g.drawLine(8, 4, 11, 7);
+              }),
+        Disco(QColor(0xc5, 0x3b, 0x2e),
+              [](QPainter& g) {
+                  g.drawLine(5, 5, 11, 11);
+                  g.drawLine(11, 5, 5, 11);
+              }),
     };
     if (ATipo == QLatin1String("N"))
         return icones[0];

@@ -40,21 +40,6 @@ QString Descriptor(const QString& ABranch, const QString& APath = u"db"_s)
 })j"_s.arg(APath, ABranch);
 }
 
-TProjectRepositoryConfig Config(const QString& ADescriptor)
-{
-    TProjectRepositoryConfig config;
-    config.isGIT = true;
-    config.REPO_INFO = ADescriptor;
-    config.PACKS = u"packages"_s;
-    config.PROCS = u"procedures"_s;
-    config.TRIGS = u"triggers"_s;
-    config.VIEWS = u"views"_s;
-    config.VIEWSMODELOS = u"views/modelo"_s;
-    config.SCRIPTS = u"listasBI"_s;
-    config.JAVA = u"java"_s;
-    return config;
-}
-
 const QStringList C_FOLDERS
     = { u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s };
 
@@ -98,7 +83,7 @@ protected:
         TProjectRepositoryVariables variables;
         variables.BranchName = ABranch;
         auto repository
-            = std::make_unique<TArtefatosRepositoryGIT>(u"BRIM"_s, u"2.1.0"_s, Config(ADescriptor), variables);
+            = std::make_unique<TArtefatosRepositoryGIT>(u"BRIM"_s, u"2.1.0"_s, DefaultRepoConfig(ADescriptor), variables);
         TBitbucketSettings settings;
         settings.ApiBase = Server.Base();
         settings.Credential = ACredential;

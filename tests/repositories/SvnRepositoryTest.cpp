@@ -68,23 +68,9 @@ protected:
         Servidor = nullptr;
     }
 
-    static TProjectRepositoryConfig Config(const QString& ARepoInfo)
-    {
-        TProjectRepositoryConfig config;
-        config.REPO_INFO = ARepoInfo;
-        config.PACKS = u"packages"_s;
-        config.PROCS = u"procedures"_s;
-        config.TRIGS = u"triggers"_s;
-        config.VIEWS = u"views"_s;
-        config.VIEWSMODELOS = u"views/modelo"_s;
-        config.SCRIPTS = u"listasBI"_s;
-        config.JAVA = u"java"_s;
-        return config;
-    }
-
     static TRepositoryPtr Repositorio(const QString& ARepoInfo, bool AInit = true)
     {
-        return TArtefatosRepository::Create<TArtefatosRepositorySVN>(u"P1"_s, C_VERSAO, Config(ARepoInfo),
+        return TArtefatosRepository::Create<TArtefatosRepositorySVN>(u"P1"_s, C_VERSAO, DefaultRepoConfig(ARepoInfo),
                                                                      emptyRepoVar.Clear(), AInit);
     }
 
