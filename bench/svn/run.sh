@@ -74,7 +74,7 @@ CONF
 
 /usr/sbin/apache2 -f "$CONF" -k start
 for _ in $(seq 1 100); do
-  port_open "$PORT" && break
+  [ -s "$WORK/httpd.pid" ] && port_open "$PORT" && break
   sleep 0.1
 done
 

@@ -88,6 +88,18 @@ QString TArtefatosRepositoryGIT::ApiBase() const
     QString base = FSettings.ApiBase;
     while (base.endsWith(u'/'))
         base.chop(1);
+    const QUrl url(base);
+    // Every address is logged: a login inside the base would be shown with each of them.
+    if (!url.userInfo().isEmpty())
+        WriteErrorAndAbort(
+            u"GIT/ApiBase inválido: o endereço não pode conter usuário ou senha; use GIT/Credential."_s, 101);
+    const bool https = url.scheme() == u"https"_s;
+    const bool localHttp = url.scheme() == u"http"_s && IsLoopback(url.host());
+    if (!url.isValid() || url.host().isEmpty() || !(https || localHttp))
+        WriteErrorAndAbort(
+            u"GIT/ApiBase inválido: [%1]. Use https, ou http apenas para um servidor desta máquina."_s.arg(
+                FSettings.ApiBase),
+            101);
     return base;
 }
 
@@ -95,14 +107,6 @@ THttpClient& TArtefatosRepositoryGIT::Http()
 {
     if (FHttp)
         return *FHttp;
-    const QUrl base(ApiBase());
-    const bool https = base.scheme() == u"https"_s;
-    const bool localHttp = base.scheme() == u"http"_s && IsLoopback(base.host());
-    if (!base.isValid() || base.host().isEmpty() || !(https || localHttp))
-        WriteErrorAndAbort(
-            u"GIT/ApiBase inválido: [%1]. Use https, ou http apenas para um servidor desta máquina."_s.arg(
-                FSettings.ApiBase),
-            101);
     auto http = std::make_unique<THttpClient>();
     http->SetUserAgent(u"Brimlow"_s);
     http->SetCABundle(FSettings.CABundle);
@@ -114,10 +118,10 @@ THttpClient& TArtefatosRepositoryGIT::Http()
 
 THttpResposta TArtefatosRepositoryGIT::Get(const QString& AURL)
 {
-    THttpClient& http = Http();
-    if (!SameServer(QUrl(AURL), QUrl(ApiBase())))
-        WriteErrorAndAbort(u"Endereço recusado: [%1] não é do servidor da API (%2)."_s.arg(AURL, ApiBase()), 101);
-    return http.Get(AURL);
+    const QString base = ApiBase();
+    if (!SameServer(QUrl(AURL), QUrl(base)))
+        WriteErrorAndAbort(u"Endereço recusado: [%1] não é do servidor da API (%2)."_s.arg(AURL, base), 101);
+    return Http().Get(AURL);
 }
 
 QJsonObject TArtefatosRepositoryGIT::ParseAnswer(const QString& AURL, const THttpResposta& AResposta)

@@ -1,12 +1,43 @@
 #include "ui/UWindowMode.h"
 
+#include "frame/UErros.h"
+#include "generation/UPergunta.h"
+#include "ui/UDialogos.h"
+#include "ui/umain.h"
+
 #include <QApplication>
 #include <cstdio>
+#include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 int RunWindowMode(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrimlowM2"));
-    std::fputs("O modo janela ainda não está disponível nesta versão.\n", stderr);
-    return 2;
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // The core's questions (a repository file not found: go on?) are error boxes with Yes and No.
+    SetPerguntador([](const QString& ACaption, const QString& AText) {
+        return UDialogos::Mensagem(nullptr, QMessageBox::Critical, ACaption, AText,
+                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            == QMessageBox::Yes;
+    });
+    std::unique_ptr<TFMain> main;
+    try {
+        main = std::make_unique<TFMain>();
+    } catch (const EBrimlowError& e) {
+        std::fprintf(stderr, "%s\n", e.Message().toUtf8().constData());
+        std::fflush(stderr);
+        UDialogos::MostraErro(nullptr, e.Message());
+        return 2;
+    }
+    if (!main->FormShow())
+        return 2;
+#ifdef Q_OS_WIN
+    FreeConsole();
+#endif
+    main->showMaximized();
+    return app.exec();
 }

@@ -116,6 +116,9 @@ TEST_F(GitConsole, AnEmptyDownloadAgainstAPositiveSizeEndsWith101)
     EXPECT_EQ(result.ExitCode, 101) << S(result.Out) << S(result.Err);
     EXPECT_THAT(S(result.Out), HasSubstr("@Arquivo chegou vazio!!\r\n-> FileName: "));
     EXPECT_THAT(S(result.Out), HasSubstr("\r\n-> ExpectedSize: 15\r\n-> ActualSize: 0\r\n-> URL: "));
+    // Without the environment variable the settings file's credential goes.
+    for (const TFakeBitbucket::TRequest& request : Server.Requests())
+        EXPECT_EQ(request.Authorization, "Basic " + C_INI_CREDENTIAL.toLatin1());
 }
 
 } // namespace

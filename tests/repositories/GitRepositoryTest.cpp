@@ -40,21 +40,6 @@ QString Descriptor(const QString& ABranch, const QString& APath = u"db"_s)
 })j"_s.arg(APath, ABranch);
 }
 
-TProjectRepositoryConfig Config(const QString& ADescriptor)
-{
-    TProjectRepositoryConfig config;
-    config.isGIT = true;
-    config.REPO_INFO = ADescriptor;
-    config.PACKS = u"packages"_s;
-    config.PROCS = u"procedures"_s;
-    config.TRIGS = u"triggers"_s;
-    config.VIEWS = u"views"_s;
-    config.VIEWSMODELOS = u"views/modelo"_s;
-    config.SCRIPTS = u"listasBI"_s;
-    config.JAVA = u"java"_s;
-    return config;
-}
-
 const QStringList C_FOLDERS
     = { u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s };
 
@@ -98,7 +83,7 @@ protected:
         TProjectRepositoryVariables variables;
         variables.BranchName = ABranch;
         auto repository
-            = std::make_unique<TArtefatosRepositoryGIT>(u"BRIM"_s, u"2.1.0"_s, Config(ADescriptor), variables);
+            = std::make_unique<TArtefatosRepositoryGIT>(u"BRIM"_s, u"2.1.0"_s, DefaultRepoConfig(ADescriptor), variables);
         TBitbucketSettings settings;
         settings.ApiBase = Server.Base();
         settings.Credential = ACredential;
@@ -392,14 +377,18 @@ TEST_F(GitRepository, APlainHttpApiBaseMustBeOnThisMachine)
         { u"http://127.0.0.1:9"_s, false },
         { u"http://localhost:9/"_s, false },
         { u"http://[::1]:9"_s, false },
+        { u"https://user:secret@api.bitbucket.org"_s, true },
+        { u"http://user:secret@api.bitbucket.org"_s, true },
     };
     for (const TCase& c : cases) {
         auto repository = Repository(Descriptor(u"develop"_s));
         TBitbucketSettings settings;
         settings.ApiBase = c.ApiBase;
         repository->SetSettings(settings);
+        const TConsoleLines console;
         const QString text = AbortText([&] { repository->InitRepository(); });
         EXPECT_EQ(text.contains(u"GIT/ApiBase"_s), c.Refused) << S(c.ApiBase) << " " << S(text);
+        EXPECT_FALSE((text + console.Text()).contains(u"secret"_s)) << S(text) << S(console.Text());
     }
 }
 

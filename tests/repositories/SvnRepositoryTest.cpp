@@ -68,23 +68,9 @@ protected:
         Servidor = nullptr;
     }
 
-    static TProjectRepositoryConfig Config(const QString& ARepoInfo)
-    {
-        TProjectRepositoryConfig config;
-        config.REPO_INFO = ARepoInfo;
-        config.PACKS = u"packages"_s;
-        config.PROCS = u"procedures"_s;
-        config.TRIGS = u"triggers"_s;
-        config.VIEWS = u"views"_s;
-        config.VIEWSMODELOS = u"views/modelo"_s;
-        config.SCRIPTS = u"listasBI"_s;
-        config.JAVA = u"java"_s;
-        return config;
-    }
-
     static TRepositoryPtr Repositorio(const QString& ARepoInfo, bool AInit = true)
     {
-        return TArtefatosRepository::Create<TArtefatosRepositorySVN>(u"P1"_s, C_VERSAO, Config(ARepoInfo),
+        return TArtefatosRepository::Create<TArtefatosRepositorySVN>(u"P1"_s, C_VERSAO, DefaultRepoConfig(ARepoInfo),
                                                                      emptyRepoVar.Clear(), AInit);
     }
 
@@ -101,35 +87,30 @@ TSvnServer* SvnRepositoryTest::Servidor = nullptr;
 
 TEST_F(SvnRepositoryTest, FindsEachNameWhereTheLookupOrderSaysAndKeepsTheListedSpelling)
 {
+    // Every path on the server has a content of its own, which shows where a file came from.
     struct TCaso {
         QString Dado;
         QString Final;
         QByteArray Conteudo;
-        QString Pedido;
     };
     const TCaso casos[] = {
-        {u"@Pkg_Cliente.pck;"_s, u"PKG_CLIENTE.PCK"_s, "-- 'v1.0' '2.1.0'\r\nversao '2.1.0' %_versao_%\r\n",
-         u"trunk/packages/PKG_CLIENTE.PCK"_s},
-        {u"PKG_DUP.PCK"_s, u"PKG_DUP.PCK"_s, "packages\n", u"trunk/packages/PKG_DUP.PCK"_s},
-        {u" pkg_script.PCK "_s, u"PKG_SCRIPT.PCK"_s, "scripts pck\n", u"trunk/listasBI/PKG_SCRIPT.PCK"_s},
-        {u"vw_dup.sql"_s, u"VW_DUP.SQL"_s, "views\n", u"trunk/views/VW_DUP.SQL"_s},
-        {u"VW_MODELO.SQL"_s, u"VW_MODELO.SQL"_s, "modelo only\n", u"trunk/views/modelo/VW_MODELO.SQL"_s},
-        {u"leiame.txt"_s, u"LEIAME.TXT"_s, "listasBI txt\n", u"trunk/listasBI/LEIAME.TXT"_s},
-        {u"prc_a.prc"_s, u"PRC_A.PRC"_s, "procedures\n", u"trunk/procedures/PRC_A.PRC"_s},
-        {u"TRG_A.TRG"_s, u"TRG_A.TRG"_s, "triggers\n", u"trunk/triggers/TRG_A.TRG"_s},
-        {u"@BASE_ONLY.PCK;"_s, u"BASE_ONLY.PCK"_s, "base '2.1.0'\n", u"trunk/BASE_ONLY.PCK"_s},
+        {u"@Pkg_Cliente.pck;"_s, u"PKG_CLIENTE.PCK"_s, "-- 'v1.0' '2.1.0'\r\nversao '2.1.0' %_versao_%\r\n"},
+        {u"PKG_DUP.PCK"_s, u"PKG_DUP.PCK"_s, "packages\n"},
+        {u" pkg_script.PCK "_s, u"PKG_SCRIPT.PCK"_s, "scripts pck\n"},
+        {u"vw_dup.sql"_s, u"VW_DUP.SQL"_s, "views\n"},
+        {u"VW_MODELO.SQL"_s, u"VW_MODELO.SQL"_s, "modelo only\n"},
+        {u"leiame.txt"_s, u"LEIAME.TXT"_s, "listasBI txt\n"},
+        {u"prc_a.prc"_s, u"PRC_A.PRC"_s, "procedures\n"},
+        {u"TRG_A.TRG"_s, u"TRG_A.TRG"_s, "triggers\n"},
+        {u"@BASE_ONLY.PCK;"_s, u"BASE_ONLY.PCK"_s, "base '2.1.0'\n"},
     };
     const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Dado.toStdString());
         QString nome = caso.Dado;
-        const qsizetype antes = Servidor->AccessLog().size();
         EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
         EXPECT_EQ(nome, caso.Final);
         EXPECT_EQ(ReadFileBytes(Saida(caso.Final)), caso.Conteudo);
-        const QStringList pedidos = Servidor->AccessLogFrom(antes, 1);
-        ASSERT_EQ(pedidos.size(), 1);
-        EXPECT_TRUE(pedidos[0].startsWith(u"GET /svn/"_s + caso.Pedido + u' ')) << pedidos[0].toStdString();
         EXPECT_EQ(repositorio->FilesVersao().constLast(), PastaSaida() + u'/' + caso.Final);
     }
 }
@@ -163,12 +144,13 @@ TEST_F(SvnRepositoryTest, OverwritesLongerFilesLeftByAnEarlierRun)
 
 TEST_F(SvnRepositoryTest, AsksListingsCacheableAndFilesFreshOverOneConnectionAsTheExecutable)
 {
-    const qsizetype antes = Servidor->AccessLog().size();
-    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+    // A server of its own, whose log holds only these requests.
+    const TSvnServer servidor(ArquivosDoServidor());
+    const TRepositoryPtr repositorio = Repositorio(servidor.Url(u"trunk"_s));
     for (QString nome : {u"PKG_DUP.PCK"_s, u"LEIAME.TXT"_s}) {
         ASSERT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
     }
-    const QStringList pedidos = Servidor->AccessLogFrom(antes, 9);
+    const QStringList pedidos = servidor.AccessLogFrom(0, 9);
     ASSERT_EQ(pedidos.size(), 9);
     const QString portaCliente = pedidos.first().section(u'|', 3);
     for (qsizetype i = 0; i < pedidos.size(); ++i) {

@@ -1,7 +1,5 @@
 #include "SvnServer.h"
 
-#include "repositories/UHttpClient.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -58,6 +56,19 @@ int SocketLoopback(int& APort)
     }
     APort = ntohs(address.sin_port);
     return fd;
+}
+
+bool Aceita(int APort)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(APort));
+    const bool aceitou = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return aceitou;
 }
 
 // Apache started by root serves as www-data, which must be able to read the repository.
@@ -147,14 +158,14 @@ void TSvnServer::WriteConfig() const
 void TSvnServer::Start() const
 {
     Executa(C_APACHE, {u"-f"_s, Path(u"httpd.conf"_s), u"-k"_s, u"start"_s});
-    THttpClient client;
-    client.SetTimeouts(1, 2);
+    // Ready once the server has written its pid file (which Stop needs) and the port accepts;
+    // a connection without a request leaves no line in the log.
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 20000) {
-        if (client.Get(Url()).Status == 200)
+        if (QFileInfo(Path(u"httpd.pid"_s)).size() > 0 && Aceita(FPort))
             return;
-        QThread::msleep(50);
+        QThread::msleep(20);
     }
     Stop();
     throw std::runtime_error("the Subversion server did not start on port " + std::to_string(FPort));

@@ -23,13 +23,13 @@ public:
     // http://127.0.0.1:<port>/svn/ followed by APath.
     QString Url(const QString& APath = {}) const;
 
-    // One line per request served so far: "<request line>|<user agent>|<Cache-Control>|<client port>".
-    QStringList AccessLog() const;
-    // The lines after the first AFrom, once at least ACount of them are there (Apache logs a
-    // request just after answering it); fewer if they do not come within seconds.
+    // The requests served after the first AFrom, once at least ACount of them are logged (Apache
+    // logs a request just after answering it); fewer if they do not come within seconds. One
+    // line per request: "<request line>|<user agent>|<Cache-Control>|<client port>".
     QStringList AccessLogFrom(qsizetype AFrom, qsizetype ACount) const;
 
 private:
+    QStringList AccessLog() const;
     void WriteConfig() const;
     void Start() const;
     void Stop() const;

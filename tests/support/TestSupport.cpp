@@ -134,3 +134,18 @@ void PrintTo(const QString& AText, std::ostream* AStream)
 {
     *AStream << '"' << AText.toStdString() << '"';
 }
+
+TProjectRepositoryConfig DefaultRepoConfig(const QString& ARepoInfo)
+{
+    TProjectRepositoryConfig config;
+    config.isGIT = ARepoInfo.startsWith(QLatin1Char('{'));
+    config.REPO_INFO = ARepoInfo;
+    config.PACKS = QStringLiteral("packages");
+    config.PROCS = QStringLiteral("procedures");
+    config.TRIGS = QStringLiteral("triggers");
+    config.VIEWS = QStringLiteral("views");
+    config.VIEWSMODELOS = QStringLiteral("views/modelo");
+    config.SCRIPTS = QStringLiteral("listasBI");
+    config.JAVA = QStringLiteral("java");
+    return config;
+}

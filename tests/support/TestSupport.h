@@ -2,6 +2,7 @@
 // Fixtures shared by the suites: catalogue files on disk, rows for them, and the real
 // executable run in a folder of its own (with its own settings file).
 #include "catalogue/UCatalogo.h"
+#include "repositories/UArtefatosRepository.h"
 
 #include <QByteArray>
 #include <QString>
@@ -63,3 +64,6 @@ private:
 
 // Lets GoogleTest print texts as text.
 void PrintTo(const QString& AText, std::ostream* AStream);
+
+// A location with the default folder names under ARepoInfo.
+TProjectRepositoryConfig DefaultRepoConfig(const QString& ARepoInfo);

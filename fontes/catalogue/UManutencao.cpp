@@ -1,0 +1,222 @@
+#include "catalogue/UManutencao.h"
+
+#include "catalogue/UCatalogo.h"
+#include "catalogue/UDialetoManutencao.h"
+#include "frame/UErros.h"
+#include "frame/UMainIni.h"
+#include "frame/UTexto.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringDecoder>
+
+namespace {
+
+// The order no row may hold: the swap parks the moving row there.
+constexpr int C_ORDEM_TEMPORARIA = 999999;
+
+QSqlQuery Prepara(TCatalogueSession& ASession, const QString& ASql, const QVariantMap& AVariaveis)
+{
+    QSqlQuery query(ASession.Database());
+    query.setForwardOnly(true);
+    if (!query.prepare(ASql))
+        throw ECatalogueError(query.lastError().text());
+    for (auto it = AVariaveis.cbegin(); it != AVariaveis.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    if (!query.exec())
+        throw ECatalogueError(query.lastError().databaseText().isEmpty() ? query.lastError().text()
+                                                                          : query.lastError().databaseText());
+    return query;
+}
+
+QVariant ValorUnico(TCatalogueSession& ASession, const QString& ASql, const QVariantMap& AVariaveis)
+{
+    QSqlQuery query = Prepara(ASession, ASql, AVariaveis);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+// Swaps AOrdem with the neighbour order inside one transaction; false without a neighbour.
+bool Ordena(TCatalogueSession& ASession, const TMaintenanceDialect::TOrdenacao& ASql, QVariantMap AChave, int AOrdem,
+            int AFator)
+{
+    QVariantMap busca = AChave;
+    busca.insert(QStringLiteral("ORDEM1"), AOrdem);
+    bool mudou = false;
+    ASession.InTransaction([&] {
+        const QVariant vizinho = ValorUnico(ASession, AFator > 0 ? ASql.VizinhoDepois : ASql.VizinhoAntes, busca);
+        if (vizinho.isNull())
+            return;
+        const auto troca = [&](int ADe, int APara) {
+            QVariantMap variaveis = AChave;
+            variaveis.insert(QStringLiteral("DE"), ADe);
+            variaveis.insert(QStringLiteral("PARA"), APara);
+            Prepara(ASession, ASql.Troca, variaveis);
+        };
+        const int outra = vizinho.toInt();
+        troca(AOrdem, C_ORDEM_TEMPORARIA);
+        troca(outra, AOrdem);
+        troca(C_ORDEM_TEMPORARIA, outra);
+        mudou = true;
+    });
+    return mudou;
+}
+
+QVariant NumeroOuNulo(const QVariant& AValor)
+{
+    if (AValor.isNull() || AValor.toString().isEmpty())
+        return QVariant(QMetaType(QMetaType::Int));
+    return AValor.toLongLong();
+}
+
+QString DecodificaArquivo(const QByteArray& ABytes)
+{
+    if (const auto encoding = QStringConverter::encodingForData(ABytes)) {
+        QStringDecoder decoder(*encoding);
+        return decoder.decode(ABytes);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(ABytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder local(OutputCodePage().toLatin1().constData());
+    if (!local.isValid())
+        return QString::fromLatin1(ABytes);
+    return local.decode(ABytes);
+}
+
+} // namespace
+
+TManutencaoArtefatos::TManutencaoArtefatos(TCatalogueSession& ASession, const QString& AIdProjeto,
+                                           const QString& AIdVersao)
+    : FSession(ASession), FDialect(SqliteMaintenanceDialect()), FIdProjeto(AIdProjeto), FIdVersao(AIdVersao)
+{
+}
+
+int TManutencaoArtefatos::ProximaOrdem(const QString& ASql, const QVariantMap& AVariaveis) const
+{
+    return ValorUnico(FSession, ASql, AVariaveis).toInt() + 1;
+}
+
+int TManutencaoArtefatos::BuscaMaxOrdem(int ABloco) const
+{
+    return ProximaOrdem(FDialect.BuscaMaxOrdem, {{"CIDPROJ", FIdProjeto}, {"CIDVERS", FIdVersao}, {"CIDBLOC", ABloco}});
+}
+
+int TManutencaoArtefatos::BuscaMaxOrdemCL() const
+{
+    return ProximaOrdem(FDialect.BuscaMaxOrdemCL, {{"CIDPROJ", FIdProjeto}, {"CIDVERS", FIdVersao}});
+}
+
+qint64 TManutencaoArtefatos::Insere(const QString& ASql, const QVariantMap& AVariaveis)
+{
+    return Prepara(FSession, ASql, AVariaveis).lastInsertId().toLongLong();
+}
+
+qint64 TManutencaoArtefatos::IncluiScript(const TNovoScript& AScript, const QDateTime& AData, const QString& AUsuario)
+{
+    return Insere(FDialect.IncluiScript,
+                  {{"CIDVERS", FIdVersao},
+                   {"CIDPROJ", FIdProjeto},
+                   {"CIDBLOC", AScript.Bloco},
+                   {"CIDTIPS", AScript.Tipo},
+                   {"NORDESCRI", BuscaMaxOrdem(AScript.Bloco)},
+                   {"DDATASCRI", CatalogueDateToText(AData)},
+                   {"CLOGIUSUA", AUsuario},
+                   {"CSCRISCRI", AScript.Script.isEmpty() ? C_SCRIPT_VAZIO : AScript.Script},
+                   {"ATENDIMENTO", AScript.Atividade},
+                   {"TAREFA", AScript.Demanda}});
+}
+
+qint64 TManutencaoArtefatos::IncluiChangeLog(const TNovoChangeLog& AEntrada, const QDateTime& AData,
+                                             const QString& AUsuario)
+{
+    return Insere(FDialect.IncluiChangeLog,
+                  {{"CIDVERS", FIdVersao},
+                   {"CIDPROJ", FIdProjeto},
+                   {"NORDECHGL", BuscaMaxOrdemCL()},
+                   {"CTIPOCHGL", AEntrada.Tipo},
+                   {"DDATACHGL", CatalogueDateToText(AData)},
+                   {"CLOGIUSUA", AUsuario},
+                   {"ATENDIMENTO", AEntrada.Atividade},
+                   {"TAREFA", AEntrada.Demanda},
+                   {"CCMESCHGL", AEntrada.Comentario.isEmpty() ? C_COMENTARIO_VAZIO : AEntrada.Comentario}});
+}
+
+void TManutencaoArtefatos::GravaScript(qint64 ARowId, const TScriptEditavel& AValores)
+{
+    Prepara(FSession, FDialect.GravaScript,
+            {{"ROWID", ARowId},
+             {"ATENDIMENTO", NumeroOuNulo(AValores.Atendimento)},
+             {"TAREFA", NumeroOuNulo(AValores.Tarefa)},
+             {"CSCRISCRI", AValores.Script}});
+}
+
+void TManutencaoArtefatos::GravaChangeLog(qint64 ARowId, const TChangeLogEditavel& AValores)
+{
+    Prepara(FSession, FDialect.GravaChangeLog,
+            {{"ROWID", ARowId},
+             {"CTIPOCHGL", AValores.Tipo},
+             {"ATENDIMENTO", NumeroOuNulo(AValores.Atendimento)},
+             {"TAREFA", NumeroOuNulo(AValores.Tarefa)},
+             {"CMODUCHGL", AValores.Modulo},
+             {"CCMESCHGL", AValores.Comentario}});
+}
+
+bool TManutencaoArtefatos::OrdenaScript(int ABloco, int AOrdem, int AFator)
+{
+    return Ordena(FSession, FDialect.OQROrdenScript,
+                  {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}, {"IDBLOC", ABloco}}, AOrdem, AFator);
+}
+
+bool TManutencaoArtefatos::OrdenaCL(int AOrdem, int AFator)
+{
+    return Ordena(FSession, FDialect.OQROrdenaCL, {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}}, AOrdem, AFator);
+}
+
+void TManutencaoArtefatos::ExcluiScript(qint64 ARowId)
+{
+    Prepara(FSession, FDialect.ExcluiScript, {{"ROWID", ARowId}});
+}
+
+void TManutencaoArtefatos::ExcluiCL(qint64 ARowId)
+{
+    Prepara(FSession, FDialect.ExcluiChangeLog, {{"ROWID", ARowId}});
+}
+
+QDateTime GetDataBanco(TCatalogueSession& ASession)
+{
+    return CatalogueTextToDate(ValorUnico(ASession, SqliteMaintenanceDialect().DataBanco, {}).toString());
+}
+
+QString AnaliseScript(const QString& AScriptStr)
+{
+    const QString texto = AScriptStr.trimmed().toUpper();
+    const qsizetype barra = texto.lastIndexOf(QLatin1Char('/'));
+    const qsizetype pontoVirgula = texto.lastIndexOf(QLatin1Char(';'));
+    if (pontoVirgula < 0)
+        return QStringLiteral("Falta \";\" no comando.");
+    if (barra < 0 || pontoVirgula > barra)
+        return QStringLiteral("Falta / no fim do comando.");
+    return {};
+}
+
+QString ScriptDoArquivo(int ATipo, const QString& AFileName, QString& AErros)
+{
+    AErros.clear();
+    const QFileInfo info(AFileName);
+    if (ATipo == 4) {
+        const QString nome = info.fileName();
+        const QString extensao = info.suffix().toUpper();
+        if (extensao == QLatin1String("JAR") || extensao == QLatin1String("CLASS"))
+            return QStringLiteral("#<cmd>plugin lua -LOADJAVA %1</cmd><file>%1</file>").arg(nome);
+        return nome;
+    }
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(AFileName, file.errorString()));
+    const QString script = SplitLines(DecodificaArquivo(file.readAll())).join(QLatin1Char('\n'));
+    AErros = AnaliseScript(script);
+    return script;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Maintenance of the artifacts of one version: scripts and change-log entries are inserted,
+// posted, moved one place within their list and deleted. Every change is committed when the
+// operation returns; a swap is committed as a whole.
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+class TCatalogueSession;
+struct TMaintenanceDialect;
+
+// Texts put in a new row whose script or comment was left empty, for the user to replace.
+inline const QString C_SCRIPT_VAZIO = QStringLiteral("---INFORME AQUI O SEU SCRIPT---");
+inline const QString C_COMENTARIO_VAZIO = QStringLiteral("---INFORME AQUI O SEU COMENTARIO---");
+
+struct TNovoScript {
+    int Tipo = 1;
+    int Bloco = 2;
+    QString Script;
+    int Atividade = 0;
+    int Demanda = 0;
+};
+
+struct TNovoChangeLog {
+    QString Tipo = QStringLiteral("N"); // "N", "M" or "C"
+    QString Comentario;
+    int Atividade = 0;
+    int Demanda = 0;
+};
+
+// The editable columns of a script row; a null number is stored as NULL.
+struct TScriptEditavel {
+    QVariant Atendimento;
+    QVariant Tarefa;
+    QString Script;
+};
+
+struct TChangeLogEditavel {
+    QString Tipo;
+    QVariant Atendimento;
+    QVariant Tarefa;
+    QString Modulo;
+    QString Comentario;
+};
+
+class TManutencaoArtefatos {
+public:
+    TManutencaoArtefatos(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao);
+
+    // The next order of the block (of the version's change log): the highest order of rows
+    // of any situation plus 1; 1 when there is none.
+    int BuscaMaxOrdem(int ABloco) const;
+    int BuscaMaxOrdemCL() const;
+
+    // Insert a row with the next order, situation "A", the given creation time and creator;
+    // an empty script or comment is stored as its placeholder. Return the new row's ROWID.
+    qint64 IncluiScript(const TNovoScript& AScript, const QDateTime& AData, const QString& AUsuario);
+    qint64 IncluiChangeLog(const TNovoChangeLog& AEntrada, const QDateTime& AData, const QString& AUsuario);
+
+    void GravaScript(qint64 ARowId, const TScriptEditavel& AValores);
+    void GravaChangeLog(qint64 ARowId, const TChangeLogEditavel& AValores);
+
+    // Swap the order of the script (entry) with that of its next (AFator > 0) or previous
+    // active neighbour; rows of any situation holding either order move along. Returns
+    // false, with nothing written, when there is no such neighbour.
+    bool OrdenaScript(int ABloco, int AOrdem, int AFator);
+    bool OrdenaCL(int AOrdem, int AFator);
+
+    void ExcluiScript(qint64 ARowId);
+    void ExcluiCL(qint64 ARowId);
+
+    const QString& IdProjeto() const { return FIdProjeto; }
+    const QString& IdVersao() const { return FIdVersao; }
+
+private:
+    int ProximaOrdem(const QString& ASql, const QVariantMap& AVariaveis) const;
+    qint64 Insere(const QString& ASql, const QVariantMap& AVariaveis);
+    TCatalogueSession& FSession;
+    const TMaintenanceDialect& FDialect;
+    QString FIdProjeto;
+    QString FIdVersao;
+};
+
+// The catalogue server's current date and time.
+QDateTime GetDataBanco(TCatalogueSession& ASession);
+
+// A warning about the statement terminators of a script, or empty: the last ";" must be
+// followed by a "/".
+QString AnaliseScript(const QString& AScriptStr);
+
+// The script text that a chosen file becomes for the given type, and in AErros the
+// terminator warning of its text (empty when there is none). Type 4 names the file (a Java
+// archive or class becomes the load command) without reading it; other types read the file
+// (byte-order marks honoured, else UTF-8 when valid, else the output code page). Raises
+// EFileError when the file cannot be read.
+QString ScriptDoArquivo(int ATipo, const QString& AFileName, QString& AErros);

@@ -1,0 +1,15 @@
+#pragma once
+// The dialog in which the user types the text of a new change-log entry.
+#include <QDialog>
+
+class QPlainTextEdit;
+
+class TFormLog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormLog(QWidget* AParent = nullptr);
+    QPlainTextEdit* SynEdit1;
+};
+
+// Shows a fresh dialog "Log" modally: the whole text typed when closed with "Ok", else empty.
+QString Log();

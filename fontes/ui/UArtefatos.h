@@ -1,0 +1,80 @@
+#pragma once
+// The artifacts window of one project version: its active scripts (grouped by block) and
+// change-log entries in editable grids, and the operations that insert, order and delete
+// them. An MDI child of the main window, reached through IMain.
+#include "catalogue/UManutencao.h"
+
+#include <QWidget>
+#include <functional>
+
+class IMain;
+class QTabWidget;
+class QToolBar;
+class TCatalogueSession;
+class TChangeLogsModel;
+class TGradeArtefatos;
+class TScriptsModel;
+
+class TFArtefatos : public QWidget {
+    Q_OBJECT
+public:
+    // Reads the version's scripts and entries, registers with the main window and restores
+    // the grid layouts; the caller places the window in its MDI area.
+    TFArtefatos(IMain& AMain, TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao,
+                bool AReadOnly);
+
+    const QString& IdProjeto() const { return FIdProjeto; }
+    const QString& IdVersao() const { return FIdVersao; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool AValue);
+
+    void PosicionaTabScripts();
+    void PosicionaTabCL();
+    // Re-reads both lists, keeping the current rows where they still exist.
+    void Atualiza();
+
+    virtual void IncluiScript(int ATipo, int ABloco, const QString& AScript, int AAtividade, int ADemanda);
+    // Reached from the main window's "Incluir Script Extendido"; performs no action.
+    virtual void IncluiScriptEx(int ATipo, int ABloco, const QString& AScript, int AAtividade, int ADemanda);
+    virtual void IncluiChangeLog(const QString& ATipo, const QString& AComentario, int AAtividade, int ADemanda);
+    int BuscaMaxOrdem(const QString& AIdProjeto, const QString& AIdVersao, int ABloco) const;
+    int BuscaMaxOrdemCL(const QString& AIdProjeto, const QString& AIdVersao) const;
+    // Swaps the current script (entry) with its next (+1) or previous (-1) neighbour.
+    void OrdenaScript(int AFator);
+    void OrdenaCL(int AFator);
+    // Delete the current script (entry) after confirmation.
+    void ExcluiScript();
+    void ExcluiCL();
+
+    TGradeArtefatos* GridScripts() const { return gridScripts; }
+    TGradeArtefatos* GridChangeLogs() const { return gridChangeLogs; }
+    TScriptsModel* Scripts() const { return FScripts; }
+    TChangeLogsModel* ChangeLogs() const { return FChangeLogs; }
+    QTabWidget* Abas() const { return FAbas; }
+
+protected:
+    void closeEvent(QCloseEvent* AEvent) override;
+
+private:
+    void MostraErro(const QString& AMensagem);
+    QWidget* CriaAba(TGradeArtefatos* AGrade, QToolBar*& ANavegador, const std::function<void()>& AExclui,
+                     const std::function<void()>& AAtualiza);
+    void AtualizaScripts(qint64 ARowId = 0);
+    void AtualizaChangeLogs(qint64 ARowId = 0);
+    void RestauraLayouts();
+    void SalvaLayouts() const;
+
+    IMain& FMain;
+    TCatalogueSession& FSession;
+    QString FIdProjeto;
+    QString FIdVersao;
+    bool FReadOnly = false;
+    TManutencaoArtefatos FManutencao;
+    QTabWidget* FAbas;
+    TGradeArtefatos* gridScripts;
+    TGradeArtefatos* gridChangeLogs;
+    TScriptsModel* FScripts;
+    TChangeLogsModel* FChangeLogs;
+    QToolBar* FNavegadorScripts = nullptr;
+    QToolBar* FNavegadorCL = nullptr;
+};

@@ -1,0 +1,540 @@
+#include "ui/UArtefatosModelos.h"
+
+#include "catalogue/UCatalogo.h"
+#include "catalogue/UManutencao.h"
+#include "frame/UErros.h"
+
+#include <QBrush>
+#include <QFont>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
+#include <algorithm>
+
+namespace {
+
+// Runs one of the window's reading statements for the version and hands each row to ALinha
+// with the column positions resolved once.
+template <class TLeitor>
+void LeLinhas(TCatalogueSession& ASession, const QString& ANome, const QString& ASql, const QString& AIdProjeto,
+              const QString& AIdVersao, TLeitor&& ALinha)
+{
+    QSqlQuery query(ASession.Database());
+    query.setForwardOnly(true);
+    if (!query.prepare(ASql))
+        throw ECatalogueError(QStringLiteral("%1: %2").arg(ANome, query.lastError().text()));
+    query.bindValue(QStringLiteral(":CIDPROJ"), AIdProjeto);
+    query.bindValue(QStringLiteral(":CIDVERS"), AIdVersao);
+    if (!query.exec())
+        throw ECatalogueError(QStringLiteral("%1: %2").arg(ANome, query.lastError().text()));
+    const QSqlRecord record = query.record();
+    const auto coluna = [&record](const char* ANomeColuna) { return record.indexOf(QLatin1String(ANomeColuna)); };
+    ALinha.Resolve(coluna);
+    while (query.next())
+        ALinha.Le(query);
+}
+
+struct TLeitorScripts {
+    std::vector<TLinhaScript>& Linhas;
+    int RowId = -1, Id = -1, Vers = -1, Proj = -1, Bloco = -1, Tipo = -1, Ordem = -1, Data = -1, Usuario = -1,
+        Script = -1, Situ = -1, Atend = -1, Tarefa = -1, Liquibase = -1, TipoScript = -1;
+
+    template <class TColuna> void Resolve(TColuna&& AColuna)
+    {
+        RowId = AColuna("ROWID");
+        Id = AColuna("ID");
+        Vers = AColuna("CIDVERS");
+        Proj = AColuna("CIDPROJ");
+        Bloco = AColuna("CIDBLOC");
+        Tipo = AColuna("CIDTIPS");
+        Ordem = AColuna("NORDESCRI");
+        Data = AColuna("DDATASCRI");
+        Usuario = AColuna("CLOGIUSUA");
+        Script = AColuna("CSCRISCRI");
+        Situ = AColuna("CSITUSCRI");
+        Atend = AColuna("ATENDIMENTO");
+        Tarefa = AColuna("TAREFA");
+        Liquibase = AColuna("LIQUIBASE_CHANGESET_XML");
+        TipoScript = AColuna("TipoScript");
+    }
+    void Le(const QSqlQuery& AQuery)
+    {
+        TLinhaScript& l = Linhas.emplace_back();
+        l.RowId = AQuery.value(RowId).toLongLong();
+        l.Id = AQuery.value(Id).toString();
+        l.CIDVERS = AQuery.value(Vers).toString();
+        l.CIDPROJ = AQuery.value(Proj).toString();
+        l.Bloco = AQuery.value(Bloco).toInt();
+        l.Tipo = AQuery.value(Tipo).toInt();
+        l.Ordem = AQuery.value(Ordem).toInt();
+        l.Data = AQuery.value(Data).toString();
+        l.Usuario = AQuery.value(Usuario).toString();
+        l.Script = AQuery.value(Script).toString();
+        l.Situacao = AQuery.value(Situ).toString();
+        l.Atendimento = AQuery.value(Atend);
+        l.Tarefa = AQuery.value(Tarefa);
+        l.Liquibase = AQuery.value(Liquibase);
+        l.TipoScript = AQuery.value(TipoScript).toString();
+    }
+};
+
+struct TLeitorChangeLogs {
+    std::vector<TLinhaChangeLog>& Linhas;
+    int RowId = -1, Vers = -1, Proj = -1, Ordem = -1, Tipo = -1, Data = -1, Usuario = -1, Modulo = -1,
+        Cliente = -1, Situ = -1, Atend = -1, Tarefa = -1, ComentarioPt = -1, Comentario = -1;
+
+    template <class TColuna> void Resolve(TColuna&& AColuna)
+    {
+        RowId = AColuna("ROWID");
+        Vers = AColuna("CIDVERS");
+        Proj = AColuna("CIDPROJ");
+        Ordem = AColuna("NORDECHGL");
+        Tipo = AColuna("CTIPOCHGL");
+        Data = AColuna("DDATACHGL");
+        Usuario = AColuna("CLOGIUSUA");
+        Modulo = AColuna("CMODUCHGL");
+        Cliente = AColuna("CCLIECHGL");
+        Situ = AColuna("CSITUCHGL");
+        Atend = AColuna("ATENDIMENTO");
+        Tarefa = AColuna("TAREFA");
+        ComentarioPt = AColuna("CCOMECHGL");
+        Comentario = AColuna("CCMESCHGL");
+    }
+    void Le(const QSqlQuery& AQuery)
+    {
+        TLinhaChangeLog& l = Linhas.emplace_back();
+        l.RowId = AQuery.value(RowId).toLongLong();
+        l.CIDVERS = AQuery.value(Vers).toString();
+        l.CIDPROJ = AQuery.value(Proj).toString();
+        l.Ordem = AQuery.value(Ordem).toInt();
+        l.Tipo = AQuery.value(Tipo).toString();
+        l.Data = AQuery.value(Data).toString();
+        l.Usuario = AQuery.value(Usuario).toString();
+        l.Modulo = AQuery.value(Modulo).toString();
+        l.Cliente = AQuery.value(Cliente).toString();
+        l.Situacao = AQuery.value(Situ).toString();
+        l.Atendimento = AQuery.value(Atend);
+        l.Tarefa = AQuery.value(Tarefa);
+        l.ComentarioPt = AQuery.value(ComentarioPt);
+        l.Comentario = AQuery.value(Comentario).toString();
+    }
+};
+
+QFont FonteFixa()
+{
+    QFont fonte(QStringLiteral("Courier New"));
+    fonte.setStyleHint(QFont::TypeWriter);
+    return fonte;
+}
+
+// Only the first line of a long text fits a grid row.
+QString PrimeiraLinha(const QString& ATexto)
+{
+    const qsizetype fim = ATexto.indexOf(QLatin1Char('\n'));
+    if (fim < 0)
+        return ATexto;
+    return ATexto.left(fim).remove(QLatin1Char('\r')) + QStringLiteral(" …");
+}
+
+QVariant Numero(const QVariant& AValor, int ARole)
+{
+    if (ARole == Qt::EditRole)
+        return AValor.toInt();
+    return AValor.isNull() ? QVariant() : QVariant(AValor.toLongLong());
+}
+
+// Posts a change; false with the catalogue's message when it is refused.
+template <class TAcao> bool Grava(TAcao&& AAcao, QString& AErro)
+{
+    try {
+        AAcao();
+        return true;
+    } catch (const EBrimlowError& e) {
+        AErro = e.Message();
+    } catch (const std::exception& e) {
+        AErro = QString::fromLocal8Bit(e.what());
+    }
+    return false;
+}
+
+} // namespace
+
+QString RotuloBloco(int ABloco)
+{
+    switch (ABloco) {
+    case 1: return QStringLiteral("1-INICIO");
+    case 2: return QStringLiteral("2-CORPO");
+    case 3: return QStringLiteral("3-PACOTES/TRIGGERS/...");
+    case 4: return QStringLiteral("4-SCRIPTS DO USUARIO");
+    case 5: return QStringLiteral("5-DESATIVADO");
+    case 6: return QStringLiteral("6-FIM");
+    default: return QString::number(ABloco);
+    }
+}
+
+QString RotuloTipoChangeLog(const QString& ATipo)
+{
+    if (ATipo == QLatin1String("N"))
+        return QStringLiteral("NOVO");
+    if (ATipo == QLatin1String("M"))
+        return QStringLiteral("MELHORIA");
+    return QStringLiteral("CORREÇÃO");
+}
+
+const QStringList& ListaModulos()
+{
+    static const QStringList modulos = {
+        "Atendimento", "Ativo",        "Auditoria", "Balança",        "Contabilidade", "Contas de Entidades",
+        "Contrato",    "Emprestimo",   "Exportação", "Faturamento",   "Financeiro",    "Financiamento",
+        "Folha",       "Geral",        "Logistica", "Metas de Venda", "Oficina",       "Pdv",
+        "Produção",    "Replicação",   "Rebanho",   "Sementeira",     "Tabaco",        "Telefonia",
+        "Regime Turismo", "Frete",     "BI"};
+    return modulos;
+}
+
+namespace {
+
+// A coloured disc with a white sign drawn by ASinal.
+QIcon Disco(const QColor& ACor, const std::function<void(QPainter&)>& ASinal)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(ACor);
+    g.setPen(Qt::NoPen);
+    g.drawEllipse(1, 1, 14, 14);
+    g.setPen(Qt::white);
+    ASinal(g);
+    return QIcon(p);
+}
+
+} // namespace
+
+QIcon IconeTipoChangeLog(const QString& ATipo)
+{
+    static const QIcon icones[3] = {
+        Disco(QColor(0x2e, 0x9e, 0x44),
+              [](QPainter& g) {
+                  g.drawLine(8, 4, 8, 12);
+                  g.drawLine(4, 8, 12, 8);
+              }),
+        Disco(QColor(0x1f, 0x6f, 0xc5),
+              [](QPainter& g) {
+                  g.drawLine(8, 4, 8, 12);
+                  g.drawLine(8, 4, 5, 7);
+                  g.drawLine(8, 4, 11, 7);
+              }),
+        Disco(QColor(0xc5, 0x3b, 0x2e),
+              [](QPainter& g) {
+                  g.drawLine(5, 5, 11, 11);
+                  g.drawLine(11, 5, 5, 11);
+              }),
+    };
+    if (ATipo == QLatin1String("N"))
+        return icones[0];
+    if (ATipo == QLatin1String("M"))
+        return icones[1];
+    return icones[2];
+}
+
+// ---------------------------------------------------------------------------------------
+
+TScriptsModel::TScriptsModel(QObject* AParent)
+    : QAbstractItemModel(AParent)
+{
+}
+
+void TScriptsModel::Carrega(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao)
+{
+    std::vector<TLinhaScript> linhas;
+    linhas.reserve(FLinhas.size());
+    LeLinhas(ASession, QStringLiteral("ODSScripts"), ASession.Dialect().ODSScripts, AIdProjeto, AIdVersao,
+             TLeitorScripts{linhas});
+    const auto antes = [](const TLinhaScript& a, const TLinhaScript& b) {
+        return a.Bloco != b.Bloco ? a.Bloco < b.Bloco : a.Ordem < b.Ordem;
+    };
+    // The catalogue usually hands the rows over in index order already.
+    if (!std::is_sorted(linhas.begin(), linhas.end(), antes))
+        std::stable_sort(linhas.begin(), linhas.end(), antes);
+    beginResetModel();
+    FLinhas = std::move(linhas);
+    FGrupos.clear();
+    for (int i = 0; i < int(FLinhas.size()); ++i) {
+        if (FGrupos.empty() || FGrupos.back().Bloco != FLinhas[i].Bloco)
+            FGrupos.push_back({FLinhas[i].Bloco, i, 0});
+        ++FGrupos.back().Quantidade;
+    }
+    endResetModel();
+}
+
+bool TScriptsModel::EhGrupo(const QModelIndex& AIndex) const
+{
+    return AIndex.isValid() && AIndex.internalId() == 0;
+}
+
+const TLinhaScript* TScriptsModel::Linha(const QModelIndex& AIndex) const
+{
+    if (!AIndex.isValid() || AIndex.internalId() == 0)
+        return nullptr;
+    const TGrupo& grupo = FGrupos[AIndex.internalId() - 1];
+    return &FLinhas[grupo.Inicio + AIndex.row()];
+}
+
+QModelIndex TScriptsModel::IndexDe(qint64 ARowId, int AColuna) const
+{
+    for (int g = 0; g < int(FGrupos.size()); ++g)
+        for (int r = 0; r < FGrupos[g].Quantidade; ++r)
+            if (FLinhas[FGrupos[g].Inicio + r].RowId == ARowId)
+                return createIndex(r, AColuna, quintptr(g + 1));
+    return {};
+}
+
+QModelIndex TScriptsModel::index(int ARow, int AColumn, const QModelIndex& AParent) const
+{
+    if (!hasIndex(ARow, AColumn, AParent))
+        return {};
+    if (!AParent.isValid())
+        return createIndex(ARow, AColumn, quintptr(0));
+    return createIndex(ARow, AColumn, quintptr(AParent.row() + 1));
+}
+
+QModelIndex TScriptsModel::parent(const QModelIndex& AChild) const
+{
+    if (!AChild.isValid() || AChild.internalId() == 0)
+        return {};
+    return createIndex(int(AChild.internalId() - 1), 0, quintptr(0));
+}
+
+int TScriptsModel::rowCount(const QModelIndex& AParent) const
+{
+    if (!AParent.isValid())
+        return int(FGrupos.size());
+    if (AParent.internalId() == 0 && AParent.column() == 0)
+        return FGrupos[AParent.row()].Quantidade;
+    return 0;
+}
+
+int TScriptsModel::columnCount(const QModelIndex&) const
+{
+    return QtdeColunas;
+}
+
+QVariant TScriptsModel::data(const QModelIndex& AIndex, int ARole) const
+{
+    if (!AIndex.isValid())
+        return {};
+    if (EhGrupo(AIndex)) {
+        const TGrupo& grupo = FGrupos[AIndex.row()];
+        if (AIndex.column() != 0)
+            return {};
+        if (ARole == Qt::DisplayRole)
+            return QStringLiteral("Bloco: %1 (Qtde: %2)").arg(RotuloBloco(grupo.Bloco)).arg(grupo.Quantidade);
+        if (ARole == Qt::FontRole) {
+            QFont fonte;
+            fonte.setBold(true);
+            return fonte;
+        }
+        return {};
+    }
+    const TLinhaScript& l = *Linha(AIndex);
+    switch (ARole) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        switch (AIndex.column()) {
+        case ColId: return l.Id;
+        case ColOrdem: return l.Ordem;
+        case ColChamado: return Numero(l.Atendimento, ARole);
+        case ColDemanda: return Numero(l.Tarefa, ARole);
+        case ColLiquibase: return ARole == Qt::DisplayRole ? PrimeiraLinha(l.Liquibase.toString()) : l.Liquibase;
+        case ColScript: return ARole == Qt::DisplayRole ? PrimeiraLinha(l.Script) : l.Script;
+        default: return {};
+        }
+    case Qt::FontRole:
+        return AIndex.column() == ColScript ? QVariant(FonteFixa()) : QVariant();
+    case Qt::ToolTipRole:
+        return AIndex.column() == ColScript ? QVariant(l.Script) : QVariant();
+    case TRoles::Editor:
+        return int(AIndex.column() == ColScript ? TEditor::MemoScript : TEditor::Padrao);
+    case TRoles::RowId:
+        return l.RowId;
+    default:
+        return {};
+    }
+}
+
+QVariant TScriptsModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
+{
+    if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
+        return {};
+    static const char* const titulos[QtdeColunas] = {"ID", "Ordem", "Chamado", "Demanda", "LIQUIBASE", "Script"};
+    return ASection >= 0 && ASection < QtdeColunas ? QString::fromUtf8(titulos[ASection]) : QVariant();
+}
+
+Qt::ItemFlags TScriptsModel::flags(const QModelIndex& AIndex) const
+{
+    if (!AIndex.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (EhGrupo(AIndex))
+        return flags;
+    flags |= Qt::ItemNeverHasChildren;
+    const int coluna = AIndex.column();
+    if (!FReadOnly && FManutencao && (coluna == ColChamado || coluna == ColDemanda || coluna == ColScript))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TScriptsModel::setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole)
+{
+    if (ARole != Qt::EditRole || !(flags(AIndex) & Qt::ItemIsEditable))
+        return false;
+    TLinhaScript& l = FLinhas[FGrupos[AIndex.internalId() - 1].Inicio + AIndex.row()];
+    TScriptEditavel valores{l.Atendimento, l.Tarefa, l.Script};
+    switch (AIndex.column()) {
+    case ColChamado: valores.Atendimento = AValue; break;
+    case ColDemanda: valores.Tarefa = AValue; break;
+    default: valores.Script = AValue.toString(); break;
+    }
+    QString erro;
+    if (!Grava([&] { FManutencao->GravaScript(l.RowId, valores); }, erro)) {
+        emit Erro(erro);
+        return false;
+    }
+    l.Atendimento = valores.Atendimento;
+    l.Tarefa = valores.Tarefa;
+    l.Script = valores.Script;
+    emit dataChanged(AIndex, AIndex);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TChangeLogsModel::TChangeLogsModel(QObject* AParent)
+    : QAbstractTableModel(AParent)
+{
+}
+
+void TChangeLogsModel::Carrega(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao)
+{
+    std::vector<TLinhaChangeLog> linhas;
+    linhas.reserve(FLinhas.size());
+    LeLinhas(ASession, QStringLiteral("ODSChangeLogs"), ASession.Dialect().ODSChangeLogs, AIdProjeto, AIdVersao,
+             TLeitorChangeLogs{linhas});
+    std::stable_sort(linhas.begin(), linhas.end(),
+                     [](const TLinhaChangeLog& a, const TLinhaChangeLog& b) { return a.Ordem < b.Ordem; });
+    beginResetModel();
+    FLinhas = std::move(linhas);
+    endResetModel();
+}
+
+const TLinhaChangeLog* TChangeLogsModel::Linha(const QModelIndex& AIndex) const
+{
+    if (!AIndex.isValid() || AIndex.row() >= int(FLinhas.size()))
+        return nullptr;
+    return &FLinhas[AIndex.row()];
+}
+
+QModelIndex TChangeLogsModel::IndexDe(qint64 ARowId, int AColuna) const
+{
+    for (int r = 0; r < int(FLinhas.size()); ++r)
+        if (FLinhas[r].RowId == ARowId)
+            return index(r, AColuna);
+    return {};
+}
+
+int TChangeLogsModel::rowCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : int(FLinhas.size());
+}
+
+int TChangeLogsModel::columnCount(const QModelIndex& AParent) const
+{
+    return AParent.isValid() ? 0 : QtdeColunas;
+}
+
+QVariant TChangeLogsModel::data(const QModelIndex& AIndex, int ARole) const
+{
+    const TLinhaChangeLog* linha = Linha(AIndex);
+    if (!linha)
+        return {};
+    const TLinhaChangeLog& l = *linha;
+    switch (ARole) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        switch (AIndex.column()) {
+        case ColOrdem: return l.Ordem;
+        case ColTipo: return ARole == Qt::DisplayRole ? RotuloTipoChangeLog(l.Tipo) : l.Tipo;
+        case ColChamado: return Numero(l.Atendimento, ARole);
+        case ColDemanda: return Numero(l.Tarefa, ARole);
+        case ColModulo: return l.Modulo;
+        case ColComentario: return ARole == Qt::DisplayRole ? PrimeiraLinha(l.Comentario) : l.Comentario;
+        default: return {};
+        }
+    case Qt::DecorationRole:
+        return AIndex.column() == ColTipo ? QVariant(IconeTipoChangeLog(l.Tipo)) : QVariant();
+    case Qt::ToolTipRole:
+        return AIndex.column() == ColComentario ? QVariant(l.Comentario) : QVariant();
+    case TRoles::Editor:
+        switch (AIndex.column()) {
+        case ColTipo: return int(TEditor::TipoChangeLog);
+        case ColModulo: return int(TEditor::Modulo);
+        case ColComentario: return int(TEditor::MemoComentario);
+        default: return int(TEditor::Padrao);
+        }
+    case TRoles::RowId:
+        return l.RowId;
+    default:
+        return {};
+    }
+}
+
+QVariant TChangeLogsModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
+{
+    if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
+        return {};
+    static const char* const titulos[QtdeColunas] = {"Ordem",   "TipoCHGL", "Chamado",
+                                                     "Demanda", "Módulo",   "Comentarios en Español"};
+    return ASection >= 0 && ASection < QtdeColunas ? QString::fromUtf8(titulos[ASection]) : QVariant();
+}
+
+Qt::ItemFlags TChangeLogsModel::flags(const QModelIndex& AIndex) const
+{
+    if (!AIndex.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (!FReadOnly && FManutencao && AIndex.column() != ColOrdem)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TChangeLogsModel::setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole)
+{
+    if (ARole != Qt::EditRole || !(flags(AIndex) & Qt::ItemIsEditable))
+        return false;
+    TLinhaChangeLog& l = FLinhas[AIndex.row()];
+    TChangeLogEditavel valores{l.Tipo, l.Atendimento, l.Tarefa, l.Modulo, l.Comentario};
+    switch (AIndex.column()) {
+    case ColTipo: valores.Tipo = AValue.toString(); break;
+    case ColChamado: valores.Atendimento = AValue; break;
+    case ColDemanda: valores.Tarefa = AValue; break;
+    case ColModulo: valores.Modulo = AValue.toString(); break;
+    default: valores.Comentario = AValue.toString(); break;
+    }
+    QString erro;
+    if (!Grava([&] { FManutencao->GravaChangeLog(l.RowId, valores); }, erro)) {
+        emit Erro(erro);
+        return false;
+    }
+    l.Tipo = valores.Tipo;
+    l.Atendimento = valores.Atendimento;
+    l.Tarefa = valores.Tarefa;
+    l.Modulo = valores.Modulo;
+    l.Comentario = valores.Comentario;
+    emit dataChanged(index(AIndex.row(), 0), index(AIndex.row(), QtdeColunas - 1));
+    return true;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The grids of the artifacts window: the version's active scripts grouped by block (a tree:
+// block group rows with their count, scripts below in order) and its active change-log
+// entries in order. Cells post their change to the catalogue at once.
+#include <QAbstractItemModel>
+#include <QAbstractTableModel>
+#include <QVariant>
+#include <vector>
+
+class TCatalogueSession;
+class TManutencaoArtefatos;
+
+// The kind of editor a cell asks for (role TRoles::Editor).
+enum class TEditor { Padrao, MemoScript, MemoComentario, TipoChangeLog, Modulo };
+
+namespace TRoles {
+inline constexpr int Editor = Qt::UserRole + 1;
+inline constexpr int RowId = Qt::UserRole + 2;
+} // namespace TRoles
+
+struct TLinhaScript {
+    qint64 RowId = 0;
+    QString Id;
+    QString CIDVERS;
+    QString CIDPROJ;
+    int Bloco = 0;
+    int Tipo = 0;
+    int Ordem = 0;
+    QString Data;
+    QString Usuario;
+    QString Script;
+    QString Situacao;
+    QVariant Atendimento;
+    QVariant Tarefa;
+    QVariant Liquibase;
+    QString TipoScript;
+};
+
+struct TLinhaChangeLog {
+    qint64 RowId = 0;
+    QString CIDVERS;
+    QString CIDPROJ;
+    int Ordem = 0;
+    QString Tipo;
+    QString Data;
+    QString Usuario;
+    QString Modulo;
+    QString Cliente;
+    QString Situacao;
+    QVariant Atendimento;
+    QVariant Tarefa;
+    QVariant ComentarioPt;
+    QString Comentario;
+};
+
+// The label of a block in the grids, and of a change-log kind ("N", "M", anything else).
+QString RotuloBloco(int ABloco);
+QString RotuloTipoChangeLog(const QString& ATipo);
+// The ERP modules offered for an entry, in the order shown.
+const QStringList& ListaModulos();
+
+class TScriptsModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum TColuna { ColId, ColOrdem, ColChamado, ColDemanda, ColLiquibase, ColScript, QtdeColunas };
+
+    explicit TScriptsModel(QObject* AParent = nullptr);
+    // Re-reads the version's active scripts; a failure raises ECatalogueError.
+    void Carrega(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao);
+    void SetManutencao(TManutencaoArtefatos* AManutencao) { FManutencao = AManutencao; }
+    void SetReadOnly(bool AReadOnly) { FReadOnly = AReadOnly; }
+    // The script of a row; null for a group row or an invalid index.
+    const TLinhaScript* Linha(const QModelIndex& AIndex) const;
+    QModelIndex IndexDe(qint64 ARowId, int AColuna = ColId) const;
+    int Total() const { return int(FLinhas.size()); }
+    bool EhGrupo(const QModelIndex& AIndex) const;
+
+    QModelIndex index(int ARow, int AColumn, const QModelIndex& AParent = {}) const override;
+    QModelIndex parent(const QModelIndex& AChild) const override;
+    int rowCount(const QModelIndex& AParent = {}) const override;
+    int columnCount(const QModelIndex& AParent = {}) const override;
+    QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
+    QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& AIndex) const override;
+    bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole = Qt::EditRole) override;
+
+signals:
+    // A posted change the catalogue refused; the cell keeps its stored value.
+    void Erro(const QString& AMensagem);
+
+private:
+    struct TGrupo {
+        int Bloco;
+        int Inicio;
+        int Quantidade;
+    };
+    std::vector<TLinhaScript> FLinhas; // by block, then order
+    std::vector<TGrupo> FGrupos;
+    TManutencaoArtefatos* FManutencao = nullptr;
+    bool FReadOnly = true;
+};
+
+class TChangeLogsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum TColuna { ColOrdem, ColTipo, ColChamado, ColDemanda, ColModulo, ColComentario, QtdeColunas };
+
+    explicit TChangeLogsModel(QObject* AParent = nullptr);
+    void Carrega(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao);
+    void SetManutencao(TManutencaoArtefatos* AManutencao) { FManutencao = AManutencao; }
+    void SetReadOnly(bool AReadOnly) { FReadOnly = AReadOnly; }
+    const TLinhaChangeLog* Linha(const QModelIndex& AIndex) const;
+    QModelIndex IndexDe(qint64 ARowId, int AColuna = ColOrdem) const;
+
+    int rowCount(const QModelIndex& AParent = {}) const override;
+    int columnCount(const QModelIndex& AParent = {}) const override;
+    QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
+    QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& AIndex) const override;
+    bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole = Qt::EditRole) override;
+
+signals:
+    void Erro(const QString& AMensagem);
+
+private:
+    std::vector<TLinhaChangeLog> FLinhas; // by order
+    TManutencaoArtefatos* FManutencao = nullptr;
+    bool FReadOnly = true;
+};
+
+// The image shown for a change-log kind.
+QIcon IconeTipoChangeLog(const QString& ATipo);

@@ -1,0 +1,58 @@
+#pragma once
+// The one way the windows ask the user something or open something outside the program:
+// message boxes, file and folder choosers, modal dialogs and the file manager. Tests answer
+// the requests in advance, so that no test ever blocks on a modal window.
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace UDialogos {
+
+enum class TTipoPedido { Mensagem, Arquivos, Pasta, Dialogo, AbrePasta };
+
+// One request, as the window made it.
+struct TPedido {
+    TTipoPedido Tipo = TTipoPedido::Mensagem;
+    QString Titulo;
+    QString Texto;       // message text, starting folder, or the folder to open
+    QString Filtro;      // file chooser: the filters, ";;"-separated
+    QMessageBox::Icon Icone = QMessageBox::NoIcon;
+    QDialog* Dialogo = nullptr;
+};
+
+// An answer: the button (message), the list of files, the folder, the dialog result.
+using TResposta = std::function<QVariant(const TPedido&)>;
+
+// Automatic mode: nothing is shown; each request takes the next answer given in advance,
+// or, without one, its default (the default button, no file, no folder, a rejected dialog,
+// nothing opened). Every request is recorded. Also turned on by the environment variable
+// BRIMLOW_DIALOGOS_AUTOMATICOS=1 (used to run the real executable without a person).
+void SetAutomatico(bool AAutomatico);
+bool Automatico();
+void SetNextAnswer(const QVariant& AResposta);
+void SetNextAnswer(TResposta AResposta);
+int RespostasPendentes();
+const QList<TPedido>& Pedidos();
+void LimpaPedidos();
+
+QMessageBox::StandardButton Mensagem(QWidget* AParent, QMessageBox::Icon AIcone, const QString& ATitulo,
+                                     const QString& ATexto,
+                                     QMessageBox::StandardButtons ABotoes = QMessageBox::Ok,
+                                     QMessageBox::StandardButton APadrao = QMessageBox::NoButton);
+// The message of an error that unwound to the command that started the work.
+void MostraErro(QWidget* AParent, const QString& ATexto);
+// Existing files chosen by the user (several allowed); empty when cancelled.
+QStringList AbreArquivos(QWidget* AParent, const QString& ATitulo, const QString& AFiltro);
+// A folder chosen by the user, starting at AInicial; empty when cancelled.
+QString EscolhePasta(QWidget* AParent, const QString& ATitulo, const QString& AInicial);
+// Shows the dialog modally; its result (QDialog::Accepted or Rejected).
+int Executa(QDialog& ADialogo);
+// Opens the folder in the desktop's file manager.
+void AbrePasta(const QString& APasta);
+
+} // namespace UDialogos

@@ -1,0 +1,226 @@
+#include "ui/UGradeArtefatos.h"
+
+#include "ui/UArtefatosModelos.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+namespace {
+
+constexpr QSize C_TAMANHO_MEMO(480, 320);
+
+TEditor TipoEditor(const QModelIndex& AIndex)
+{
+    return static_cast<TEditor>(AIndex.data(TRoles::Editor).toInt());
+}
+
+} // namespace
+
+QWidget* TDelegateArtefatos::createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
+                                          const QModelIndex& AIndex) const
+{
+    QWidget* editor = nullptr;
+    switch (TipoEditor(AIndex)) {
+    case TEditor::MemoScript:
+    case TEditor::MemoComentario: {
+        auto* memo = new QPlainTextEdit(AParent);
+        const bool script = TipoEditor(AIndex) == TEditor::MemoScript;
+        memo->setLineWrapMode(script ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        memo->setHorizontalScrollBarPolicy(script ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        if (const QVariant fonte = AIndex.data(Qt::FontRole); fonte.isValid())
+            memo->setFont(fonte.value<QFont>());
+        memo->setAutoFillBackground(true);
+        editor = memo;
+        break;
+    }
+    case TEditor::TipoChangeLog: {
+        auto* combo = new QComboBox(AParent);
+        for (const char* tipo : {"N", "M", "C"})
+            combo->addItem(IconeTipoChangeLog(QLatin1String(tipo)), RotuloTipoChangeLog(QLatin1String(tipo)),
+                           QLatin1String(tipo));
+        editor = combo;
+        break;
+    }
+    case TEditor::Modulo: {
+        auto* combo = new QComboBox(AParent);
+        combo->setEditable(true);
+        combo->addItems(ListaModulos());
+        editor = combo;
+        break;
+    }
+    case TEditor::Padrao:
+        editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        break;
+    }
+    FEditor = editor;
+    return editor;
+}
+
+void TDelegateArtefatos::destroyEditor(QWidget* AEditor, const QModelIndex& AIndex) const
+{
+    if (AEditor == FEditor)
+        FEditor = nullptr;
+    QStyledItemDelegate::destroyEditor(AEditor, AIndex);
+}
+
+void TDelegateArtefatos::setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const
+{
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(AEditor)) {
+        memo->setPlainText(AIndex.data(Qt::EditRole).toString());
+        return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(AEditor)) {
+        const QString valor = AIndex.data(Qt::EditRole).toString();
+        if (combo->isEditable()) {
+            combo->setCurrentText(valor);
+            return;
+        }
+        const int item = combo->findData(valor);
+        combo->setCurrentIndex(item >= 0 ? item : combo->findData(QStringLiteral("C")));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(AEditor, AIndex);
+}
+
+void TDelegateArtefatos::setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const
+{
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(AEditor)) {
+        if (memo->toPlainText() != AIndex.data(Qt::EditRole).toString())
+            AModel->setData(AIndex, memo->toPlainText());
+        return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(AEditor)) {
+        const QVariant valor = combo->isEditable() ? QVariant(combo->currentText()) : combo->currentData();
+        if (valor != AIndex.data(Qt::EditRole))
+            AModel->setData(AIndex, valor);
+        return;
+    }
+    QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
+}
+
+void TDelegateArtefatos::updateEditorGeometry(QWidget* AEditor, const QStyleOptionViewItem& AOption,
+                                              const QModelIndex& AIndex) const
+{
+    if (qobject_cast<QPlainTextEdit*>(AEditor)) {
+        // A pop-up over the grid: anchored at the cell, moved up when it would leave the grid.
+        QRect area(AOption.rect.topLeft(), C_TAMANHO_MEMO);
+        const QRect visivel = AEditor->parentWidget()->rect();
+        if (area.bottom() > visivel.bottom())
+            area.moveBottom(qMax(visivel.bottom(), C_TAMANHO_MEMO.height()));
+        if (area.right() > visivel.right())
+            area.moveRight(qMax(visivel.right(), C_TAMANHO_MEMO.width()));
+        AEditor->setGeometry(area);
+        AEditor->raise();
+        return;
+    }
+    QStyledItemDelegate::updateEditorGeometry(AEditor, AOption, AIndex);
+}
+
+// ---------------------------------------------------------------------------------------
+
+TGradeArtefatos::TGradeArtefatos(QWidget* AParent)
+    : QTreeView(AParent), FDelegate(new TDelegateArtefatos(this))
+{
+    setItemDelegate(FDelegate);
+    setAlternatingRowColors(true);
+    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::SelectedClicked);
+    setAllColumnsShowFocus(true);
+    header()->setSectionsMovable(true);
+    header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header(), &QHeaderView::customContextMenuRequested, this, &TGradeArtefatos::MenuColunas);
+}
+
+bool TGradeArtefatos::Editando() const
+{
+    return FDelegate->Editor() != nullptr;
+}
+
+void TGradeArtefatos::Grava()
+{
+    if (QWidget* editor = FDelegate->Editor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TGradeArtefatos::Cancela()
+{
+    if (QWidget* editor = FDelegate->Editor())
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void TGradeArtefatos::paintEvent(QPaintEvent* AEvent)
+{
+    QTreeView::paintEvent(AEvent);
+    if (model() && model()->rowCount() == 0) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(viewport()->rect(), Qt::AlignCenter, QStringLiteral("<vazio>"));
+    }
+}
+
+void TGradeArtefatos::MenuColunas(const QPoint& APosicao)
+{
+    if (!model())
+        return;
+    QMenu menu(this);
+    for (int coluna = 0; coluna < model()->columnCount(); ++coluna) {
+        QAction* acao = menu.addAction(model()->headerData(coluna, Qt::Horizontal).toString());
+        acao->setCheckable(true);
+        acao->setChecked(!isColumnHidden(coluna));
+        connect(acao, &QAction::toggled, this, [this, coluna](bool AVisivel) { setColumnHidden(coluna, !AVisivel); });
+    }
+    menu.exec(header()->mapToGlobal(APosicao));
+}
+
+void TGradeArtefatos::setModel(QAbstractItemModel* AModel)
+{
+    QTreeView::setModel(AModel);
+    if (AModel)
+        connect(AModel, &QAbstractItemModel::modelReset, this, &TGradeArtefatos::AplicaFiltro);
+}
+
+void TGradeArtefatos::SetFiltro(const QString& ATexto)
+{
+    FFiltro = ATexto;
+    AplicaFiltro();
+}
+
+bool TGradeArtefatos::Confere(int ALinha, const QModelIndex& APai) const
+{
+    for (int coluna = 0; coluna < model()->columnCount(APai); ++coluna)
+        if (model()->index(ALinha, coluna, APai).data(Qt::EditRole).toString().contains(FFiltro, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void TGradeArtefatos::AplicaFiltro()
+{
+    // A reload shows every row again; without a filter there is nothing to hide.
+    if (!model() || (FFiltro.isEmpty() && !FFiltrado))
+        return;
+    FFiltrado = !FFiltro.isEmpty();
+    for (int linha = 0; linha < model()->rowCount(); ++linha) {
+        const QModelIndex item = model()->index(linha, 0);
+        const int filhos = model()->rowCount(item);
+        if (filhos == 0) {
+            setRowHidden(linha, {}, FFiltrado && !Confere(linha, {}));
+            continue;
+        }
+        int visiveis = 0;
+        for (int filho = 0; filho < filhos; ++filho) {
+            const bool visivel = !FFiltrado || Confere(filho, item);
+            setRowHidden(filho, item, !visivel);
+            visiveis += visivel;
+        }
+        setRowHidden(linha, {}, visiveis == 0);
+    }
+}

@@ -1,0 +1,67 @@
+#include "ui/ULookupCombo.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+namespace {
+constexpr int C_EXTRA = Qt::UserRole + 10;
+}
+
+TLookupCombo::TLookupCombo(const QStringList& AColunas, QWidget* AParent)
+    : QComboBox(AParent), FModelo(new QStandardItemModel(0, int(AColunas.size()), this))
+{
+    FModelo->setHorizontalHeaderLabels(AColunas);
+    setModel(FModelo);
+    if (AColunas.size() > 1) {
+        auto* lista = new QTreeView(this);
+        lista->setRootIsDecorated(false);
+        lista->setItemsExpandable(false);
+        lista->setAllColumnsShowFocus(true);
+        lista->header()->setStretchLastSection(true);
+        setView(lista);
+    }
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setMinimumContentsLength(10);
+    connect(this, &QComboBox::activated, this, [this](int ALinha) { SetValor(ChaveDaLinha(ALinha)); });
+}
+
+void TLookupCombo::Limpa()
+{
+    FModelo->removeRows(0, FModelo->rowCount());
+}
+
+void TLookupCombo::AdicionaLinha(const QVariant& AChave, const QStringList& ATextos, const QVariant& AExtra)
+{
+    QList<QStandardItem*> itens;
+    for (const QString& texto : ATextos)
+        itens << new QStandardItem(texto);
+    itens.first()->setData(AChave, Qt::UserRole);
+    itens.first()->setData(AExtra, C_EXTRA);
+    FModelo->appendRow(itens);
+}
+
+int TLookupCombo::Linhas() const
+{
+    return FModelo->rowCount();
+}
+
+QVariant TLookupCombo::ChaveDaLinha(int ALinha) const
+{
+    return FModelo->index(ALinha, 0).data(Qt::UserRole);
+}
+
+void TLookupCombo::SetValor(const std::optional<QVariant>& AValor)
+{
+    const int linha = AValor ? findData(*AValor) : -1;
+    setCurrentIndex(linha);
+    if (FValor == AValor)
+        return;
+    FValor = AValor;
+    emit ValorAlterado();
+}
+
+QVariant TLookupCombo::Extra() const
+{
+    return currentIndex() >= 0 ? FModelo->index(currentIndex(), 0).data(C_EXTRA) : QVariant();
+}

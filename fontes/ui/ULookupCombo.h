@@ -1,0 +1,34 @@
+#pragma once
+// A lookup selector: a drop-down list of catalogue rows keyed by one column, whose value is
+// null until it is first set. Setting a different value, or the user picking a row, counts
+// as a change; a key that is not in the list (such as an empty text) is a value too.
+#include <QComboBox>
+#include <QVariant>
+#include <optional>
+
+class QStandardItemModel;
+
+class TLookupCombo : public QComboBox {
+    Q_OBJECT
+public:
+    // AColunas: the captions of the list's columns; the first shows the row's display text.
+    TLookupCombo(const QStringList& AColunas, QWidget* AParent = nullptr);
+
+    void Limpa();
+    // Appends a row with its key, the texts of its columns and a value kept beside it.
+    void AdicionaLinha(const QVariant& AChave, const QStringList& ATextos, const QVariant& AExtra = {});
+    int Linhas() const;
+    QVariant ChaveDaLinha(int ALinha) const;
+
+    const std::optional<QVariant>& Valor() const { return FValor; }
+    void SetValor(const std::optional<QVariant>& AValor);
+    // The value kept beside the row of the current key; invalid when the key is not listed.
+    QVariant Extra() const;
+
+signals:
+    void ValorAlterado();
+
+private:
+    QStandardItemModel* FModelo;
+    std::optional<QVariant> FValor;
+};

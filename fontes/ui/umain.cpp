@@ -1,0 +1,834 @@
+#include "ui/umain.h"
+
+#include "catalogue/UManutencao.h"
+#include "frame/ULog.h"
+#include "frame/UMainIni.h"
+#include "generation/UGerador.h"
+#include "ui/UArtefatos.h"
+#include "ui/UDialogos.h"
+#include "ui/ULookupCombo.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QSysInfo>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <climits>
+
+namespace {
+
+const QString C_EMPRESA = QStringLiteral("Halvorn S.R.L");
+const QString C_PROGRAMA = QStringLiteral("Brimlow");
+const QString C_GERAL = QStringLiteral("Geral");
+const QString C_DATABASENAME = QStringLiteral("DATABASENAME");
+const QString C_ULTIMA_PASTA = QStringLiteral("cxShellBrowserDialog1.Path");
+
+QString Situacao(const QString& ACodigo, const char* AAtiva, const char* AInativa)
+{
+    return QString::fromUtf8(ACodigo == QLatin1String("A") ? AAtiva : AInativa);
+}
+
+QGroupBox* Grupo(const QString& ATitulo, const QString& AKeyTip = {})
+{
+    auto* grupo = new QGroupBox(ATitulo);
+    grupo->setObjectName(QStringLiteral("grupo") + ATitulo);
+    if (!AKeyTip.isEmpty())
+        grupo->setProperty("keyTip", AKeyTip);
+    grupo->setAlignment(Qt::AlignHCenter);
+    return grupo;
+}
+
+// An editor with its caption to the left, as the ribbon shows them.
+QWidget* Rotulado(const QString& ACaption, QWidget* AEditor)
+{
+    auto* item = new QWidget;
+    auto* layout = new QHBoxLayout(item);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* rotulo = new QLabel(ACaption, item);
+    rotulo->setBuddy(AEditor);
+    layout->addWidget(rotulo);
+    layout->addWidget(AEditor, 1);
+    return item;
+}
+
+QWidget* Pagina(const QList<QGroupBox*>& AGrupos)
+{
+    auto* pagina = new QWidget;
+    auto* layout = new QHBoxLayout(pagina);
+    layout->setContentsMargins(4, 2, 4, 2);
+    for (QGroupBox* grupo : AGrupos)
+        layout->addWidget(grupo);
+    layout->addStretch();
+    return pagina;
+}
+
+} // namespace
+
+QString Alert(const EBrimlowError& E)
+{
+    return QStringLiteral("O Brimlow será finalizado.\r\n"
+                          "Verifique a configuração do DatabaseName no registro do Windows em:\r\n"
+                          "(CURRUSER) Halvorn S.R.L->Brimlow->Geral\r") +
+           E.Message();
+}
+
+QString NomeEstacao(const QString& AComputador)
+{
+    if (AComputador.isEmpty())
+        return QStringLiteral("<<ERROR>>");
+    return AComputador.left(15);
+}
+
+TFMain::TFMain(QWidget* AParent)
+    : QMainWindow(AParent)
+{
+    setWindowTitle(QStringLiteral("Halvorn S.A - Orvane Brimlow -  22.6.2.GIT"));
+    FMdiArea = new QMdiArea(this);
+    FMdiArea->setObjectName(QStringLiteral("MdiArea"));
+    FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    CriaRibbon();
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FRibbon);
+    layout->addWidget(FMdiArea, 1);
+    setCentralWidget(central);
+    FPainelConexao = new QLabel(this);
+    FPainelConexao->setObjectName(QStringLiteral("painelConexao"));
+    statusBar()->addWidget(FPainelConexao, 1);
+    FormCreate();
+}
+
+TFMain::~TFMain()
+{
+    // The artifacts windows reach this window while they go: remove them first.
+    FDestruindo = true;
+    delete FMdiArea;
+}
+
+void TFMain::FormCreate()
+{
+    try {
+        LeConfiguracaoUsuario();
+        CarregaSessao(FOSScript);
+        try {
+            FOSScript.LogOn();
+        } catch (const EBrimlowError&) {
+            // The stored alias below is the second chance.
+        }
+        if (!FOSScript.Connected()) {
+            FOSScript.LogonDatabase = FDatabaseName;
+            FOSScript.LogOn();
+        }
+    } catch (const EBrimlowError& e) {
+        throw ECatalogueError(Alert(e));
+    }
+}
+
+bool TFMain::FormShow()
+{
+    if (!FOSScript.Connected())
+        return false;
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TFMain::OnFormChange);
+    SetFormAtivo(nullptr);
+    FPainelConexao->setText(QStringLiteral("Conectado@[") + FOSScript.LogonDatabase + QLatin1Char(']'));
+    FListArtefatos.clear();
+    FUltimaPasta = QSettings(C_EMPRESA, C_PROGRAMA).value(C_GERAL + QLatin1Char('/') + C_ULTIMA_PASTA).toString();
+    CarregaProjetos();
+    comboProjeto->SetValor(comboProjeto->Linhas() > 0 ? comboProjeto->ChaveDaLinha(0) : QVariant(QString()));
+    CarregaReferencias();
+    comboScript_TipoS->SetValor(1);
+    comboScript_Bloco->SetValor(2);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Ribbon
+
+QToolButton* TFMain::Botao(const QString& ANome, const QString& ACaption, const QString& AHint)
+{
+    auto* botao = new QToolButton;
+    botao->setObjectName(ANome);
+    botao->setText(ACaption);
+    botao->setToolTip(AHint.isEmpty() ? ACaption : AHint);
+    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    botao->setAutoRaise(true);
+    return botao;
+}
+
+void TFMain::Conecta(QToolButton* ABotao, void (TFMain::*AHandler)())
+{
+    connect(ABotao, &QToolButton::clicked, this, [this, AHandler] { Executa([&] { (this->*AHandler)(); }); });
+}
+
+void TFMain::CriaRibbon()
+{
+    FRibbon = new QTabWidget(this);
+    FRibbon->setObjectName(QStringLiteral("Ribbon"));
+    FRibbon->setDocumentMode(true);
+    FRibbon->addTab(CriaAbaGeral(), QStringLiteral("Geral"));
+    FRibbon->addTab(CriaAbaScripts(), QStringLiteral("Scripts"));
+    FRibbon->addTab(CriaAbaChangeLog(), QStringLiteral("ChangeLog"));
+    FRibbon->widget(0)->setProperty("keyTip", QStringLiteral("G"));
+    FRibbon->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+G")), this), &QShortcut::activated, this,
+            [this] { FRibbon->setCurrentIndex(0); });
+
+    // Quick access: the application button, "Sair" and the skin chooser.
+    auto* acesso = addToolBar(QStringLiteral("Acesso Rápido"));
+    acesso->setObjectName(QStringLiteral("AcessoRapido"));
+    acesso->setMovable(false);
+    auto* arquivo = new QToolButton(acesso);
+    arquivo->setObjectName(QStringLiteral("BotaoAplicacao"));
+    arquivo->setText(QStringLiteral("ARQUIVO"));
+    arquivo->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(arquivo);
+    menu->addAction(QStringLiteral("Novo"));
+    menu->addMenu(QStringLiteral("Recent"))->addSection(QStringLiteral("Recent Documents"));
+    arquivo->setMenu(menu);
+    acesso->addWidget(arquivo);
+    auto* btnSair = Botao(QStringLiteral("btnSair"), QStringLiteral("Sair"));
+    btnSair->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Conecta(btnSair, &TFMain::btnSairClick);
+    acesso->addWidget(btnSair);
+    auto* skins = new QComboBox(acesso);
+    skins->setObjectName(QStringLiteral("dxSkinChooserGalleryItem1"));
+    skins->addItems(QStyleFactory::keys());
+    skins->setCurrentIndex(skins->findText(QApplication::style()->name(), Qt::MatchFixedString));
+    connect(skins, &QComboBox::textActivated, this, [](const QString& ASkin) { QApplication::setStyle(ASkin); });
+    acesso->addWidget(skins);
+
+    // Items linked into no group: never shown, still switched by the enabling rules.
+    editScript_Script = new QPlainTextEdit(this);
+    editScript_Script->setObjectName(QStringLiteral("editScript_Script"));
+    editScript_Script->hide();
+    editCL_Comentarios = new QPlainTextEdit(this);
+    editCL_Comentarios->setObjectName(QStringLiteral("editCL_Comentarios"));
+    editCL_Comentarios->hide();
+    btnCL_Incluir = Botao(QStringLiteral("btnCL_Incluir"), QStringLiteral("Incluir"));
+    btnCL_Incluir->setParent(this);
+    btnCL_Incluir->hide();
+    Conecta(btnCL_Incluir, &TFMain::btnCL_IncluirClick);
+    btnApagaNovoInicioFim = Botao(QStringLiteral("btnApagaNovoInicioFim"), QStringLiteral("Apaga Inicio/Fim"));
+    btnApagaNovoInicioFim->setParent(this);
+    btnApagaNovoInicioFim->hide();
+    btnCriaNovoInicioFim = Botao(QStringLiteral("btnCriaNovoInicioFim"), QStringLiteral("Cria Novo Inicio/Fim"));
+    btnCriaNovoInicioFim->setParent(this);
+    btnCriaNovoInicioFim->hide();
+
+    FItensEditavel = {btnScript_Incluir, btnScript_Incluir_load, btnScript_OrdemDepois, btnScript_OrdemAntes,
+                      btnScript_Excluir, editScript_Atend,       editScript_Tarefa,     comboScript_TipoS,
+                      comboScript_Bloco, editScript_Script,      btnCL_OrdemDepois,     btnCL_OrdemAntes,
+                      btnCL_Excluir,     btnCL_Incluir,          comboCL_Tipo,          editCL_Comentarios,
+                      btnIncluirLog,     btnVersaoExport};
+    FItensJanela = {btnViewChangeSet,  btnApagaNovoInicioFim,     btnCriaNovoInicioFim,
+                    btnScripts_GerarS, btnScripts_GerarLiquibase, btnCL_GeraCL};
+    // The project and version dialogs, the merge, the search, the changeset editor and the
+    // branch picker come with their own windows.
+    FIndisponiveis = {btnEditProjeto, btnNovoProjeto,   btnEditVersao,          btnNovaVersao,
+                      btnVersaoExport, btnViewChangeSet, btnScripts_GerarLiquibase, dxBarButton1,
+                      btnApagaecria,   btnGeraRevisoes};
+    for (QWidget* item : std::as_const(FIndisponiveis))
+        item->setEnabled(false);
+    for (QWidget* item : {static_cast<QWidget*>(btnEditProjeto), static_cast<QWidget*>(btnNovaVersao),
+                          static_cast<QWidget*>(btnEditVersao), static_cast<QWidget*>(btnVisualizarArtefatos),
+                          static_cast<QWidget*>(btnGerarScriptChl)})
+        item->setEnabled(false);
+}
+
+QWidget* TFMain::CriaAbaGeral()
+{
+    const QStyle* estilo = QApplication::style();
+    comboProjeto = new TLookupCombo({QStringLiteral("IDProjeto"), QStringLiteral("Situação")});
+    comboProjeto->setObjectName(QStringLiteral("comboProjeto"));
+    connect(comboProjeto, &TLookupCombo::ValorAlterado, this, [this] { Executa([this] { comboProjetoChange(); }); });
+    comboVersoes = new TLookupCombo({QStringLiteral("IDVersão"), QStringLiteral("Situação")});
+    comboVersoes->setObjectName(QStringLiteral("comboVersoes"));
+    connect(comboVersoes, &TLookupCombo::ValorAlterado, this, [this] { Executa([this] { comboVersoesChange(); }); });
+    btnEditProjeto = Botao(QStringLiteral("btnEditProjeto"), {}, QStringLiteral("Editar Projeto"));
+    btnEditProjeto->setIcon(estilo->standardIcon(QStyle::SP_FileDialogDetailedView));
+    btnNovoProjeto = Botao(QStringLiteral("btnNovoProjeto"), {}, QStringLiteral("Novo Projeto"));
+    btnNovoProjeto->setIcon(estilo->standardIcon(QStyle::SP_FileDialogNewFolder));
+    btnEditVersao = Botao(QStringLiteral("btnEditVersao"), {}, QStringLiteral("Editar Versão"));
+    btnEditVersao->setIcon(estilo->standardIcon(QStyle::SP_FileDialogDetailedView));
+    btnNovaVersao = Botao(QStringLiteral("btnNovaVersao"), {}, QStringLiteral("Nova Versão"));
+    btnNovaVersao->setIcon(estilo->standardIcon(QStyle::SP_FileIcon));
+    btnGerarScriptChl = Botao(QStringLiteral("btnGerarScriptChl"), {}, QStringLiteral("Gerar Script e ChangeLog"));
+    btnGerarScriptChl->setIcon(estilo->standardIcon(QStyle::SP_DialogSaveButton));
+    Conecta(btnGerarScriptChl, &TFMain::btnGerarScriptChlClick);
+    btnVisualizarArtefatos =
+        Botao(QStringLiteral("btnVisualizarArtefatos"), QStringLiteral("Visualizar Artefatos da Versão"));
+    btnVisualizarArtefatos->setProperty("keyTip", QStringLiteral("V"));
+    btnVisualizarArtefatos->setIcon(estilo->standardIcon(QStyle::SP_FileDialogContentsView));
+    Conecta(btnVisualizarArtefatos, &TFMain::btnVisualizarArtefatosClick);
+    btnVersaoExport =
+        Botao(QStringLiteral("btnVersaoExport"), QStringLiteral("Script Merger (A -> B)"),
+              QStringLiteral("Exporta os Scripts do Versão selecionada no Combo para o Versão da janela aberta"));
+    btnVersaoExport->setIcon(estilo->standardIcon(QStyle::SP_ArrowRight));
+    btnApagaecria = Botao(QStringLiteral("btnApagaecria"), QStringLiteral("Apaga e Cria"));
+
+    auto* versoes = Grupo(QStringLiteral("Versões"), QStringLiteral("V"));
+    auto* gv = new QGridLayout(versoes);
+    gv->addWidget(Rotulado(QStringLiteral("Projeto"), comboProjeto), 0, 0);
+    gv->addWidget(btnEditProjeto, 0, 1);
+    gv->addWidget(btnNovoProjeto, 0, 2);
+    gv->addWidget(Rotulado(QStringLiteral("Versão "), comboVersoes), 1, 0);
+    gv->addWidget(btnEditVersao, 1, 1);
+    gv->addWidget(btnNovaVersao, 1, 2);
+    gv->addWidget(btnGerarScriptChl, 0, 3, 2, 1);
+    gv->addWidget(btnVisualizarArtefatos, 0, 4, 2, 1);
+    gv->addWidget(btnVersaoExport, 0, 5, 2, 1);
+    gv->addWidget(btnApagaecria, 0, 6, 2, 1);
+    btnApagaecria->hide();
+
+    editScript_Atend = new QSpinBox;
+    editScript_Atend->setObjectName(QStringLiteral("editScript_Atend"));
+    editScript_Tarefa = new QSpinBox;
+    editScript_Tarefa->setObjectName(QStringLiteral("editScript_Tarefa"));
+    for (QSpinBox* spin : {editScript_Atend, editScript_Tarefa}) {
+        spin->setRange(0, INT_MAX);
+        spin->setMinimumWidth(90);
+    }
+    auto* item = Grupo(QStringLiteral("Item"));
+    auto* gi = new QVBoxLayout(item);
+    gi->addWidget(Rotulado(QStringLiteral("Atividade"), editScript_Atend));
+    gi->addWidget(Rotulado(QStringLiteral("Demanda"), editScript_Tarefa));
+
+    comboScript_Bloco = new TLookupCombo({QStringLiteral("Descrição")});
+    comboScript_Bloco->setObjectName(QStringLiteral("comboScript_Bloco"));
+    comboScript_TipoS = new TLookupCombo({QStringLiteral("Descrição")});
+    comboScript_TipoS->setObjectName(QStringLiteral("comboScript_TipoS"));
+    for (TLookupCombo* combo : {comboScript_Bloco, comboScript_TipoS})
+        combo->setMaxVisibleItems(7);
+    connect(comboScript_TipoS, &TLookupCombo::ValorAlterado, this, &TFMain::comboScript_TipoSChange);
+    connect(comboScript_Bloco, &TLookupCombo::ValorAlterado, this, &TFMain::comboScript_BlocoChange);
+    btnScript_Incluir = Botao(QStringLiteral("btnScript_Incluir"), QStringLiteral("Incluir"));
+    btnScript_Incluir_load = Botao(QStringLiteral("btnScript_Incluir_load"), QStringLiteral("Incluir Arq."));
+    for (QToolButton* botao : {btnScript_Incluir, btnScript_Incluir_load}) {
+        botao->setToolTip(QStringLiteral("<b>Novo Script</b><br>Insere um artefato do tipo Script"));
+        connect(botao, &QToolButton::clicked, this, [this, botao] { Executa([&] { btnScript_IncluirClick(botao); }); });
+    }
+    btnScript_Incluir->setIcon(estilo->standardIcon(QStyle::SP_FileIcon));
+    btnScript_Incluir_load->setIcon(estilo->standardIcon(QStyle::SP_DialogOpenButton));
+    btnViewChangeSet = Botao(QStringLiteral("btnViewChangeSet"), QStringLiteral("View ChangeSet"));
+    btnViewChangeSet->setIcon(estilo->standardIcon(QStyle::SP_FileDialogInfoView));
+    tbScriptsCaptionButton = Botao(QStringLiteral("tbScriptsCaptionButtons0"), QStringLiteral("…"),
+                                   QStringLiteral("Incluir Script Extendido"));
+    tbScriptsCaptionButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Conecta(tbScriptsCaptionButton, &TFMain::tbScriptsCaptionButtons0Click);
+    auto* scripts = Grupo(QStringLiteral("Scripts"), QStringLiteral("S"));
+    auto* gs = new QGridLayout(scripts);
+    gs->addWidget(Rotulado(QStringLiteral("Bloco"), comboScript_Bloco), 0, 0);
+    gs->addWidget(Rotulado(QStringLiteral("Tipo"), comboScript_TipoS), 1, 0);
+    gs->addWidget(btnScript_Incluir, 0, 1, 2, 1);
+    gs->addWidget(btnScript_Incluir_load, 0, 2, 2, 1);
+    gs->addWidget(btnViewChangeSet, 0, 3, 2, 1);
+    gs->addWidget(tbScriptsCaptionButton, 1, 4, Qt::AlignBottom | Qt::AlignRight);
+
+    comboCL_Tipo = new TLookupCombo({QStringLiteral("Tipo")});
+    comboCL_Tipo->setObjectName(QStringLiteral("comboCL_Tipo"));
+    comboCL_Tipo->AdicionaLinha(0, {QStringLiteral("Nova")});
+    comboCL_Tipo->AdicionaLinha(1, {QStringLiteral("Melhoria")});
+    comboCL_Tipo->AdicionaLinha(2, {QStringLiteral("Correção")});
+    comboCL_Tipo->SetValor(0);
+    btnIncluirLog = Botao(QStringLiteral("btnIncluirLog"), QStringLiteral("Incluir"));
+    btnIncluirLog->setIcon(estilo->standardIcon(QStyle::SP_FileIcon));
+    Conecta(btnIncluirLog, &TFMain::btnCL_IncluirClick);
+    auto* changeLog = Grupo(QStringLiteral("Change Log"), QStringLiteral("C"));
+    auto* gc = new QHBoxLayout(changeLog);
+    gc->addWidget(Rotulado(QStringLiteral("Tipo"), comboCL_Tipo));
+    gc->addWidget(btnIncluirLog);
+
+    return Pagina({versoes, item, scripts, changeLog});
+}
+
+QWidget* TFMain::CriaAbaScripts()
+{
+    const QStyle* estilo = QApplication::style();
+    btnScript_OrdemDepois = Botao(QStringLiteral("btnScript_OrdemDepois"), QStringLiteral("Ordem(+)"));
+    btnScript_OrdemDepois->setIcon(estilo->standardIcon(QStyle::SP_ArrowDown));
+    Conecta(btnScript_OrdemDepois, &TFMain::btnScript_OrdemDepoisClick);
+    btnScript_OrdemAntes = Botao(QStringLiteral("btnScript_OrdemAntes"), QStringLiteral("Ordem(-)"));
+    btnScript_OrdemAntes->setIcon(estilo->standardIcon(QStyle::SP_ArrowUp));
+    Conecta(btnScript_OrdemAntes, &TFMain::btnScript_OrdemAntesClick);
+    btnScript_Excluir = Botao(QStringLiteral("btnScript_Excluir"), QStringLiteral("Excluir"));
+    btnScript_Excluir->setIcon(estilo->standardIcon(QStyle::SP_TrashIcon));
+    Conecta(btnScript_Excluir, &TFMain::btnScript_ExcluirClick);
+    auto* ajustes = Grupo(QStringLiteral("Ajustes no Script a ser Gerado"));
+    auto* ga = new QHBoxLayout(ajustes);
+    for (QToolButton* botao : {btnScript_OrdemDepois, btnScript_OrdemAntes, btnScript_Excluir})
+        ga->addWidget(botao);
+
+    btnScripts_GerarS = Botao(QStringLiteral("btnScripts_GerarS"), QStringLiteral("Gerar Script"));
+    btnScripts_GerarS->setIcon(estilo->standardIcon(QStyle::SP_DialogSaveButton));
+    Conecta(btnScripts_GerarS, &TFMain::btnScripts_GerarSClick);
+    btnScripts_GerarLiquibase =
+        Botao(QStringLiteral("btnScripts_GerarLiquibase"), QStringLiteral("Gerar Script Liquibase"));
+    btnScripts_GerarLiquibase->setIcon(estilo->standardIcon(QStyle::SP_DialogSaveButton));
+    btnGeraRevisoes = Botao(QStringLiteral("btnGeraRevisoes"), QStringLiteral("GeraRevisoes"));
+    auto* gerar = Grupo(QStringLiteral("Gerar Arquivo de Script"));
+    auto* gg = new QHBoxLayout(gerar);
+    for (QToolButton* botao : {btnScripts_GerarS, btnScripts_GerarLiquibase, btnGeraRevisoes})
+        gg->addWidget(botao);
+    btnGeraRevisoes->hide();
+
+    txtSQL = new QLineEdit;
+    txtSQL->setObjectName(QStringLiteral("txtSQL"));
+    txtSQL->setPlaceholderText(QStringLiteral("La pregunta?"));
+    txtSQL->setMinimumWidth(180);
+    rbOpcoes = new QButtonGroup(this);
+    rbOpcoes->setObjectName(QStringLiteral("rbOpcoes"));
+    auto* opcoes = new QWidget;
+    auto* go = new QHBoxLayout(opcoes);
+    go->setContentsMargins(0, 0, 0, 0);
+    int valor = 0;
+    for (const char* opcao : {"Contém", "Começa", "Termina"}) {
+        auto* radio = new QRadioButton(QString::fromUtf8(opcao), opcoes);
+        rbOpcoes->addButton(radio, ++valor);
+        go->addWidget(radio);
+    }
+    rbOpcoes->button(1)->setChecked(true);
+    dxBarButton1 = Botao(QStringLiteral("dxBarButton1"), QStringLiteral("Localizar"));
+    dxBarButton1->setIcon(estilo->standardIcon(QStyle::SP_FileDialogContentsView));
+    auto* busca = Grupo(QStringLiteral("Busca nos Scripts"));
+    auto* gb = new QGridLayout(busca);
+    gb->addWidget(Rotulado(QStringLiteral("Texto"), txtSQL), 0, 0);
+    gb->addWidget(opcoes, 1, 0);
+    gb->addWidget(dxBarButton1, 0, 1, 2, 1);
+    return Pagina({ajustes, gerar, busca});
+}
+
+QWidget* TFMain::CriaAbaChangeLog()
+{
+    const QStyle* estilo = QApplication::style();
+    btnCL_OrdemDepois = Botao(QStringLiteral("btnCL_OrdemDepois"), QStringLiteral("Ordem(+)"));
+    btnCL_OrdemDepois->setIcon(estilo->standardIcon(QStyle::SP_ArrowDown));
+    Conecta(btnCL_OrdemDepois, &TFMain::btnCL_OrdemDepoisClick);
+    btnCL_OrdemAntes = Botao(QStringLiteral("btnCL_OrdemAntes"), QStringLiteral("Ordem(-)"));
+    btnCL_OrdemAntes->setIcon(estilo->standardIcon(QStyle::SP_ArrowUp));
+    Conecta(btnCL_OrdemAntes, &TFMain::btnCL_OrdemAntesClick);
+    btnCL_Excluir = Botao(QStringLiteral("btnCL_Excluir"), QStringLiteral("Excluir"));
+    btnCL_Excluir->setIcon(estilo->standardIcon(QStyle::SP_TrashIcon));
+    Conecta(btnCL_Excluir, &TFMain::btnCL_ExcluirClick);
+    auto* ajustes = Grupo(QStringLiteral("Ajuste ChangeLogs"));
+    auto* ga = new QHBoxLayout(ajustes);
+    for (QToolButton* botao : {btnCL_OrdemDepois, btnCL_OrdemAntes, btnCL_Excluir})
+        ga->addWidget(botao);
+
+    btnCL_GeraCL = Botao(QStringLiteral("btnCL_GeraCL"), QStringLiteral("Gerar ChangeLog"));
+    btnCL_GeraCL->setIcon(estilo->standardIcon(QStyle::SP_DialogSaveButton));
+    Conecta(btnCL_GeraCL, &TFMain::btnCL_GeraCLClick);
+    auto* gerar = Grupo(QStringLiteral("Gerar ChangeLogs"));
+    auto* gg = new QHBoxLayout(gerar);
+    gg->addWidget(btnCL_GeraCL);
+    return Pagina({ajustes, gerar});
+}
+
+void TFMain::Habilita(QWidget* AItem, bool AEnabled)
+{
+    AItem->setEnabled(AEnabled && !FIndisponiveis.contains(AItem));
+}
+
+// Errors of a command unwind to here and are shown; the window stays usable.
+template <class TAcao> void TFMain::Executa(TAcao&& AAcao)
+{
+    try {
+        AAcao();
+    } catch (const EAbort&) {
+    } catch (const EBrimlowError& e) {
+        UDialogos::MostraErro(this, e.Message());
+    } catch (const std::exception& e) {
+        UDialogos::MostraErro(this, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings and datasets
+
+void TFMain::LeConfiguracaoUsuario()
+{
+    QSettings settings(C_EMPRESA, C_PROGRAMA);
+    settings.beginGroup(C_GERAL);
+    FChaveDatabaseName = C_DATABASENAME;
+    for (const QString& chave : settings.childKeys())
+        if (chave.compare(C_DATABASENAME, Qt::CaseInsensitive) == 0)
+            FChaveDatabaseName = chave;
+    FDatabaseName = settings.value(FChaveDatabaseName).toString();
+}
+
+void TFMain::GravaConfiguracaoUsuario()
+{
+    QSettings settings(C_EMPRESA, C_PROGRAMA);
+    settings.beginGroup(C_GERAL);
+    settings.setValue(FChaveDatabaseName, FDatabaseName);
+    settings.setValue(C_ULTIMA_PASTA, FUltimaPasta);
+}
+
+void TFMain::CarregaProjetos()
+{
+    comboProjeto->Limpa();
+    TCatalogueQuery ODSProjetos(FOSScript, QStringLiteral("ODSProjetos"), FOSScript.Dialect().ODSProjetos);
+    for (ODSProjetos.Open(); !ODSProjetos.Eof(); ODSProjetos.Next()) {
+        const QString situacao = ODSProjetos.FieldAsString(QStringLiteral("CSITUPROJ"));
+        comboProjeto->AdicionaLinha(ODSProjetos.FieldAsString(QStringLiteral("CIDPROJ")),
+                                    {ODSProjetos.FieldAsString(QStringLiteral("CIDPROJ")),
+                                     Situacao(situacao, "ATIVA", "INATIVA")},
+                                    situacao);
+    }
+}
+
+void TFMain::CarregaVersoes(const QString& AIdProjeto)
+{
+    comboVersoes->Limpa();
+    TCatalogueQuery ODSVersoes(FOSScript, QStringLiteral("ODSVersoes"), FOSScript.Dialect().ODSVersoes);
+    ODSVersoes.SetVariable(QStringLiteral("CIDPROJ"), AIdProjeto);
+    for (ODSVersoes.Open(); !ODSVersoes.Eof(); ODSVersoes.Next()) {
+        const QString situacao = ODSVersoes.FieldAsString(QStringLiteral("CSITUVERS"));
+        comboVersoes->AdicionaLinha(ODSVersoes.FieldAsString(QStringLiteral("CIDVERS")),
+                                    {ODSVersoes.FieldAsString(QStringLiteral("CIDVERS")),
+                                     Situacao(situacao, "ABERTA", "FECHADA")},
+                                    situacao);
+    }
+}
+
+void TFMain::CarregaReferencias()
+{
+    comboScript_TipoS->Limpa();
+    TCatalogueQuery ODSTips(FOSScript, QStringLiteral("ODSTips"), FOSScript.Dialect().ODSTips);
+    for (ODSTips.Open(); !ODSTips.Eof(); ODSTips.Next())
+        comboScript_TipoS->AdicionaLinha(int(ODSTips.FieldAsInteger(QStringLiteral("IdTipo"))),
+                                         {ODSTips.FieldAsString(QStringLiteral("Descrição"))});
+    comboScript_Bloco->Limpa();
+    TCatalogueQuery ODSBlocos(FOSScript, QStringLiteral("ODSBlocos"), FOSScript.Dialect().ODSBlocos);
+    for (ODSBlocos.Open(); !ODSBlocos.Eof(); ODSBlocos.Next())
+        comboScript_Bloco->AdicionaLinha(int(ODSBlocos.FieldAsInteger(QStringLiteral("IdBloco"))),
+                                         {ODSBlocos.FieldAsString(QStringLiteral("Descrição"))});
+}
+
+QString TFMain::ProjetoSelecionado() const
+{
+    return comboProjeto->Valor().value_or(QVariant()).toString();
+}
+
+QString TFMain::VersaoSelecionada() const
+{
+    return comboVersoes->Valor().value_or(QVariant()).toString();
+}
+
+// ---------------------------------------------------------------------------------------
+// IMain
+
+QWidget* TFMain::GetMain()
+{
+    return this;
+}
+
+QString TFMain::GetUsuario()
+{
+    return NomeEstacao(QSysInfo::machineHostName());
+}
+
+QDateTime TFMain::GetDataBanco()
+{
+    return ::GetDataBanco(FOSScript);
+}
+
+void TFMain::RemovaArtefato(TFArtefatos* AArtefato)
+{
+    FListArtefatos.removeOne(AArtefato);
+    if (FFormAtivo == AArtefato)
+        SetFormAtivo(nullptr);
+}
+
+void TFMain::AdicionaArtefato(TFArtefatos* AArtefato)
+{
+    FListArtefatos.append(AArtefato);
+}
+
+// ---------------------------------------------------------------------------------------
+// Selectors and the active window
+
+void TFMain::OnFormChange()
+{
+    if (FDestruindo)
+        return;
+    const QMdiSubWindow* atual = FMdiArea->currentSubWindow();
+    SetFormAtivo(atual ? qobject_cast<TFArtefatos*>(atual->widget()) : nullptr);
+}
+
+TFArtefatos* TFMain::FormAtivo() const
+{
+    return FFormAtivo;
+}
+
+void TFMain::SetFormAtivo(TFArtefatos* AValue)
+{
+    if (FDestruindo)
+        return;
+    FFormAtivo = AValue;
+    const bool janela = AValue != nullptr;
+    const bool editavel = janela && !AValue->ReadOnly();
+    for (QWidget* item : std::as_const(FItensEditavel))
+        Habilita(item, editavel);
+    for (QWidget* item : std::as_const(FItensJanela))
+        Habilita(item, janela);
+}
+
+void TFMain::comboProjetoChange()
+{
+    CarregaVersoes(ProjetoSelecionado());
+    comboVersoes->SetValor(comboVersoes->Linhas() > 0 ? comboVersoes->ChaveDaLinha(0) : QVariant(QString()));
+    const bool projeto = comboProjeto->Valor().has_value();
+    Habilita(btnEditProjeto, projeto);
+    Habilita(btnNovaVersao, projeto);
+}
+
+void TFMain::comboVersoesChange()
+{
+    const bool versao = comboVersoes->Valor().has_value();
+    Habilita(btnVisualizarArtefatos, versao);
+    Habilita(btnGerarScriptChl, versao);
+    Habilita(btnEditVersao, comboProjeto->Valor().has_value());
+}
+
+void TFMain::comboScript_TipoSChange()
+{
+    switch (comboScript_TipoS->Valor().value_or(QVariant()).toInt()) {
+    case 1:
+    case 2:
+    case 3: comboScript_Bloco->SetValor(2); break;
+    case 4: comboScript_Bloco->SetValor(3); break;
+    case 5: comboScript_Bloco->SetValor(4); break;
+    default: break;
+    }
+}
+
+void TFMain::comboScript_BlocoChange()
+{
+    if (comboScript_Bloco->Valor().value_or(QVariant()).toInt() == 3)
+        comboScript_TipoS->SetValor(4);
+}
+
+TFArtefatos* TFMain::BuscaArtefato(const QString& AIdProjeto, const QString& AIdVersao) const
+{
+    for (TFArtefatos* janela : FListArtefatos)
+        if (janela->IdProjeto().compare(AIdProjeto, Qt::CaseInsensitive) == 0 &&
+            janela->IdVersao().compare(AIdVersao, Qt::CaseInsensitive) == 0)
+            return janela;
+    return nullptr;
+}
+
+void TFMain::btnVisualizarArtefatosClick()
+{
+    const QString projeto = ProjetoSelecionado();
+    const QString versao = VersaoSelecionada();
+    if (TFArtefatos* aberta = BuscaArtefato(projeto, versao)) {
+        auto* janela = qobject_cast<QMdiSubWindow*>(aberta->parentWidget());
+        janela->showNormal();
+        janela->raise();
+        FMdiArea->setActiveSubWindow(janela);
+        return;
+    }
+    const bool editavel = comboVersoes->Extra().toString() == QLatin1String("A") &&
+                          comboProjeto->Extra().toString() == QLatin1String("A");
+    auto* artefatos = new TFArtefatos(*this, FOSScript, projeto, versao, !editavel);
+    QMdiSubWindow* janela = FMdiArea->addSubWindow(artefatos);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->showMaximized();
+    FMdiArea->setActiveSubWindow(janela);
+    OnFormChange();
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands on the active window
+
+void TFMain::btnScript_IncluirClick(QObject* ASender)
+{
+    if (!FFormAtivo)
+        return;
+    const int tipo = comboScript_TipoS->Valor().value_or(QVariant()).toInt();
+    const int bloco = comboScript_Bloco->Valor().value_or(QVariant()).toInt();
+    const QString script = editScript_Script->toPlainText();
+    if (script.isEmpty()) {
+        if (tipo >= 1 && tipo <= 3 && ASender == btnScript_Incluir) {
+            FFormAtivo->IncluiScript(tipo, bloco, {}, editScript_Atend->value(), editScript_Tarefa->value());
+            return;
+        }
+        const QStringList arquivos = UDialogos::AbreArquivos(
+            this, {},
+            QStringLiteral("Todos Tipos (*.pck *.trg *.prc *.sql *.pdc);;Pacotes (*.pck);;Triggers (*.trg);;"
+                           "Procedures (*.prc);;Views/Script (*.sql *.pdc);;Java Archive (*.jar);;"
+                           "Todos Arquivos (*)"));
+        QString avisos;
+        for (const QString& arquivo : arquivos) {
+            QString erros;
+            const QString nome = QFileInfo(arquivo).fileName();
+            if (nome.contains(QLatin1Char(' '))) {
+                avisos += QStringLiteral("  Arq. %1: %2 não pode contar espaços em branco").arg(nome, erros) +
+                          QStringLiteral("\r\n");
+                continue;
+            }
+            IncluiArquivo(arquivo, erros);
+            if (!erros.isEmpty())
+                avisos += QStringLiteral("  Arq. %1: %2").arg(nome, erros) + QStringLiteral("\r\n");
+        }
+        if (!avisos.isEmpty())
+            UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Atenção"),
+                                QStringLiteral("Detectado possíveis erros nos seguintes arquivos:\r\n") + avisos +
+                                    QStringLiteral("\r\n") + QStringLiteral("Por favor revise os scripts adicionados."));
+        return;
+    }
+    if (tipo == 4 && QFileInfo(script).suffix().isEmpty())
+        UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Aviso"),
+                            QStringLiteral("Você deve informar a extensão do arquivo relativo!"));
+    else
+        FFormAtivo->IncluiScript(tipo, bloco, script, editScript_Atend->value(), editScript_Tarefa->value());
+    editScript_Script->clear();
+    editScript_Script->setFocus();
+}
+
+void TFMain::IncluiArquivo(const QString& AFileName, QString& AErros)
+{
+    const int tipo = comboScript_TipoS->Valor().value_or(QVariant()).toInt();
+    const int bloco = comboScript_Bloco->Valor().value_or(QVariant()).toInt();
+    const QString script = ScriptDoArquivo(tipo, AFileName, AErros);
+    FFormAtivo->IncluiScript(tipo, bloco, script, editScript_Atend->value(), editScript_Tarefa->value());
+}
+
+void TFMain::tbScriptsCaptionButtons0Click()
+{
+    if (FFormAtivo)
+        FFormAtivo->IncluiScriptEx(comboScript_TipoS->Valor().value_or(QVariant()).toInt(),
+                                   comboScript_Bloco->Valor().value_or(QVariant()).toInt(),
+                                   editScript_Script->toPlainText(), editScript_Atend->value(),
+                                   editScript_Tarefa->value());
+}
+
+void TFMain::btnCL_IncluirClick()
+{
+    if (!FFormAtivo)
+        return;
+    static const QString tipos[] = {QStringLiteral("N"), QStringLiteral("M"), QStringLiteral("C")};
+    const QString tipo = tipos[qBound(0, comboCL_Tipo->Valor().value_or(0).toInt(), 2)];
+    const QString comentario = Log();
+    // The window may have gone while the dialog was open.
+    if (FFormAtivo)
+        FFormAtivo->IncluiChangeLog(tipo, comentario, editScript_Atend->value(), editScript_Tarefa->value());
+}
+
+void TFMain::btnScript_OrdemDepoisClick()
+{
+    if (FFormAtivo)
+        FFormAtivo->OrdenaScript(+1);
+}
+
+void TFMain::btnScript_OrdemAntesClick()
+{
+    if (FFormAtivo)
+        FFormAtivo->OrdenaScript(-1);
+}
+
+void TFMain::btnScript_ExcluirClick()
+{
+    if (FFormAtivo)
+        FFormAtivo->ExcluiScript();
+}
+
+void TFMain::btnCL_OrdemDepoisClick()
+{
+    if (FFormAtivo)
+        FFormAtivo->OrdenaCL(+1);
+}
+
+void TFMain::btnCL_OrdemAntesClick()
+{
+    if (FFormAtivo)
+        FFormAtivo->OrdenaCL(-1);
+}
+
+void TFMain::btnCL_ExcluirClick()
+{
+    if (FFormAtivo)
+        FFormAtivo->ExcluiCL();
+}
+
+// ---------------------------------------------------------------------------------------
+// Generation
+
+void TFMain::Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScript, bool AChangeLog)
+{
+    QString pasta = UDialogos::EscolhePasta(this, QStringLiteral("Pasta de destino"), FUltimaPasta);
+    if (pasta.isEmpty())
+        return;
+    FUltimaPasta = pasta;
+    pasta = QDir::fromNativeSeparators(pasta);
+    if (!pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (AScript)
+            TGeradorScript::GeraScript(FOSScript, AIdProjeto, AIdVersao, pasta);
+        if (AChangeLog)
+            TGeradorScript::GeraChangeLog(FOSScript, AIdProjeto, AIdVersao, pasta);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    UDialogos::AbrePasta(pasta);
+}
+
+void TFMain::btnGerarScriptChlClick()
+{
+    Gera(ProjetoSelecionado(), VersaoSelecionada(), true, true);
+}
+
+void TFMain::btnScripts_GerarSClick()
+{
+    if (FFormAtivo)
+        Gera(FFormAtivo->IdProjeto(), FFormAtivo->IdVersao(), true, false);
+}
+
+void TFMain::btnCL_GeraCLClick()
+{
+    if (FFormAtivo)
+        Gera(FFormAtivo->IdProjeto(), FFormAtivo->IdVersao(), false, true);
+}
+
+void TFMain::btnSairClick()
+{
+    close();
+}
+
+void TFMain::closeEvent(QCloseEvent* AEvent)
+{
+    for (qsizetype i = FListArtefatos.size() - 1; i >= 0; --i) {
+        QWidget* janela = FListArtefatos[i]->parentWidget();
+        (janela ? janela : FListArtefatos[i])->close();
+    }
+    FListArtefatos.clear();
+    GravaConfiguracaoUsuario();
+    AEvent->accept();
+}

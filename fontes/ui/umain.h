@@ -1,0 +1,157 @@
+#pragma once
+// The main window of window mode: owner of the catalogue session, the project and version
+// selectors, the ribbon of commands and the MDI area of the artifacts windows.
+#include "catalogue/UCatalogo.h"
+#include "frame/UErros.h"
+#include "ui/UIMain.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QPlainTextEdit;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class TFArtefatos;
+class TLookupCombo;
+
+// The message that ends a failed window-mode logon: where to check the stored alias,
+// followed by the catalogue's own message.
+QString Alert(const EBrimlowError& E);
+// The creator name recorded from a computer name: at most its first 15 characters, or
+// "<<ERROR>>" when the name could not be read (empty).
+QString NomeEstacao(const QString& AComputador);
+
+class TFMain : public QMainWindow, public IMain {
+    Q_OBJECT
+public:
+    // Reads the per-user settings and logs on: the settings file (or the built-in logon)
+    // first, then the stored alias. Raises ECatalogueError with the text of Alert when
+    // neither connects.
+    explicit TFMain(QWidget* AParent = nullptr);
+    ~TFMain() override;
+
+    // The start-up before the window appears; false (the program then ends with status 2)
+    // when the session is not connected.
+    bool FormShow();
+
+    QWidget* GetMain() override;
+    QString GetUsuario() override;
+    QDateTime GetDataBanco() override;
+    void RemovaArtefato(TFArtefatos* AArtefato) override;
+    void AdicionaArtefato(TFArtefatos* AArtefato) override;
+
+    TFArtefatos* FormAtivo() const;
+    void SetFormAtivo(TFArtefatos* AValue);
+    const QList<TFArtefatos*>& ListArtefatos() const { return FListArtefatos; }
+    // The open window of the project and version, compared without regard to case.
+    TFArtefatos* BuscaArtefato(const QString& AIdProjeto, const QString& AIdVersao) const;
+    TCatalogueSession& OSScript() { return FOSScript; }
+    QMdiArea* MdiArea() const { return FMdiArea; }
+
+protected:
+    void closeEvent(QCloseEvent* AEvent) override;
+
+private:
+    void FormCreate();
+    void CriaRibbon();
+    QWidget* CriaAbaGeral();
+    QWidget* CriaAbaScripts();
+    QWidget* CriaAbaChangeLog();
+    QToolButton* Botao(const QString& ANome, const QString& ACaption, const QString& AHint = {});
+    void Habilita(QWidget* AItem, bool AEnabled);
+    template <class TAcao> void Executa(TAcao&& AAcao);
+    void Conecta(QToolButton* ABotao, void (TFMain::*AHandler)());
+
+    void LeConfiguracaoUsuario();
+    void GravaConfiguracaoUsuario();
+    void CarregaProjetos();
+    void CarregaVersoes(const QString& AIdProjeto);
+    void CarregaReferencias();
+    QString ProjetoSelecionado() const;
+    QString VersaoSelecionada() const;
+    // Asks for the output folder (remembered) and runs the generators into it.
+    void Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScript, bool AChangeLog);
+
+    void OnFormChange();
+    void comboProjetoChange();
+    void comboVersoesChange();
+    void comboScript_TipoSChange();
+    void comboScript_BlocoChange();
+    void btnVisualizarArtefatosClick();
+    void btnGerarScriptChlClick();
+    void btnScript_IncluirClick(QObject* ASender);
+    void IncluiArquivo(const QString& AFileName, QString& AErros);
+    void tbScriptsCaptionButtons0Click();
+    void btnCL_IncluirClick();
+    void btnScript_OrdemDepoisClick();
+    void btnScript_OrdemAntesClick();
+    void btnScript_ExcluirClick();
+    void btnCL_OrdemDepoisClick();
+    void btnCL_OrdemAntesClick();
+    void btnCL_ExcluirClick();
+    void btnScripts_GerarSClick();
+    void btnCL_GeraCLClick();
+    void btnSairClick();
+
+    TCatalogueSession FOSScript;
+    QString FDatabaseName;
+    QString FChaveDatabaseName;
+    QString FUltimaPasta;
+    QList<TFArtefatos*> FListArtefatos;
+    QPointer<TFArtefatos> FFormAtivo;
+    bool FDestruindo = false;
+
+    QMdiArea* FMdiArea = nullptr;
+    QTabWidget* FRibbon = nullptr;
+    QLabel* FPainelConexao = nullptr;
+    // Commands whose windows are not part of this build: visible, never enabled.
+    QSet<QWidget*> FIndisponiveis;
+    QList<QWidget*> FItensEditavel;
+    QList<QWidget*> FItensJanela;
+
+    TLookupCombo* comboProjeto = nullptr;
+    TLookupCombo* comboVersoes = nullptr;
+    TLookupCombo* comboScript_Bloco = nullptr;
+    TLookupCombo* comboScript_TipoS = nullptr;
+    TLookupCombo* comboCL_Tipo = nullptr;
+    QSpinBox* editScript_Atend = nullptr;
+    QSpinBox* editScript_Tarefa = nullptr;
+    QPlainTextEdit* editScript_Script = nullptr;
+    QPlainTextEdit* editCL_Comentarios = nullptr;
+    QLineEdit* txtSQL = nullptr;
+    QButtonGroup* rbOpcoes = nullptr;
+    QToolButton* btnEditProjeto = nullptr;
+    QToolButton* btnNovoProjeto = nullptr;
+    QToolButton* btnEditVersao = nullptr;
+    QToolButton* btnNovaVersao = nullptr;
+    QToolButton* btnGerarScriptChl = nullptr;
+    QToolButton* btnVisualizarArtefatos = nullptr;
+    QToolButton* btnVersaoExport = nullptr;
+    QToolButton* btnApagaecria = nullptr;
+    QToolButton* btnScript_Incluir = nullptr;
+    QToolButton* btnScript_Incluir_load = nullptr;
+    QToolButton* btnViewChangeSet = nullptr;
+    QToolButton* btnIncluirLog = nullptr;
+    QToolButton* btnCL_Incluir = nullptr;
+    QToolButton* btnScript_OrdemDepois = nullptr;
+    QToolButton* btnScript_OrdemAntes = nullptr;
+    QToolButton* btnScript_Excluir = nullptr;
+    QToolButton* btnScripts_GerarS = nullptr;
+    QToolButton* btnScripts_GerarLiquibase = nullptr;
+    QToolButton* btnGeraRevisoes = nullptr;
+    QToolButton* dxBarButton1 = nullptr;
+    QToolButton* btnCL_OrdemDepois = nullptr;
+    QToolButton* btnCL_OrdemAntes = nullptr;
+    QToolButton* btnCL_Excluir = nullptr;
+    QToolButton* btnCL_GeraCL = nullptr;
+    QToolButton* btnApagaNovoInicioFim = nullptr;
+    QToolButton* btnCriaNovoInicioFim = nullptr;
+    QToolButton* tbScriptsCaptionButton = nullptr;
+};
