@@ -77,6 +77,7 @@ TArtefatosRepositoryGIT::TArtefatosRepositoryGIT(const QString& ACIDPROJ, const 
     const TProjectRepositoryConfig& ARepoConfig, const TProjectRepositoryVariables& ARepoVariables)
     : TArtefatosRepository(ACIDPROJ, ACIDVERS, ARepoConfig, ARepoVariables)
     , FSettings(TBitbucketSettings::Load())
+    , FAntecipada(false, C_PREFETCH_BATCH, C_PREFETCH_PARALLEL)
 {
 }
 
@@ -209,7 +210,7 @@ void TArtefatosRepositoryGIT::ExtractFilesNames(const QString& base_url, TFolder
     for (const TFolderRef& folder : Folders())
         pages << base_url + folder.Folder + C_FOLDER_PAGE;
     // The first pages are asked all at once; each is still read, logged and judged in turn.
-    FetchAhead(pages);
+    FAntecipada.BuscaJa(Http(), pages);
     for (const QString& page : pages)
         FetchFiles(page, ALista);
     ALista.Sort();
@@ -260,9 +261,7 @@ bool TArtefatosRepositoryGIT::CheckoutFile(const QString& ADestfolder, QString& 
 
 void TArtefatosRepositoryGIT::PrefetchFiles(const QStringList& AFileNames)
 {
-    FPlan.clear();
-    FPlanFetched = 0;
-    FPrefetched.clear();
+    QStringList plano;
     const QUrl base(ApiBase());
     for (const QString& name : AFileNames) {
         const int index = listaPacks.IndexOf(name);
@@ -271,29 +270,16 @@ void TArtefatosRepositoryGIT::PrefetchFiles(const QStringList& AFileNames)
         // Addresses the checkout would refuse are left to it, so that it fails in its turn.
         const QString& href = static_cast<const TGitFileInfo*>(listaPacks.Objects(index))->href;
         if (SameServer(QUrl(href), base))
-            FPlan << href;
+            plano << href;
     }
-    FPlan.removeDuplicates();
-}
-
-void TArtefatosRepositoryGIT::FetchAhead(const QStringList& AURLs)
-{
-    std::vector<THttpResposta> respostas = Http().GetMany(AURLs, C_PREFETCH_PARALLEL);
-    for (qsizetype i = 0; i < AURLs.size(); ++i)
-        FPrefetched.insert(AURLs[i], std::move(respostas[static_cast<size_t>(i)]));
+    FAntecipada.Planeja(std::move(plano));
 }
 
 THttpResposta TArtefatosRepositoryGIT::Fetch(const QString& AURL)
 {
-    if (!FPrefetched.contains(AURL)) {
-        const qsizetype at = FPlan.indexOf(AURL, FPlanFetched);
-        if (at < 0)
-            return Get(AURL);
-        const QStringList batch = FPlan.mid(at, C_PREFETCH_BATCH);
-        FPlanFetched = at + batch.size();
-        FetchAhead(batch);
-    }
-    return FPrefetched.take(AURL);
+    if (std::optional<THttpResposta> resposta = FAntecipada.Toma(Http(), AURL))
+        return std::move(*resposta);
+    return Get(AURL);
 }
 
 void TArtefatosRepositoryGIT::DownloadFile(const QString& AOutFileName, qint64 AExpectedSize, const QString& AURL)

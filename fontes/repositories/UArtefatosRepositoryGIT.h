@@ -3,6 +3,7 @@
 // branch, the seven object folders at that commit, single files by the addresses the
 // listing gives, and the repository's branches. Nothing is cloned.
 #include "repositories/UArtefatosRepository.h"
+#include "repositories/UBuscaAntecipada.h"
 #include "repositories/UHttpClient.h"
 
 #include <QJsonObject>
@@ -107,8 +108,6 @@ private:
     // The answer for an address, used once: one fetched ahead, else (when the address is a
     // planned download) fetched now with the rest of its batch, else a plain GET.
     THttpResposta Fetch(const QString& AURL);
-    // Asks for all the addresses at once; the answers wait for Fetch.
-    void FetchAhead(const QStringList& AURLs);
     THttpClient& Http();
     QString ApiBase() const;
 
@@ -117,9 +116,7 @@ private:
     // The source folder address of the listed commit; log lines show page addresses from
     // its final "/".
     QString FSourceUrl;
-    // Download addresses of the files named by PrefetchFiles, in order, and how many of them
-    // were fetched; answers fetched ahead wait here until they are used.
-    QStringList FPlan;
-    qsizetype FPlanFetched = 0;
-    QHash<QString, THttpResposta> FPrefetched;
+    // Download addresses of the files named by PrefetchFiles and the first folder pages,
+    // fetched ahead of their turn.
+    TBuscaAntecipada FAntecipada;
 };

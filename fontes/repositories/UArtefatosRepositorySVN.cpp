@@ -10,6 +10,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+constexpr int C_LOTE_ANTECIPADO = 64;
+constexpr int C_CONEXOES_ANTECIPADAS = 4;
+} // namespace
+
 QStringList ListingTargets(const QString& APage)
 {
     static const QString inicio = u"<li><a href="_s;
@@ -40,7 +45,9 @@ QStringList ListingTargets(const QString& APage)
 TArtefatosRepositorySVN::TArtefatosRepositorySVN(const QString& ACIDPROJ, const QString& ACIDVERS,
                                                  const TProjectRepositoryConfig& ARepoConfig,
                                                  const TProjectRepositoryVariables& ARepoVariables)
-    : TArtefatosRepository(ACIDPROJ, ACIDVERS, ARepoConfig, ARepoVariables), FHttp(NovoClienteHttp())
+    : TArtefatosRepository(ACIDPROJ, ACIDVERS, ARepoConfig, ARepoVariables)
+    , FHttp(NovoClienteHttp())
+    , FAntecipada(true, C_LOTE_ANTECIPADO, C_CONEXOES_ANTECIPADAS)
 {
 }
 
@@ -71,21 +78,36 @@ bool TArtefatosRepositorySVN::CheckoutFile(const QString& ADestfolder, QString& 
     const QString nome = CleanFileName(AFileName);
     CheckSafeFileName(nome);
 
-    QString fileURL;
-    if (const TListed listed = ProcuraArquivo(nome)) {
-        AFileName = listed.Name();
-        fileURL = static_cast<const TUrl*>(listed.Entry())->url;
-    } else {
-        AFileName = nome;
-        fileURL = IncludeURLDelimiter(fRepoConfig.REPO_INFO);
-    }
-    fileURL += AFileName;
+    const TAlvo alvo = Alvo(nome);
+    AFileName = alvo.Nome;
+    const QString& fileURL = alvo.Url;
     // The path written, so that a cancelled run deletes exactly what it wrote.
     const QString arquivo = destino + AFileName;
     listaFilesVersao << arquivo;
 
-    const bool baixou = GetInetFile(*FHttp, fileURL, arquivo, listaFilesVersao);
+    const std::optional<THttpResposta> antecipada = FAntecipada.Toma(*FHttp, fileURL);
+    const bool baixou = antecipada ? GravaInetFile(*antecipada, fileURL, arquivo, listaFilesVersao)
+                                   : GetInetFile(*FHttp, fileURL, arquivo, listaFilesVersao);
     if (baixou && !SemMacros(nome, true))
         GeraCabecalhoScript(arquivo);
     return baixou;
+}
+
+TArtefatosRepositorySVN::TAlvo TArtefatosRepositorySVN::Alvo(const QString& ANome) const
+{
+    if (const TListed listed = ProcuraArquivo(ANome))
+        return {listed.Name(), static_cast<const TUrl*>(listed.Entry())->url + listed.Name()};
+    return {ANome, IncludeURLDelimiter(fRepoConfig.REPO_INFO) + ANome};
+}
+
+void TArtefatosRepositorySVN::PrefetchFiles(const QStringList& AFileNames)
+{
+    QStringList plano;
+    for (const QString& name : AFileNames) {
+        const QString nome = CleanFileName(name);
+        // Names the checkout refuses are left to it, so that it fails in its turn.
+        if (IsSafeFileName(nome))
+            plano << Alvo(nome).Url;
+    }
+    FAntecipada.Planeja(std::move(plano));
 }

@@ -2,6 +2,7 @@
 // A Subversion repository published over HTTP: every folder answers with an HTML page that
 // lists its entries, every file with its content.
 #include "repositories/UArtefatosRepository.h"
+#include "repositories/UBuscaAntecipada.h"
 
 class THttpClient;
 
@@ -32,11 +33,23 @@ public:
     // spelled as listed. A file that cannot be fetched follows GetInetFile. Raises EFileError
     // for a name that would leave ADestfolder.
     bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;
+    // The files of the names are fetched a batch at a time over several
+    // connections, when the checkout of the first of each batch comes.
+    void PrefetchFiles(const QStringList& AFileNames) override;
+    bool PrefetchesFiles() const override { return true; }
 
     // The connection the repository's requests share.
     THttpClient& HttpClient() { return *FHttp; }
 
 private:
     void LoadInfo(const QString& AUrl, TFolderList& ALista);
+    // Where a cleaned name is fetched from: the folder that lists it (the name then spelled
+    // as listed), else REPO_INFO.
+    struct TAlvo {
+        QString Nome;
+        QString Url;
+    };
+    TAlvo Alvo(const QString& ANome) const;
     std::unique_ptr<THttpClient> FHttp;
+    TBuscaAntecipada FAntecipada;
 };

@@ -52,6 +52,25 @@ void ArquivoNaoEncontrado(const QString& AFileURL, const QString& AFileName, con
     throw EAbort(QString());
 }
 
+// Cuts the file to what was written and closes it; raises EFileError when writing failed.
+void FechaArquivo(QFile& AFile, bool AGravou)
+{
+    const bool gravou = AGravou && AFile.resize(AFile.pos());
+    AFile.close();
+    if (!gravou || AFile.error() != QFileDevice::NoError)
+        throw EFileError(u"Não foi possível gravar o arquivo %1: %2"_s.arg(AFile.fileName(), AFile.errorString()));
+}
+
+// What came for a file: no answer, an error status or a "404 Not Found" line make it a file
+// that could not be fetched.
+void VerificaArquivo(const THttpResposta& AResposta, const QString& AFileURL, const QString& AFileName,
+                     QStringList& AFiles)
+{
+    const QString falha = FalhaDaResposta(AResposta);
+    if (!falha.isEmpty() || !isValidFile(AFileName))
+        ArquivoNaoEncontrado(AFileURL, AFileName, falha, AFiles);
+}
+
 } // namespace
 
 QString IncludeURLDelimiter(const QString& AUrl)
@@ -78,13 +97,18 @@ bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& File
         gravou = file.write(AData, static_cast<qint64>(ASize)) == static_cast<qint64>(ASize);
         return gravou;
     });
-    gravou = gravou && file.resize(file.pos());
-    file.close();
-    if (!gravou || file.error() != QFileDevice::NoError)
+    FechaArquivo(file, gravou);
+    VerificaArquivo(resposta, fileURL, FileName, Files);
+    return true;
+}
+
+bool GravaInetFile(const THttpResposta& AResposta, const QString& fileURL, const QString& FileName, QStringList& Files)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadWrite))
         throw EFileError(u"Não foi possível gravar o arquivo %1: %2"_s.arg(FileName, file.errorString()));
-    const QString falha = FalhaDaResposta(resposta);
-    if (!falha.isEmpty() || !isValidFile(FileName))
-        ArquivoNaoEncontrado(fileURL, FileName, falha, Files);
+    FechaArquivo(file, file.write(AResposta.Body) == AResposta.Body.size());
+    VerificaArquivo(AResposta, fileURL, FileName, Files);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 class QIODevice;
 class THttpClient;
+struct THttpResposta;
 
 // The URL with "/" appended unless it already ends with one; an empty text gives "/".
 QString IncludeURLDelimiter(const QString& AUrl);
@@ -21,6 +22,8 @@ std::unique_ptr<THttpClient> NovoClienteHttp();
 // every file named in Files, clears it and raises EAbort. Returns true whenever it returns.
 // Raises EFileError when the local file cannot be written.
 bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& FileName, QStringList& Files);
+// As GetInetFile, for an answer fetched earlier.
+bool GravaInetFile(const THttpResposta& AResposta, const QString& fileURL, const QString& FileName, QStringList& Files);
 
 // False when any line of the local file holds "404 Not Found".
 bool isValidFile(const QString& Filename);

@@ -162,7 +162,7 @@ curl_slist* THttpClient::RequestHeaders(bool AFresh) const
     return headers;
 }
 
-std::vector<THttpResposta> THttpClient::GetMany(const QStringList& AUrls, int AParallel)
+std::vector<THttpResposta> THttpClient::GetMany(const QStringList& AUrls, int AParallel, bool AFresh)
 {
     if (!FMulti) {
         FMulti = curl_multi_init();
@@ -172,7 +172,7 @@ std::vector<THttpResposta> THttpClient::GetMany(const QStringList& AUrls, int AP
     CURLM* multi = static_cast<CURLM*>(FMulti);
     curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(AParallel));
     curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(AParallel));
-    const TSlist headers(RequestHeaders(false), &curl_slist_free_all);
+    const TSlist headers(RequestHeaders(AFresh), &curl_slist_free_all);
 
     std::vector<std::unique_ptr<TTransfer>> transfers;
     for (const QString& url : AUrls) {

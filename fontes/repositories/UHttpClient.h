@@ -42,7 +42,7 @@ public:
     // GETs of several URLs over at most AParallel connections at once, with the same
     // settings and headers as Get; the answers come back in the order of AUrls. Connections
     // are kept for the next call.
-    std::vector<THttpResposta> GetMany(const QStringList& AUrls, int AParallel);
+    std::vector<THttpResposta> GetMany(const QStringList& AUrls, int AParallel, bool AFresh = false);
 
 private:
     struct curl_slist* RequestHeaders(bool AFresh) const;

@@ -104,15 +104,41 @@ TEST_F(SvnRepositoryTest, FindsEachNameWhereTheLookupOrderSaysAndKeepsTheListedS
         {u"TRG_A.TRG"_s, u"TRG_A.TRG"_s, "triggers\n"},
         {u"@BASE_ONLY.PCK;"_s, u"BASE_ONLY.PCK"_s, "base '2.1.0'\n"},
     };
-    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
-    for (const TCaso& caso : casos) {
-        SCOPED_TRACE(caso.Dado.toStdString());
-        QString nome = caso.Dado;
-        EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
-        EXPECT_EQ(nome, caso.Final);
-        EXPECT_EQ(ReadFileBytes(Saida(caso.Final)), caso.Conteudo);
-        EXPECT_EQ(repositorio->FilesVersao().constLast(), PastaSaida() + u'/' + caso.Final);
+    // Files named ahead (as the generator does) are fetched in batches, with the same results.
+    for (const bool antecipa : {false, true}) {
+        const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+        if (antecipa) {
+            QStringList nomes;
+            for (const TCaso& caso : casos)
+                nomes << caso.Dado;
+            repositorio->PrefetchFiles(nomes);
+        }
+        for (const TCaso& caso : casos) {
+            SCOPED_TRACE(caso.Dado.toStdString() + (antecipa ? " (ahead)" : ""));
+            QString nome = caso.Dado;
+            EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
+            EXPECT_EQ(nome, caso.Final);
+            EXPECT_EQ(ReadFileBytes(Saida(caso.Final)), caso.Conteudo);
+            EXPECT_EQ(repositorio->FilesVersao().constLast(), PastaSaida() + u'/' + caso.Final);
+        }
     }
+}
+
+TEST_F(SvnRepositoryTest, FilesFetchedAheadAreStillWrittenAndQuestionedInTheirOwnTurn)
+{
+    const TPerguntaGravada pergunta(false);
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+    repositorio->PrefetchFiles({u"@Pkg_Cliente.pck;"_s, u"NAO_EXISTE.PCK"_s, u"PKG_DUP.PCK"_s, u"../fora.pck"_s});
+
+    QString primeiro = u"@Pkg_Cliente.pck;"_s;
+    ASSERT_TRUE(repositorio->CheckoutFile(PastaSaida(), primeiro));
+    EXPECT_EQ(QDir(PastaSaida()).entryList(QDir::Files), QStringList{u"PKG_CLIENTE.PCK"_s});
+    EXPECT_TRUE(pergunta.Textos.isEmpty());
+
+    QString ausente = u"NAO_EXISTE.PCK"_s;
+    EXPECT_THROW(repositorio->CheckoutFile(PastaSaida(), ausente), EAbort);
+    EXPECT_EQ(pergunta.Textos.size(), 1);
+    EXPECT_TRUE(QDir(PastaSaida()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(SvnRepositoryTest, KeepsJarClassAndPdcFilesAsFetched)
