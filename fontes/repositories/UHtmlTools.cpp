@@ -63,11 +63,11 @@ void FechaArquivo(QFile& AFile, bool AGravou)
 
 // What came for a file: no answer, an error status or a "404 Not Found" line make it a file
 // that could not be fetched.
-void VerificaArquivo(const THttpResposta& AResposta, const QString& AFileURL, const QString& AFileName,
+void VerificaArquivo(const THttpResposta& AResposta, bool AValido, const QString& AFileURL, const QString& AFileName,
                      QStringList& AFiles)
 {
     const QString falha = FalhaDaResposta(AResposta);
-    if (!falha.isEmpty() || !isValidFile(AFileName))
+    if (!falha.isEmpty() || !AValido)
         ArquivoNaoEncontrado(AFileURL, AFileName, falha, AFiles);
 }
 
@@ -98,7 +98,7 @@ bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& File
         return gravou;
     });
     FechaArquivo(file, gravou);
-    VerificaArquivo(resposta, fileURL, FileName, Files);
+    VerificaArquivo(resposta, isValidFile(FileName), fileURL, FileName, Files);
     return true;
 }
 
@@ -108,7 +108,8 @@ bool GravaInetFile(const THttpResposta& AResposta, const QString& fileURL, const
     if (!file.open(QIODevice::ReadWrite))
         throw EFileError(u"Não foi possível gravar o arquivo %1: %2"_s.arg(FileName, file.errorString()));
     FechaArquivo(file, file.write(AResposta.Body) == AResposta.Body.size());
-    VerificaArquivo(AResposta, fileURL, FileName, Files);
+    // The body is at hand: the same check as isValidFile, without reading the file back.
+    VerificaArquivo(AResposta, !AResposta.Body.contains("404 Not Found"), fileURL, FileName, Files);
     return true;
 }
 
