@@ -97,7 +97,12 @@ TPreConditionKind TGenHelper<void>::GetKindFromINode(const TXMLNode& ANode)
 
 std::unique_ptr<TPersistentViewBagBase> TGenHelper<void>::CreateViewBagForINode(const TXMLNode& ANode)
 {
-    switch (GetKindFromINode(ANode)) {
+    return CreateViewBag(GetKindFromINode(ANode), ANode);
+}
+
+std::unique_ptr<TPersistentViewBagBase> TGenHelper<void>::CreateViewBag(TPreConditionKind AKind, const TXMLNode& ANode)
+{
+    switch (AKind) {
     case pcRoot:
     case pcAnd:
     case pcOr:

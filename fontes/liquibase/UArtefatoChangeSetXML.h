@@ -206,6 +206,9 @@ template <> struct TGenHelper<void> {
     static TPreConditionKind GetKindFromINode(const TXMLNode& ANode);
     // A new view for a condition element; null for an operator.
     static std::unique_ptr<TPersistentViewBagBase> CreateViewBagForINode(const TXMLNode& ANode);
+    // The view of kind AKind over ANode (null for the logical kinds); a node of another kind
+    // fails with the view's "nao eh um IXML..." error.
+    static std::unique_ptr<TPersistentViewBagBase> CreateViewBag(TPreConditionKind AKind, const TXMLNode& ANode);
 };
 
 // The list of AKind children under AOwner; none when AOwner is not an operator or AKind is

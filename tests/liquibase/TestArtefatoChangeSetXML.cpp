@@ -62,35 +62,6 @@ const TKindCase KindCases[] = {
     { "sqlCheck", pcSqlCheck, 10, "TXMLSqlCheck_ViewBag", { "ExpectedResult", "Text" }, "nao eh um IXMLSqlCheck" },
 };
 
-// Builds the view of AKind on ANode directly, whatever ANode is.
-std::unique_ptr<TPersistentViewBagBase> MakeView(TPreConditionKind AKind, const TXMLNode& ANode)
-{
-    switch (AKind) {
-    case pcTableExists:
-        return std::make_unique<TXMLTableExists_ViewBag>(ANode);
-    case pcColumnExists:
-        return std::make_unique<TXMLColumnExists_ViewBag>(ANode);
-    case pcSequenceExists:
-        return std::make_unique<TXMLSequenceExists_ViewBag>(ANode);
-    case pcForeignKeyConstraintExists:
-        return std::make_unique<TXMLForeignKeyConstraintExists_ViewBag>(ANode);
-    case pcPrimaryKeyExists:
-        return std::make_unique<TXMLPrimaryKeyExists_ViewBag>(ANode);
-    case pcIndexExists:
-        return std::make_unique<TXMLIndexExists_ViewBag>(ANode);
-    case pcViewExists:
-        return std::make_unique<TXMLViewExists_ViewBag>(ANode);
-    case pcTableIsEmpty:
-        return std::make_unique<TXMLTableIsEmpty_ViewBag>(ANode);
-    case pcRowCount:
-        return std::make_unique<TXMLRowCount_ViewBag>(ANode);
-    case pcSqlCheck:
-        return std::make_unique<TXMLSqlCheck_ViewBag>(ANode);
-    default:
-        return nullptr;
-    }
-}
-
 QString MessageOf(const std::function<void()>& AAction)
 {
     try {
@@ -156,8 +127,8 @@ TEST(ChangeSetModel, AViewOnAnElementOfAnotherKindIsRefusedWithItsInterfaceName)
             continue;
         SCOPED_TRACE(c.Tag);
         const TXMLNode other = c.Kind == pcSqlCheck ? tableExists : sqlCheck;
-        EXPECT_EQ(MessageOf([&] { MakeView(c.Kind, other); }), QString::fromLatin1(c.WrongKindMessage));
-        EXPECT_EQ(MessageOf([&] { MakeView(c.Kind, root); }), QString::fromLatin1(c.WrongKindMessage));
+        EXPECT_EQ(MessageOf([&] { TGenHelper<>::CreateViewBag(c.Kind, other); }), QString::fromLatin1(c.WrongKindMessage));
+        EXPECT_EQ(MessageOf([&] { TGenHelper<>::CreateViewBag(c.Kind, root); }), QString::fromLatin1(c.WrongKindMessage));
     }
     TXMLTableExists_ViewBag view(tableExists);
     EXPECT_EQ(MessageOf([&] { view.SetNode(sqlCheck); }), u"nao eh um IXMLTableExists"_s);
