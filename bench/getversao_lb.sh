@@ -5,15 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMLOW_TESTS=OFF >/dev/null
-cmake --build build-bench --target brimlow >/dev/null
-
+source bench/common.sh
 work="$root/bench/work/getversao_lb"
-rm -rf "$work" && mkdir -p "$work"
-cp build-bench/bin/brimlow build-bench/bin/BrimlowDefaults.ini "$work/"
-printf -- '[SESSAO]\nLogonDatabase=bench\n' > "$work/Brimlow.ini"
-"$work/brimlow" -CRIACATALOGO >/dev/null
-bash bench/make_catalogue.sh "$work/bench.sqlite"
+prepare_bench_folder "$work"
 sqlite3 "$work/bench.sqlite" <<'SQL'
 UPDATE SCRSCRI
    SET LIQUIBASE_CHANGESET_XML =
@@ -29,15 +23,8 @@ floor() {
     AND CSITUSCRI = 'A' ORDER BY CIDBLOC, NORDESCRI" > /dev/null
 }
 run() { rm -rf "$work/saida"; "$work/brimlow" -GETVERSAO_LB BENCH 10.0.0 "$work/saida" >/dev/null; }
-seconds() { local s e; s=$(date +%s.%N); "$@"; e=$(date +%s.%N); echo "$e - $s" | bc -l; }
 
-floor; run  # warm the page cache
-best_floor=999; best_run=999
-for _ in 1 2 3; do
-  f=$(seconds floor); r=$(seconds run)
-  best_floor=$(echo "if ($f < $best_floor) $f else $best_floor" | bc -l)
-  best_run=$(echo "if ($r < $best_run) $r else $best_run" | bc -l)
-done
+best_of_three
 cpu=$( { /usr/bin/time -f '%U %S' "$work/brimlow" -GETVERSAO_LB BENCH 10.0.0 "$work/saida2" >/dev/null; } 2>&1 | tail -1)
 
 printf -- 'files written:      %d\n' "$(ls "$work/saida" | wc -l)"

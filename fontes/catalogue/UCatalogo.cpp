@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -28,12 +27,17 @@ void SqlConverteVersaoStrToNum(sqlite3_context* AContext, int, sqlite3_value** A
     sqlite3_result_int64(AContext, ConverteVersaoStrToNum(QString::fromUtf8(text)));
 }
 
-void RegisterCatalogueFunctions(const QSqlDatabase& ADatabase)
+sqlite3* SqliteHandle(const QSqlDatabase& ADatabase)
 {
     const QVariant handle = ADatabase.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         throw ECatalogueError(QStringLiteral("Conexão ao catálogo sem acesso ao SQLite."));
-    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+void RegisterCatalogueFunctions(const QSqlDatabase& ADatabase)
+{
+    sqlite3* db = SqliteHandle(ADatabase);
     for (const char* name : {"ConverteVersaoStrToNum", "converteversaostrtonum"}) {
         if (sqlite3_create_function(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                     SqlConverteVersaoStrToNum, nullptr, nullptr) != SQLITE_OK)
@@ -241,34 +245,55 @@ void TCatalogueQuery::SetVariable(const QString& AName, const QVariant& AValue)
     FVariables.insert(AName, AValue);
 }
 
+TCatalogueQuery::~TCatalogueQuery()
+{
+    Close();
+}
+
 void TCatalogueQuery::Open()
 {
     Close();
-    FQuery = QSqlQuery(FSession.Database());
-    FQuery.setForwardOnly(true);
+    sqlite3* db = SqliteHandle(FSession.Database());
+    const QByteArray sql = FSql.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &FStatement, nullptr) != SQLITE_OK) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(db));
+        Close();
+        throw ECatalogueError(QStringLiteral("%1: %2").arg(FName, error));
+    }
+    for (auto it = FVariables.cbegin(); it != FVariables.cend(); ++it) {
+        const int index = sqlite3_bind_parameter_index(FStatement, (QLatin1Char(':') + it.key()).toUtf8().constData());
+        if (index <= 0)
+            continue;
+        const QVariant& value = it.value();
+        if (value.isNull())
+            sqlite3_bind_null(FStatement, index);
+        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(FStatement, index, value.toLongLong());
+        else {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(FStatement, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+    }
     FColumns.clear();
-    if (!FQuery.prepare(FSql))
-        throw ECatalogueError(QStringLiteral("%1: %2").arg(FName, DescribeError(FQuery.lastError())));
-    for (auto it = FVariables.cbegin(); it != FVariables.cend(); ++it)
-        FQuery.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!FQuery.exec())
-        throw ECatalogueError(QStringLiteral("%1: %2").arg(FName, DescribeError(FQuery.lastError())));
     FActive = true;
     Next();
 }
 
 void TCatalogueQuery::Close()
 {
-    FQuery.finish();
+    sqlite3_finalize(FStatement);
+    FStatement = nullptr;
     FActive = false;
     FEof = true;
 }
 
 void TCatalogueQuery::Next()
 {
-    FEof = !FQuery.next();
-    if (FEof && FQuery.lastError().isValid())
-        throw ECatalogueError(QStringLiteral("%1: %2").arg(FName, DescribeError(FQuery.lastError())));
+    const int result = sqlite3_step(FStatement);
+    FEof = result != SQLITE_ROW;
+    if (result != SQLITE_ROW && result != SQLITE_DONE)
+        throw ECatalogueError(
+            QStringLiteral("%1: %2").arg(FName, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(FStatement)))));
 }
 
 void TCatalogueQuery::First()
@@ -280,10 +305,15 @@ int TCatalogueQuery::ColumnIndex(const QString& AColumn) const
 {
     if (const auto it = FColumns.constFind(AColumn); it != FColumns.cend())
         return it.value();
-    const int index = FQuery.record().indexOf(AColumn);
-    FColumns.insert(AColumn, index);
+    int index = -1;
+    for (int i = 0; FStatement && i < sqlite3_column_count(FStatement); ++i)
+        if (QString::fromUtf8(sqlite3_column_name(FStatement, i)).compare(AColumn, Qt::CaseInsensitive) == 0) {
+            index = i;
+            break;
+        }
     if (index < 0)
         throw ECatalogueError(QStringLiteral("%1: coluna %2 inexistente").arg(FName, AColumn));
+    FColumns.insert(AColumn, index);
     return index;
 }
 
@@ -291,17 +321,31 @@ QVariant TCatalogueQuery::Field(const QString& AColumn) const
 {
     if (FEof)
         return {};
-    return FQuery.value(ColumnIndex(AColumn));
+    const int index = ColumnIndex(AColumn);
+    switch (sqlite3_column_type(FStatement, index)) {
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qint64>(sqlite3_column_int64(FStatement, index)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(FStatement, index));
+    case SQLITE_NULL:
+        return {};
+    default:
+        return FieldAsString(AColumn);
+    }
 }
 
 QString TCatalogueQuery::FieldAsString(const QString& AColumn) const
 {
-    return Field(AColumn).toString();
+    if (FEof)
+        return {};
+    const int index = ColumnIndex(AColumn);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement, index));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(FStatement, index)) : QString();
 }
 
 qint64 TCatalogueQuery::FieldAsInteger(const QString& AColumn) const
 {
-    return Field(AColumn).toLongLong();
+    return FEof ? 0 : sqlite3_column_int64(FStatement, ColumnIndex(AColumn));
 }
 
 QDateTime TCatalogueQuery::FieldAsDate(const QString& AColumn) const

@@ -61,11 +61,15 @@ private:
     QString FConnectionName;
 };
 
-// A reading statement, named after its dataset. Rows are read forward; First re-runs the
-// statement so that a reader can rewind without the whole result being cached.
+// A reading statement, named after its dataset. Rows are read forward straight from the
+// SQLite statement (a column becomes text only when it is read); First re-runs the statement
+// so that a reader can rewind without the whole result being cached.
 class TCatalogueQuery {
 public:
     TCatalogueQuery(TCatalogueSession& ASession, const QString& AName, const QString& ASql);
+    ~TCatalogueQuery();
+    TCatalogueQuery(const TCatalogueQuery&) = delete;
+    TCatalogueQuery& operator=(const TCatalogueQuery&) = delete;
 
     const QString& Name() const { return FName; }
     void SetVariable(const QString& AName, const QVariant& AValue);
@@ -90,7 +94,7 @@ private:
     QString FName;
     QString FSql;
     QVariantMap FVariables;
-    QSqlQuery FQuery;
+    struct sqlite3_stmt* FStatement = nullptr;
     // Column positions by name, found once per opening.
     mutable QHash<QString, int> FColumns;
     bool FActive = false;

@@ -46,9 +46,10 @@ QString DateSeparator()
     return QStringLiteral("/");
 }
 
-QString FormataDDMMYYYY(const QDate& AData)
+QString FormataDDMMYYYY(const QDate& AData, const QString& ASeparador)
 {
-    const QString sep = DateSeparator();
-    return AData.toString(QStringLiteral("dd")) + sep + AData.toString(QStringLiteral("MM")) + sep
-        + AData.toString(QStringLiteral("yyyy"));
+    if (!AData.isValid())
+        return ASeparador + ASeparador;
+    const auto digitos = [](int AValor, int ALargura) { return QString::number(AValor).rightJustified(ALargura, u'0'); };
+    return digitos(AData.day(), 2) + ASeparador + digitos(AData.month(), 2) + ASeparador + digitos(AData.year(), 4);
 }

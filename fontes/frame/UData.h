@@ -15,5 +15,6 @@ QString FormataDataHora(const QDateTime& AData);
 // The locale's date separator: that of its short date format when it is "/", "." or "-",
 // else "/".
 QString DateSeparator();
-// Day and month with two digits and the four-digit year, joined by the locale's separator.
-QString FormataDDMMYYYY(const QDate& AData);
+// Day and month with two digits and the four-digit year, joined by the separator (by
+// default the locale's).
+QString FormataDDMMYYYY(const QDate& AData, const QString& ASeparador = DateSeparator());

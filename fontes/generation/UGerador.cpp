@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -142,16 +144,44 @@ void TGeradorScript::CheckInitialized() const
 
 QString TGeradorScript::ExpandeMacros(const QString& AScript, bool AIncluiReq) const
 {
-    if (!AScript.contains(u"%_"_s))
+    const qsizetype first = AScript.indexOf(u"%_"_s);
+    if (first < 0)
         return AScript;
+    static const QString nomes[] = {u"%_VERSAO_%"_s, u"%_VERSAO_UNDER_%"_s, u"%_VERSAO_REQ_%"_s, u"%_PROJETO_%"_s,
+                                    u"%_DATA_%"_s};
+    QString valores[5];
+    bool calculados[5] = {};
+    // Computed once per call: every "%_DATA_%" of a text gets the same time.
+    const auto valor = [&](int i) -> const QString& {
+        if (!calculados[i]) {
+            valores[i] = i == 0 ? FCIDVERS
+                : i == 1        ? QString(FCIDVERS).replace(u'.', u'_')
+                : i == 2        ? FVersaoReq
+                : i == 3        ? FCIDPROJ
+                                : FormataDataHora(Agora());
+            calculados[i] = true;
+        }
+        return valores[i];
+    };
+
+    bool presentes[5] = {};
+    for (qsizetype p = first; p >= 0; p = AScript.indexOf(u"%_"_s, p + 1))
+        for (int i = 0; i < 5; ++i)
+            presentes[i] = presentes[i] || QStringView(AScript).mid(p).startsWith(nomes[i]);
+    // Replacing only the macros the text holds gives the same text unless a value could form
+    // a macro with what surrounds it (empty, holding "%", or part of a macro's name): then
+    // every macro is looked for in turn.
+    bool exato = true;
+    for (int i = 0; i < 5; ++i)
+        if (presentes[i] && (i != 2 || AIncluiReq)) {
+            const QString& v = valor(i);
+            exato = exato && !v.isEmpty() && !v.contains(u'%')
+                && std::none_of(std::begin(nomes), std::end(nomes), [&](const QString& n) { return n.contains(v); });
+        }
     QString result = AScript;
-    result.replace(u"%_VERSAO_%"_s, FCIDVERS);
-    result.replace(u"%_VERSAO_UNDER_%"_s, QString(FCIDVERS).replace(u'.', u'_'));
-    if (AIncluiReq)
-        result.replace(u"%_VERSAO_REQ_%"_s, FVersaoReq);
-    result.replace(u"%_PROJETO_%"_s, FCIDPROJ);
-    if (result.contains(u"%_DATA_%"_s))
-        result.replace(u"%_DATA_%"_s, FormataDataHora(Agora()));
+    for (int i = 0; i < 5; ++i)
+        if ((i != 2 || AIncluiReq) && (presentes[i] || (!exato && result.contains(nomes[i]))))
+            result.replace(nomes[i], valor(i));
     return result;
 }
 
@@ -262,6 +292,7 @@ void TGeradorScript::DoGeraScript()
             AdicionaScript(outputscriptFile, cntScrUsua, line, 0);
 
         qint64 blocoAtual = 0;
+        const QString separador = DateSeparator();
         TCatalogueQuery& scripts = *ODSGeraScripts;
         for (; !scripts.Eof(); scripts.Next()) {
             const qint64 novoBloco = scripts.FieldAsInteger(u"CIDBLOC"_s);
@@ -277,7 +308,7 @@ void TGeradorScript::DoGeraScript()
             if (!(atendimento == 0 && tarefa == 0 && usuario == u"ADMIN"_s))
                 AdicionaScript(outputscriptFile, cntScrUsua,
                                u"---- Demanda: %1/Chamado: %2/Resp: %3/Data: %4"_s.arg(atendimento).arg(tarefa).arg(
-                                   usuario, FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s))),
+                                   usuario, FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s), separador)),
                                0);
             AdicionaScript(outputscriptFile, cntScrUsua, scripts.FieldAsString(u"CSCRISCRI"_s),
                            static_cast<int>(scripts.FieldAsInteger(u"CIDTIPS"_s)));

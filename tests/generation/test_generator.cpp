@@ -154,6 +154,12 @@ TEST_F(GeneratorTest, ReplaceMacrosExpandsTheFiveMacrosCaseSensitively)
 
     FCatalogue.AddVersion("ERP", "2.0");
     EXPECT_EQ(Gerador("ERP", "2.0")->ReplaceMacros("[%_VERSAO_REQ_%]"), "[]");
+    // Each macro works on the result of the one before: a value may complete a later macro.
+    EXPECT_EQ(Gerador("ERP", "2.0")->ReplaceMacros("%_PROJETO%_VERSAO_REQ_%_%"), "ERP");
+    FCatalogue.AddProject("DATA");
+    FCatalogue.AddVersion("DATA", "1.0");
+    EXPECT_EQ(Gerador("DATA", "1.0")->ReplaceMacros("%_%_PROJETO_%_% %_PROJETO_%_VERSAO_%"),
+              "01/07/2024 08:09:10 %_PROJETO_1.0");
 }
 
 TEST_F(GeneratorTest, DecodeComandoScriptTakesTheFirstTagsIgnoringCase)
