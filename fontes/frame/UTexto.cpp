@@ -131,6 +131,10 @@ void TArquivoTexto::Add(const QString& AEntry)
         AddThroughLines(AEntry);
         return;
     }
+    if (QtPrivate::isAscii(QStringView(AEntry))) {
+        AddAscii(AEntry);
+        return;
+    }
     // One pass over the entry: ASCII is copied as it stands, line breaks become CR LF, and
     // only runs of other characters go through the converter.
     const auto plain = [](char16_t c) { return c < 0x80 && c != 0x1a; };
@@ -177,6 +181,37 @@ void TArquivoTexto::Add(const QString& AEntry)
     data[out++] = '\r';
     data[out++] = '\n';
     FBytes.resize(out);
+}
+
+void TArquivoTexto::AddAscii(const QString& AEntry)
+{
+    // Most script text is ASCII with CR LF breaks already: converted at once, and rewritten
+    // only when a break is a lone CR or LF.
+    const qsizetype start = FBytes.size();
+    const QByteArray bytes = AEntry.toLatin1();
+    const char* begin = bytes.constData();
+    const char* end = begin + bytes.size();
+    bool soltas = false;
+    for (const char* p = begin; !soltas && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+        soltas = p == begin || p[-1] != '\r';
+    for (const char* p = begin; !soltas && (p = static_cast<const char*>(std::memchr(p, '\r', end - p))); ++p)
+        soltas = p + 1 == end || p[1] != '\n';
+    if (soltas) {
+        Reserve(start + 2 * bytes.size() + 2);
+        for (const char* p = begin; p < end; ++p) {
+            if (*p == '\r' || *p == '\n') {
+                if (*p == '\r' && p + 1 < end && p[1] == '\n')
+                    ++p;
+                FBytes.append("\r\n", 2);
+            } else {
+                FBytes.append(*p);
+            }
+        }
+    } else {
+        Reserve(start + bytes.size() + 2);
+        FBytes.append(bytes);
+    }
+    FBytes.append("\r\n", 2);
 }
 
 void TArquivoTexto::Reserve(qsizetype ASize)

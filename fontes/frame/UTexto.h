@@ -32,6 +32,7 @@ public:
     void SaveToFile(const QString& AFileName) const;
 
 private:
+    void AddAscii(const QString& AEntry);
     void Reserve(qsizetype ASize);
     void AddThroughLines(const QString& AEntry);
     void AddLine(QStringView ALine);

@@ -144,7 +144,15 @@ void TGeradorScript::CheckInitialized() const
 
 QString TGeradorScript::ExpandeMacros(const QString& AScript, bool AIncluiReq) const
 {
-    const qsizetype first = AScript.indexOf(u"%_"_s);
+    // Where "%_" stands, found through the "%" characters: a single character is searched
+    // for much faster than a text.
+    const auto proximo = [&AScript](qsizetype ADe) {
+        for (qsizetype p = AScript.indexOf(u'%', ADe); p >= 0; p = AScript.indexOf(u'%', p + 1))
+            if (p + 1 < AScript.size() && AScript[p + 1] == u'_')
+                return p;
+        return qsizetype(-1);
+    };
+    const qsizetype first = proximo(0);
     if (first < 0)
         return AScript;
     static const QString nomes[] = {u"%_VERSAO_%"_s, u"%_VERSAO_UNDER_%"_s, u"%_VERSAO_REQ_%"_s, u"%_PROJETO_%"_s,
@@ -165,7 +173,7 @@ QString TGeradorScript::ExpandeMacros(const QString& AScript, bool AIncluiReq) c
     };
 
     bool presentes[5] = {};
-    for (qsizetype p = first; p >= 0; p = AScript.indexOf(u"%_"_s, p + 1))
+    for (qsizetype p = first; p >= 0; p = proximo(p + 1))
         for (int i = 0; i < 5; ++i)
             presentes[i] = presentes[i] || QStringView(AScript).mid(p).startsWith(nomes[i]);
     // Replacing only the macros the text holds gives the same text unless a value could form
