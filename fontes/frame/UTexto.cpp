@@ -183,6 +183,19 @@ void TArquivoTexto::Add(const QString& AEntry)
     FBytes.resize(out);
 }
 
+void TArquivoTexto::AddLines(const QString& AText)
+{
+    // The same bytes as adding every line of SplitLines(AText): only a final break goes.
+    qsizetype size = AText.size();
+    if (size == 0)
+        return;
+    if (AText.endsWith(QLatin1Char('\n')))
+        size -= AText.endsWith(QLatin1String("\r\n")) ? 2 : 1;
+    else if (AText.endsWith(QLatin1Char('\r')))
+        size -= 1;
+    Add(size == AText.size() ? AText : AText.left(size));
+}
+
 void TArquivoTexto::AddAscii(const QString& AEntry)
 {
     // Most script text is ASCII with CR LF breaks already: converted at once, and rewritten

@@ -25,6 +25,8 @@ public:
 
     // Adds one entry followed by a line end; line breaks inside it (CR, LF or both) become CR LF.
     void Add(const QString& AEntry);
+    // Adds the lines of a text (as SplitLines gives them), each followed by a line end.
+    void AddLines(const QString& AText);
     void Clear() { FBytes.clear(); }
     bool IsEmpty() const { return FBytes.isEmpty(); }
     const QByteArray& Bytes() const { return FBytes; }

@@ -267,8 +267,7 @@ void TGeradorScript::AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, co
         ++ACntScrUsua;
         const QString nomeObjCompilar = QString::asprintf("scrpatch%03d.pdc", ACntScrUsua);
         TArquivoTexto userScript(FCodePage);
-        for (const QString& line : SplitLines(AScript))
-            userScript.Add(line);
+        userScript.AddLines(AScript);
         userScript.SaveToFile(OutputFile(nomeObjCompilar));
         AOutput.Add(u"PROMPT Compilando: "_s + nomeObjCompilar + u';');
         AScript = u'@' + nomeObjCompilar + u';';

@@ -370,7 +370,6 @@ void TGeradorLiquibase::GeraRevisoes(TCatalogueSession& ASession, const QString&
     // changelog namespace, as the schema requires.
     RemoveEmptyMarks(master.Node());
     TArquivoTexto masterFile;
-    for (const QString& line : SplitLines(master.XML()))
-        masterFile.Add(line);
+    masterFile.AddLines(master.XML());
     masterFile.SaveToFile(base + u"changeLogNew.xml"_s);
 }

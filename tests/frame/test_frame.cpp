@@ -136,6 +136,18 @@ TEST(TextFile, AnUnknownCodePageIsAClearError)
     }
 }
 
+TEST(TextFile, AddLinesWritesTheLinesOfSplitLines)
+{
+    for (const char* text : {"", "a", "a\n", "a\r\n", "a\r", "\n", "\r\n\r\n", "a\n\nb\n", "a\rb\r\nc", "ção\nx\r"}) {
+        TArquivoTexto linhas(QStringLiteral("windows-1252"));
+        for (const QString& line : SplitLines(QString::fromUtf8(text)))
+            linhas.Add(line);
+        TArquivoTexto texto(QStringLiteral("windows-1252"));
+        texto.AddLines(QString::fromUtf8(text));
+        EXPECT_EQ(texto.Bytes(), linhas.Bytes()) << text;
+    }
+}
+
 TEST(TextFile, SplitLinesDropsOnlyAFinalBreak)
 {
     EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), QStringList({"a", "b", "c", "d"}));
