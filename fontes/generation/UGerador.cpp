@@ -56,26 +56,6 @@ QString DobraAspas(QString AText)
     return AText.replace(u'\'', u"''"_s);
 }
 
-// The object files the scripts will check out, in order (as AdicionaScript finds them); the
-// query is left on its first row.
-QStringList NomesObjetos(TCatalogueQuery& AScripts, const TGeradorScript& AGerador)
-{
-    QStringList nomes;
-    for (; !AScripts.Eof(); AScripts.Next()) {
-        const qint64 tipo = AScripts.FieldAsInteger(u"CIDTIPS"_s);
-        if (tipo != 4 && tipo != 6)
-            continue;
-        QString script = AGerador.ReplaceMacros(AScripts.FieldAsString(u"CSCRISCRI"_s));
-        QString nome = script;
-        if (script.startsWith(u'#'))
-            TGeradorScript::DecodeComandoScript(script, nome);
-        if (!nome.isEmpty())
-            nomes << nome;
-    }
-    AScripts.First();
-    return nomes;
-}
-
 } // namespace
 
 TGeradorScript::TGeradorScript()
@@ -210,6 +190,23 @@ void TGeradorScript::LoadSVNInfo()
                                                              C_INITIALIZE_REPO);
 }
 
+void TGeradorScript::AntecipaObjetos(const std::function<QString(const QString&)>& ANomeDoScript)
+{
+    if (!LRepository->PrefetchesFiles())
+        return;
+    QStringList nomes;
+    TCatalogueQuery& scripts = *ODSGeraScripts;
+    for (; !scripts.Eof(); scripts.Next()) {
+        const qint64 tipo = scripts.FieldAsInteger(u"CIDTIPS"_s);
+        if (tipo != 4 && tipo != 6)
+            continue;
+        if (const QString nome = ANomeDoScript(scripts.FieldAsString(u"CSCRISCRI"_s)); !nome.isEmpty())
+            nomes << nome;
+    }
+    scripts.First();
+    LRepository->PrefetchFiles(nomes);
+}
+
 void TGeradorScript::UnloadSVNInfo()
 {
     LRepository.reset();
@@ -283,8 +280,13 @@ void TGeradorScript::DoGeraScript()
     const QString fileName = OutputFile(u"Script_%1.pdc"_s.arg(FCIDVERS));
     TArquivoTexto outputscriptFile(FCodePage);
     LoadSVNInfo();
-    if (LRepository->PrefetchesFiles())
-        LRepository->PrefetchFiles(NomesObjetos(*ODSGeraScripts, *this));
+    AntecipaObjetos([this](const QString& AScript) {
+        QString script = ReplaceMacros(AScript);
+        QString nome = script;
+        if (script.startsWith(u'#'))
+            DecodeComandoScript(script, nome);
+        return nome;
+    });
 
     const auto finaliza = [&] {
         ODSGeraScripts->Close();

@@ -5,6 +5,7 @@
 #include "repositories/UArtefatosRepository.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TArquivoTexto;
@@ -44,6 +45,10 @@ public:
     void CheckInitialized() const;
     QString ReplaceMacros(const QString& AScript) const;
     void LoadSVNInfo();
+    // Names the version's object files, in script order, to a repository that fetches ahead;
+    // ANomeDoScript gives the name a script's text checks out (empty: none). The scripts
+    // query is left on its first row.
+    void AntecipaObjetos(const std::function<QString(const QString&)>& ANomeDoScript);
     void UnloadSVNInfo();
     // Checks a file out of the version's repository into the output folder.
     bool CheckoutFile(QString& AFileName);

@@ -76,20 +76,6 @@ QString DecodeFile(const QByteArray& ABytes, const QString& ACodePage)
     return QStringDecoder(ACodePage.toLatin1().constData()).decode(ABytes);
 }
 
-// The file references of the object scripts from the current row on, in order; the dataset is
-// rewound afterwards.
-QStringList NomesObjetos(TCatalogueQuery& AScripts)
-{
-    QStringList nomes;
-    for (; !AScripts.Eof(); AScripts.Next()) {
-        const qint64 tipo = AScripts.FieldAsInteger(u"CIDTIPS"_s);
-        if (tipo == 4 || tipo == 6)
-            nomes << AScripts.FieldAsString(u"CSCRISCRI"_s);
-    }
-    AScripts.First();
-    return nomes;
-}
-
 } // namespace
 
 void TGeradorLiquibase::ConcatTextIFTrue(
@@ -148,8 +134,8 @@ void TGeradorLiquibase::InitData()
     xmlfileName = OutputFile(u"Script_"_s + FCIDVERS + u".xml"_s);
     cntScrUsua = 0;
     LoadSVNInfo();
-    if (LRepository->PrefetchesFiles())
-        LRepository->PrefetchFiles(NomesObjetos(*ODSGeraScripts));
+    // The writer checks out each object script's text as it stands.
+    AntecipaObjetos([](const QString& AScript) { return AScript; });
 }
 
 void TGeradorLiquibase::CreateAndBuildHeader()
