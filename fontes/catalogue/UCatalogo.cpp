@@ -2,6 +2,7 @@
 
 #include "frame/UAmbiente.h"
 #include "frame/UErros.h"
+#include "frame/UMainIni.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -90,6 +91,15 @@ QDateTime CatalogueTextToDate(const QString& AText)
 QString CatalogueDateToText(const QDateTime& ADate)
 {
     return ADate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool CarregaSessao(TCatalogueSession& ASession)
+{
+    const TLogonSettings logon = LeLogon();
+    ASession.LogonDatabase = logon.LogonDatabase;
+    ASession.LogonUsername = logon.LogonUsername;
+    ASession.LogonPassword = logon.LogonPassword;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

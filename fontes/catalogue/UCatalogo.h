@@ -61,6 +61,9 @@ private:
     QString FConnectionName;
 };
 
+// Loads the logon settings into the session without logging on; always returns true.
+bool CarregaSessao(TCatalogueSession& ASession);
+
 // A reading statement, named after its dataset. Rows are read forward straight from the
 // SQLite statement (a column becomes text only when it is read); First re-runs the statement
 // so that a reader can rewind without the whole result being cached.

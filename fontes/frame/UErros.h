@@ -32,3 +32,35 @@ BRIMLOW_ERROR_KIND(EFileError)
 BRIMLOW_ERROR_KIND(EAbortError)
 // An operation the user cancelled; unwinds silently to the command that started it.
 BRIMLOW_ERROR_KIND(EAbort)
+
+// A console run ending at once with a fatal status, its message already written. Not an
+// EBrimlowError, so that no handler of errors takes it for one: it unwinds to main, running
+// every destructor on the way, and nothing a writer would save at its end is saved.
+class EConsoleExit : public std::exception {
+public:
+    explicit EConsoleExit(int AStatus) : FStatus(AStatus) {}
+    int Status() const { return FStatus; }
+    const char* what() const noexcept override { return "console run ended with a fatal status"; }
+
+private:
+    int FStatus;
+};
+
+// Runs AWork, then ASalva, which saves what AWork gathered. ASalva runs after an error too, so
+// that an interrupted run leaves what it had; the first error is the one reported. A fatal
+// console status saves nothing.
+template <class TWork, class TSalva> void ExecutaESalva(TWork&& AWork, TSalva&& ASalva)
+{
+    try {
+        AWork();
+    } catch (const EConsoleExit&) {
+        throw;
+    } catch (...) {
+        try {
+            ASalva();
+        } catch (...) {
+        }
+        throw;
+    }
+    ASalva();
+}

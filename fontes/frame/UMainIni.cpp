@@ -1,6 +1,5 @@
 #include "frame/UMainIni.h"
 
-#include "catalogue/UCatalogo.h"
 #include "frame/UAmbiente.h"
 
 #include <QDir>
@@ -42,23 +41,20 @@ QString LeConfiguracao(const QString& ASecao, const QString& AChave, const QStri
     return IniValue(file, ASecao, AChave, ADefault);
 }
 
-bool CarregaSessao(TCatalogueSession& ASession)
+TLogonSettings LeLogon()
 {
-    ASession.LogonDatabase.clear();
     const QString file = SettingsFile();
     if (!file.isEmpty()) {
-        ASession.LogonDatabase = IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonDatabase"), {});
-        ASession.LogonUsername = IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonUsername"), {});
-        ASession.LogonPassword = IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonPassword"), {});
-        if (!ASession.LogonDatabase.isEmpty())
-            return true;
+        TLogonSettings logon{IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonDatabase"), {}),
+                             IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonUsername"), {}),
+                             IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonPassword"), {})};
+        if (!logon.LogonDatabase.isEmpty())
+            return logon;
     }
     // The built-in password is a setting shipped beside the executable, not part of the program.
-    ASession.LogonDatabase = QStringLiteral("PRODUCAO");
-    ASession.LogonUsername = QStringLiteral("BRIMLOW");
-    ASession.LogonPassword = IniValue(QDir(ExecutableFolder()).filePath(QStringLiteral("BrimlowDefaults.ini")),
-                                      QStringLiteral("SESSAO"), QStringLiteral("LogonPassword"), {});
-    return true;
+    return {QStringLiteral("PRODUCAO"), QStringLiteral("BRIMLOW"),
+            IniValue(QDir(ExecutableFolder()).filePath(QStringLiteral("BrimlowDefaults.ini")), QStringLiteral("SESSAO"),
+                     QStringLiteral("LogonPassword"), {})};
 }
 
 QString OutputCodePage()

@@ -4,7 +4,7 @@
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 #include "frame/UTexto.h"
-#include "generation/UConsole.h"
+#include "frame/UConsole.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -294,7 +294,7 @@ void TGeradorScript::DoGeraScript()
             outputscriptFile.SaveToFile(fileName);
         UnloadSVNInfo();
     };
-    try {
+    const auto gera = [&] {
         for (const QString& line : {C_HIFENS, u"---** Gerado por Brimlow "_s, u"---** Projeto: %_PROJETO_%"_s,
                                     u"---** Versão.: %_VERSAO_%"_s, u"---** Data...: %_DATA_%"_s, C_HIFENS,
                                     u"WHENEVER SQLERROR EXIT;"_s, u"SET AUTOPRINT OFF;"_s})
@@ -323,15 +323,8 @@ void TGeradorScript::DoGeraScript()
                            static_cast<int>(scripts.FieldAsInteger(u"CIDTIPS"_s)));
         }
         GeraScriptChangeLog();
-    } catch (...) {
-        try {
-            finaliza();
-        } catch (...) {
-            // The first failure is the one worth reporting.
-        }
-        throw;
-    }
-    finaliza();
+    };
+    ExecutaESalva(gera, finaliza);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -343,7 +336,7 @@ void TGeradorScript::GeraScriptChangeLog()
     const QString fileName = OutputFile(u"Changelogs_%1.pdc"_s.arg(FCIDVERS));
     TArquivoTexto ChangeLogFile(FCodePage);
     const auto ParseCL = [this](const QString& AChangeLog) { return ExpandeMacros(AChangeLog, false); };
-    try {
+    ExecutaESalva([&] {
         for (const QString& line : InicioScrChangeLog)
             ChangeLogFile.Add(ParseCL(line));
         ChangeLogFile.Add(QString());
@@ -380,11 +373,7 @@ void TGeradorScript::GeraScriptChangeLog()
         ChangeLogFile.Add(u"  COMMIT;"_s);
         ChangeLogFile.Add(u"END;"_s);
         ChangeLogFile.Add(u"/"_s);
-    } catch (...) {
-        ChangeLogFile.SaveToFile(fileName);
-        throw;
-    }
-    ChangeLogFile.SaveToFile(fileName);
+    }, [&] { ChangeLogFile.SaveToFile(fileName); });
 }
 
 void TGeradorScript::DoGeraChangeLog()
@@ -408,18 +397,14 @@ void TGeradorScript::GeraChl(const QString& ALang)
         for (qsizetype i = 0; i < lines.size(); ++i)
             ChangeLogFile.Add(i == 0 ? u"- %1: %2"_s.arg(ATipoChangeLog, lines[i]) : u"       "_s + lines[i]);
     };
-    try {
+    ExecutaESalva([&] {
         entries.First();
         AdicionaChangeLog(u"Version %_VERSAO_%"_s, {});
         AdicionaChangeLog({}, {});
         const QString coluna = ALang == u"pt"_s ? u"CCOMECHGL"_s : u"CCMESCHGL"_s;
         for (; !entries.Eof(); entries.Next())
             AdicionaChangeLog(entries.FieldAsString(coluna), entries.FieldAsString(u"TipoCHGL"_s));
-    } catch (...) {
-        ChangeLogFile.SaveToFile(fileName);
-        throw;
-    }
-    ChangeLogFile.SaveToFile(fileName);
+    }, [&] { ChangeLogFile.SaveToFile(fileName); });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -68,8 +68,6 @@ public:
                            const QString& ADestfolder);
     static void GeraChangeLog(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
                               const QString& ADestfolder);
-    // The console entry: runs the command the program arguments name.
-    static void GeraPorCmdLine();
 
     const QString& CIDPROJ() const { return FCIDPROJ; }
     const QString& CIDVERS() const { return FCIDVERS; }

@@ -2,7 +2,7 @@
 
 #include "frame/UData.h"
 #include "frame/UErros.h"
-#include "generation/UConsole.h"
+#include "frame/UConsole.h"
 #include "liquibase/USqlPlusSplitter.h"
 
 #include <QDir>
@@ -109,24 +109,18 @@ void TGeradorLiquibase::DoGeraScript()
 {
     CheckInitialized();
     QString outXML;
-    try {
-        InitData();
-        CreateAndBuildHeader();
-        AddChangeSets();
-        outXML = FinalText();
-    } catch (...) {
-        UnloadSVNInfo();
-        // What was gathered is saved even after a failure; the first failure is the one
-        // worth reporting.
-        try {
+    ExecutaESalva(
+        [&] {
+            InitData();
+            CreateAndBuildHeader();
+            AddChangeSets();
+            outXML = FinalText();
+        },
+        [&] {
+            UnloadSVNInfo();
             if (!xmlfileName.isEmpty())
                 CreateFileFromStr(outXML, xmlfileName, false);
-        } catch (...) {
-        }
-        throw;
-    }
-    UnloadSVNInfo();
-    CreateFileFromStr(outXML, xmlfileName, false);
+        });
 }
 
 void TGeradorLiquibase::InitData()

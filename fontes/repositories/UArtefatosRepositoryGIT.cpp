@@ -3,7 +3,7 @@
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 #include "frame/UTexto.h"
-#include "generation/UConsole.h"
+#include "frame/UConsole.h"
 #include "repositories/UHtmlTools.h"
 #include "repositories/UJsonTools.h"
 

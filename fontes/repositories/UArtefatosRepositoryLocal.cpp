@@ -2,7 +2,7 @@
 
 #include "frame/UErros.h"
 #include "frame/UTexto.h"
-#include "generation/UConsole.h"
+#include "frame/UConsole.h"
 
 #include <QDir>
 #include <QFile>

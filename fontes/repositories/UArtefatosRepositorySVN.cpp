@@ -1,7 +1,7 @@
 #include "repositories/UArtefatosRepositorySVN.h"
 
 #include "frame/UMainIni.h"
-#include "generation/UConsole.h"
+#include "frame/UConsole.h"
 #include "repositories/UHtmlTools.h"
 #include "repositories/UHttpClient.h"
 

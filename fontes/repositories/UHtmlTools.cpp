@@ -2,8 +2,8 @@
 
 #include "frame/UAmbiente.h"
 #include "frame/UErros.h"
-#include "generation/UConsole.h"
-#include "generation/UPergunta.h"
+#include "frame/UConsole.h"
+#include "frame/UPergunta.h"
 #include "repositories/UHttpClient.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ui/UWindowMode.h"
 
 #include "frame/UErros.h"
-#include "generation/UPergunta.h"
+#include "frame/UPergunta.h"
 #include "ui/UDialogos.h"
 #include "ui/umain.h"
 

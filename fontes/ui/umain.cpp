@@ -1,7 +1,7 @@
 #include "ui/umain.h"
 
 #include "catalogue/UManutencao.h"
-#include "frame/ULog.h"
+#include "ui/ULog.h"
 #include "frame/UMainIni.h"
 #include "generation/UGerador.h"
 #include "ui/UArtefatos.h"

@@ -28,10 +28,8 @@ protected:
     };
     TLogon Load()
     {
-        TCatalogueSession session;
-        session.LogonUsername = "antes";
-        EXPECT_TRUE(CarregaSessao(session));
-        return {session.LogonDatabase, session.LogonUsername, session.LogonPassword};
+        const TLogonSettings logon = LeLogon();
+        return {logon.LogonDatabase, logon.LogonUsername, logon.LogonPassword};
     }
     QTemporaryDir FDir;
 };

@@ -2,7 +2,7 @@
 #include "FakeBitbucket.h"
 
 #include "frame/UErros.h"
-#include "generation/UConsole.h"
+#include "frame/UConsole.h"
 #include "repositories/UArtefatosRepositoryGIT.h"
 #include "repositories/UJsonTools.h"
 #include "support/TestSupport.h"

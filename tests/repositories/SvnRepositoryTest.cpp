@@ -3,7 +3,7 @@
 #include "SvnServer.h"
 
 #include "frame/UErros.h"
-#include "generation/UPergunta.h"
+#include "frame/UPergunta.h"
 #include "repositories/UArtefatosRepositorySVN.h"
 #include "repositories/UHtmlTools.h"
 #include "repositories/UHttpClient.h"

@@ -1,5 +1,5 @@
 // The dialog in which the text of a new change-log entry is typed.
-#include "frame/ULog.h"
+#include "ui/ULog.h"
 #include "ui/UDialogos.h"
 
 #include <QPlainTextEdit>

@@ -1,12 +1,10 @@
 // The program's entry: banner, then console mode (any argument) or window mode.
-#include "frame/UErros.h"
-#include "generation/UConsole.h"
-#include "generation/UGerador.h"
+#include "console/UComandos.h"
+#include "frame/UConsole.h"
 #include "ui/UWindowMode.h"
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <exception>
 
 namespace {
 
@@ -31,17 +29,7 @@ int RunConsoleMode(int& argc, char** argv)
 {
     const QCoreApplication app(argc, argv);
     WriteLine("Starting in console mode");
-    try {
-        TGeradorScript::GeraPorCmdLine();
-    } catch (const EBrimlowError& e) {
-        std::fprintf(stderr, "%s: %s\n", e.Kind(), e.Message().toUtf8().constData());
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Exception: %s\n", e.what());
-        return 1;
-    }
-    WriteLine("done.");
-    return 0;
+    return GeraPorCmdLine(ProgramArguments());
 }
 
 } // namespace

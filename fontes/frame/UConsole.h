@@ -16,9 +16,9 @@ const QStringList& ProgramArguments();
 bool IsConsoleMode();
 // Reports progress: to the installed reader, then (console mode) to standard output.
 void WriteConsole(const QString& S, bool BreakLine);
-// Fatal error. Console mode: the message as one line on standard output, then the process
-// ends at once with AErrorCode (nothing the callers would save later is written). Window
-// mode: raises EAbortError carrying the message.
+// Fatal error. Console mode: the message as one line on standard output, then EConsoleExit
+// carrying AErrorCode, which ends the run with that status (nothing the callers would save
+// later is written). Window mode: raises EAbortError carrying the message.
 [[noreturn]] void WriteErrorAndAbort(const QString& AError, int AErrorCode);
 // Installs the reader, replacing any; an empty callable removes it.
 void SetConsoleReader(TConsoleCallBack AConsoleCallBack);

@@ -1,4 +1,4 @@
-#include "generation/UPergunta.h"
+#include "frame/UPergunta.h"
 
 namespace {
 TPerguntador LPerguntador;

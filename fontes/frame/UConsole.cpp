@@ -1,9 +1,8 @@
-#include "generation/UConsole.h"
+#include "frame/UConsole.h"
 
 #include "frame/UErros.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 QStringList LProgramArguments;
@@ -47,8 +46,7 @@ void WriteErrorAndAbort(const QString& AError, int AErrorCode)
         throw EAbortError(AError);
     WriteStdout(AError + QLatin1Char('\n'));
     std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(AErrorCode);
+    throw EConsoleExit(AErrorCode);
 }
 
 void SetConsoleReader(TConsoleCallBack AConsoleCallBack)

@@ -1,4 +1,4 @@
-#include "frame/ULog.h"
+#include "ui/ULog.h"
 
 #include "ui/UDialogos.h"
 #include "ui/UEditorTexto.h"
