@@ -1,61 +1,24 @@
 #include "catalogue/UCatalogo.h"
 
+#include "catalogue/UConexaoSqlite.h"
+#include "catalogue/UCursor.h"
 #include "frame/UAmbiente.h"
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 
 #include <QAtomicInteger>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSqlDriver>
-#include <QSqlError>
-
-#include <sqlite3.h>
+#include <QSqlDatabase>
 
 namespace {
-
 QAtomicInteger<int> LConnectionCounter;
-
-void SqlConverteVersaoStrToNum(sqlite3_context* AContext, int, sqlite3_value** AArgs)
-{
-    if (sqlite3_value_type(AArgs[0]) == SQLITE_NULL) {
-        sqlite3_result_null(AContext);
-        return;
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(AArgs[0]));
-    sqlite3_result_int64(AContext, ConverteVersaoStrToNum(QString::fromUtf8(text)));
-}
-
-sqlite3* SqliteHandle(const QSqlDatabase& ADatabase)
-{
-    const QVariant handle = ADatabase.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw ECatalogueError(QStringLiteral("Conexão ao catálogo sem acesso ao SQLite."));
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
-void RegisterCatalogueFunctions(const QSqlDatabase& ADatabase)
-{
-    sqlite3* db = SqliteHandle(ADatabase);
-    for (const char* name : {"ConverteVersaoStrToNum", "converteversaostrtonum"}) {
-        if (sqlite3_create_function(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                    SqlConverteVersaoStrToNum, nullptr, nullptr) != SQLITE_OK)
-            throw ECatalogueError(QStringLiteral("Não foi possível registrar a função %1 no catálogo.")
-                                      .arg(QString::fromLatin1(name)));
-    }
-}
-
-QString DescribeError(const QSqlError& AError)
-{
-    QString text = AError.databaseText();
-    if (text.isEmpty())
-        text = AError.text();
-    return text;
-}
-
 } // namespace
+
+QString TextoErroCatalogo(const QString& ANome, const QString& AMensagem)
+{
+    return ANome.isEmpty() ? AMensagem : QStringLiteral("%1: %2").arg(ANome, AMensagem);
+}
 
 qint64 ConverteVersaoStrToNum(const QString& AVersao)
 {
@@ -140,74 +103,39 @@ void TCatalogueSession::Open(bool ACreate)
     const QString file = CatalogueFile();
     if (file.isEmpty())
         throw ECatalogueError(QStringLiteral("Nenhum catálogo configurado (LogonDatabase vazio)."));
-    const bool exists = QFileInfo::exists(file);
-    if (ACreate && exists)
-        throw ECatalogueError(QStringLiteral("O catálogo %1 já existe; nada foi alterado.").arg(file));
-    if (!ACreate && !exists)
-        throw ECatalogueError(QStringLiteral("O catálogo %1 não existe. Crie-o com -CRIACATALOGO.").arg(file));
-
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open()) {
-            const QString reason = DescribeError(db.lastError());
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(FConnectionName);
-            throw ECatalogueError(QStringLiteral("Não foi possível abrir o catálogo %1: %2").arg(file, reason));
-        }
-    }
-    try {
-        RegisterCatalogueFunctions(Database());
-        Execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-        if (ACreate) {
-            InTransaction([this] {
-                for (const QString& statement : Dialect().CriaCatalogo)
-                    Execute(statement);
-            });
-            return;
-        }
-        QSqlQuery tables(Database());
-        if (!tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-            throw ECatalogueError(DescribeError(tables.lastError()));
-        QStringList found;
-        while (tables.next())
-            found << tables.value(0).toString().toUpper();
-        for (const QString& table : Dialect().TabelasCatalogo)
-            if (!found.contains(table))
-                throw ECatalogueError(QStringLiteral("falta a tabela %1").arg(table));
-    } catch (const EBrimlowError& e) {
-        LogOff();
-        if (ACreate)
-            QFile::remove(file);
-        throw ECatalogueError(QStringLiteral("O arquivo %1 não é um catálogo do Brimlow: %2").arg(file, e.Message()));
-    }
+    FConexao = AbreConexaoSqlite(file, FConnectionName, ACreate);
 }
 
 void TCatalogueSession::LogOff()
 {
-    if (!QSqlDatabase::contains(FConnectionName))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(FConnectionName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(FConnectionName);
+    FConexao.reset();
 }
 
 bool TCatalogueSession::Connected() const
 {
-    return QSqlDatabase::contains(FConnectionName) && Database().isOpen();
+    return FConexao != nullptr;
+}
+
+TConexaoCatalogo& TCatalogueSession::Conexao() const
+{
+    if (!FConexao)
+        throw ECatalogueError(QStringLiteral("Sessão sem conexão ao catálogo."));
+    return *FConexao;
 }
 
 QString TCatalogueSession::ServerVersion() const
 {
-    return QStringLiteral("SQLite %1").arg(QString::fromLatin1(sqlite3_libversion()));
+    return Conexao().ServerVersion();
 }
 
 const TCatalogueDialect& TCatalogueSession::Dialect() const
 {
-    return SqliteDialect();
+    return FConexao ? FConexao->Dialect() : SqliteDialect();
+}
+
+const TMaintenanceDialect& TCatalogueSession::MaintenanceDialect() const
+{
+    return FConexao ? FConexao->MaintenanceDialect() : SqliteMaintenanceDialect();
 }
 
 QSqlDatabase TCatalogueSession::Database() const
@@ -215,32 +143,25 @@ QSqlDatabase TCatalogueSession::Database() const
     return QSqlDatabase::database(FConnectionName, false);
 }
 
-void TCatalogueSession::Execute(const QString& ASql, const QVariantMap& AVariables)
+qint64 TCatalogueSession::Execute(const QString& ASql, const QVariantMap& AVariables)
 {
-    QSqlQuery query(Database());
-    if (!query.prepare(ASql))
-        throw ECatalogueError(DescribeError(query.lastError()));
-    for (auto it = AVariables.cbegin(); it != AVariables.cend(); ++it)
-        query.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!query.exec())
-        throw ECatalogueError(DescribeError(query.lastError()));
+    return Conexao().Executa({}, ASql, AVariables);
 }
 
 void TCatalogueSession::StartTransaction()
 {
-    if (!Database().transaction())
-        throw ECatalogueError(DescribeError(Database().lastError()));
+    Conexao().StartTransaction();
 }
 
 void TCatalogueSession::Commit()
 {
-    if (!Database().commit())
-        throw ECatalogueError(DescribeError(Database().lastError()));
+    Conexao().Commit();
 }
 
 void TCatalogueSession::Rollback()
 {
-    Database().rollback();
+    if (FConexao)
+        FConexao->Rollback();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -263,27 +184,7 @@ TCatalogueQuery::~TCatalogueQuery()
 void TCatalogueQuery::Open()
 {
     Close();
-    sqlite3* db = SqliteHandle(FSession.Database());
-    const QByteArray sql = FSql.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &FStatement, nullptr) != SQLITE_OK) {
-        const QString error = QString::fromUtf8(sqlite3_errmsg(db));
-        Close();
-        throw ECatalogueError(QStringLiteral("%1: %2").arg(FName, error));
-    }
-    for (auto it = FVariables.cbegin(); it != FVariables.cend(); ++it) {
-        const int index = sqlite3_bind_parameter_index(FStatement, (QLatin1Char(':') + it.key()).toUtf8().constData());
-        if (index <= 0)
-            continue;
-        const QVariant& value = it.value();
-        if (value.isNull())
-            sqlite3_bind_null(FStatement, index);
-        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
-            sqlite3_bind_int64(FStatement, index, value.toLongLong());
-        else {
-            const QByteArray text = value.toString().toUtf8();
-            sqlite3_bind_text(FStatement, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        }
-    }
+    FCursor = FSession.Conexao().Abre(FName, FSql, FVariables);
     FColumns.clear();
     FActive = true;
     Next();
@@ -291,19 +192,14 @@ void TCatalogueQuery::Open()
 
 void TCatalogueQuery::Close()
 {
-    sqlite3_finalize(FStatement);
-    FStatement = nullptr;
+    FCursor.reset();
     FActive = false;
     FEof = true;
 }
 
 void TCatalogueQuery::Next()
 {
-    const int result = sqlite3_step(FStatement);
-    FEof = result != SQLITE_ROW;
-    if (result != SQLITE_ROW && result != SQLITE_DONE)
-        throw ECatalogueError(
-            QStringLiteral("%1: %2").arg(FName, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(FStatement)))));
+    FEof = !FCursor || !FCursor->Next();
 }
 
 void TCatalogueQuery::First()
@@ -316,46 +212,30 @@ int TCatalogueQuery::ColumnIndex(const QString& AColumn) const
     if (const auto it = FColumns.constFind(AColumn); it != FColumns.cend())
         return it.value();
     int index = -1;
-    for (int i = 0; FStatement && i < sqlite3_column_count(FStatement); ++i)
-        if (QString::fromUtf8(sqlite3_column_name(FStatement, i)).compare(AColumn, Qt::CaseInsensitive) == 0) {
+    for (int i = 0; FCursor && i < FCursor->ColumnCount(); ++i)
+        if (FCursor->ColumnName(i).compare(AColumn, Qt::CaseInsensitive) == 0) {
             index = i;
             break;
         }
     if (index < 0)
-        throw ECatalogueError(QStringLiteral("%1: coluna %2 inexistente").arg(FName, AColumn));
+        throw ECatalogueError(TextoErroCatalogo(FName, QStringLiteral("coluna %1 inexistente").arg(AColumn)));
     FColumns.insert(AColumn, index);
     return index;
 }
 
 QVariant TCatalogueQuery::Field(const QString& AColumn) const
 {
-    if (FEof)
-        return {};
-    const int index = ColumnIndex(AColumn);
-    switch (sqlite3_column_type(FStatement, index)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qint64>(sqlite3_column_int64(FStatement, index)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(FStatement, index));
-    case SQLITE_NULL:
-        return {};
-    default:
-        return FieldAsString(AColumn);
-    }
+    return FEof ? QVariant() : FCursor->Value(ColumnIndex(AColumn));
 }
 
 QString TCatalogueQuery::FieldAsString(const QString& AColumn) const
 {
-    if (FEof)
-        return {};
-    const int index = ColumnIndex(AColumn);
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement, index));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(FStatement, index)) : QString();
+    return FEof ? QString() : FCursor->Text(ColumnIndex(AColumn));
 }
 
 qint64 TCatalogueQuery::FieldAsInteger(const QString& AColumn) const
 {
-    return FEof ? 0 : sqlite3_column_int64(FStatement, ColumnIndex(AColumn));
+    return FEof ? 0 : FCursor->Integer(ColumnIndex(AColumn));
 }
 
 QDateTime TCatalogueQuery::FieldAsDate(const QString& AColumn) const

@@ -3,13 +3,17 @@
 // rest of the program uses (logon settings, connected flag, named bind variables, rows
 // read by column name).
 #include "catalogue/UDialeto.h"
+#include "catalogue/UDialetoManutencao.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <memory>
+
+class QSqlDatabase;
+class TConexaoCatalogo;
+class TCursorCatalogo;
 
 class TCatalogueSession {
 public:
@@ -35,11 +39,15 @@ public:
     // a name without extension gets ".sqlite".
     QString CatalogueFile() const;
     QString ServerVersion() const;
+    // The statements of the session's dialect: reading and writing, and those of maintenance.
     const TCatalogueDialect& Dialect() const;
+    const TMaintenanceDialect& MaintenanceDialect() const;
+    // The QtSql connection, for tests that look at the catalogue behind the program's back.
     QSqlDatabase Database() const;
 
-    // Runs a writing statement with its bind variables; raises ECatalogueError on failure.
-    void Execute(const QString& ASql, const QVariantMap& AVariables = {});
+    // Runs a writing statement with its bind variables; returns the key of the row it
+    // inserted (0 for other statements). Raises ECatalogueError on failure.
+    qint64 Execute(const QString& ASql, const QVariantMap& AVariables = {});
     // Runs AWork inside one transaction: committed when it returns, rolled back when it raises.
     template <class TWork> void InTransaction(TWork&& AWork)
     {
@@ -57,16 +65,20 @@ public:
     void Rollback();
 
 private:
+    friend class TCatalogueQuery;
     void Open(bool ACreate);
+    TConexaoCatalogo& Conexao() const;
     QString FConnectionName;
+    std::unique_ptr<TConexaoCatalogo> FConexao;
 };
 
 // Loads the logon settings into the session without logging on; always returns true.
 bool CarregaSessao(TCatalogueSession& ASession);
 
-// A reading statement, named after its dataset. Rows are read forward straight from the
-// SQLite statement (a column becomes text only when it is read); First re-runs the statement
-// so that a reader can rewind without the whole result being cached.
+// A reading statement, named after its dataset: the only reader of the catalogue. Rows are
+// read forward straight from the dialect's cursor (a column becomes text only when it is
+// read); First re-runs the statement so that a reader can rewind without the whole result
+// being cached.
 class TCatalogueQuery {
 public:
     TCatalogueQuery(TCatalogueSession& ASession, const QString& AName, const QString& ASql);
@@ -97,7 +109,7 @@ private:
     QString FName;
     QString FSql;
     QVariantMap FVariables;
-    struct sqlite3_stmt* FStatement = nullptr;
+    std::unique_ptr<TCursorCatalogo> FCursor;
     // Column positions by name, found once per opening.
     mutable QHash<QString, int> FColumns;
     bool FActive = false;

@@ -1,15 +1,12 @@
 #include "catalogue/UManutencao.h"
 
 #include "catalogue/UCatalogo.h"
-#include "catalogue/UDialetoManutencao.h"
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 #include "frame/UTexto.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringDecoder>
 
 namespace {
@@ -17,24 +14,14 @@ namespace {
 // The order no row may hold: the swap parks the moving row there.
 constexpr int C_ORDEM_TEMPORARIA = 999999;
 
-QSqlQuery Prepara(TCatalogueSession& ASession, const QString& ASql, const QVariantMap& AVariaveis)
+// The first column of the statement's first row; null without rows.
+QVariant ValorUnico(TCatalogueSession& ASession, const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis)
 {
-    QSqlQuery query(ASession.Database());
-    query.setForwardOnly(true);
-    if (!query.prepare(ASql))
-        throw ECatalogueError(query.lastError().text());
+    TCatalogueQuery query(ASession, ANome, ASql);
     for (auto it = AVariaveis.cbegin(); it != AVariaveis.cend(); ++it)
-        query.bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!query.exec())
-        throw ECatalogueError(query.lastError().databaseText().isEmpty() ? query.lastError().text()
-                                                                          : query.lastError().databaseText());
-    return query;
-}
-
-QVariant ValorUnico(TCatalogueSession& ASession, const QString& ASql, const QVariantMap& AVariaveis)
-{
-    QSqlQuery query = Prepara(ASession, ASql, AVariaveis);
-    return query.next() ? query.value(0) : QVariant();
+        query.SetVariable(it.key(), it.value());
+    query.Open();
+    return query.Field(ANome);
 }
 
 // Swaps AOrdem with the neighbour order inside one transaction; false without a neighbour.
@@ -45,14 +32,15 @@ bool Ordena(TCatalogueSession& ASession, const TMaintenanceDialect::TOrdenacao& 
     busca.insert(QStringLiteral("ORDEM1"), AOrdem);
     bool mudou = false;
     ASession.InTransaction([&] {
-        const QVariant vizinho = ValorUnico(ASession, AFator > 0 ? ASql.VizinhoDepois : ASql.VizinhoAntes, busca);
+        const QVariant vizinho =
+            ValorUnico(ASession, QStringLiteral("Vizinho"), AFator > 0 ? ASql.VizinhoDepois : ASql.VizinhoAntes, busca);
         if (vizinho.isNull())
             return;
         const auto troca = [&](int ADe, int APara) {
             QVariantMap variaveis = AChave;
             variaveis.insert(QStringLiteral("DE"), ADe);
             variaveis.insert(QStringLiteral("PARA"), APara);
-            Prepara(ASession, ASql.Troca, variaveis);
+            ASession.Execute(ASql.Troca, variaveis);
         };
         const int outra = vizinho.toInt();
         troca(AOrdem, C_ORDEM_TEMPORARIA);
@@ -90,13 +78,13 @@ QString DecodificaArquivo(const QByteArray& ABytes)
 
 TManutencaoArtefatos::TManutencaoArtefatos(TCatalogueSession& ASession, const QString& AIdProjeto,
                                            const QString& AIdVersao)
-    : FSession(ASession), FDialect(SqliteMaintenanceDialect()), FIdProjeto(AIdProjeto), FIdVersao(AIdVersao)
+    : FSession(ASession), FDialect(ASession.MaintenanceDialect()), FIdProjeto(AIdProjeto), FIdVersao(AIdVersao)
 {
 }
 
 int TManutencaoArtefatos::ProximaOrdem(const QString& ASql, const QVariantMap& AVariaveis) const
 {
-    return ValorUnico(FSession, ASql, AVariaveis).toInt() + 1;
+    return ValorUnico(FSession, QStringLiteral("MaxOrdem"), ASql, AVariaveis).toInt() + 1;
 }
 
 int TManutencaoArtefatos::BuscaMaxOrdem(int ABloco) const
@@ -111,7 +99,7 @@ int TManutencaoArtefatos::BuscaMaxOrdemCL() const
 
 qint64 TManutencaoArtefatos::Insere(const QString& ASql, const QVariantMap& AVariaveis)
 {
-    return Prepara(FSession, ASql, AVariaveis).lastInsertId().toLongLong();
+    return FSession.Execute(ASql, AVariaveis);
 }
 
 qint64 TManutencaoArtefatos::IncluiScript(const TNovoScript& AScript, const QDateTime& AData, const QString& AUsuario)
@@ -119,9 +107,9 @@ qint64 TManutencaoArtefatos::IncluiScript(const TNovoScript& AScript, const QDat
     return Insere(FDialect.IncluiScript,
                   {{"CIDVERS", FIdVersao},
                    {"CIDPROJ", FIdProjeto},
-                   {"CIDBLOC", AScript.Bloco},
-                   {"CIDTIPS", AScript.Tipo},
-                   {"NORDESCRI", BuscaMaxOrdem(AScript.Bloco)},
+                   {"CIDBLOC", static_cast<int>(AScript.Bloco)},
+                   {"CIDTIPS", static_cast<int>(AScript.Tipo)},
+                   {"NORDESCRI", BuscaMaxOrdem(static_cast<int>(AScript.Bloco))},
                    {"DDATASCRI", CatalogueDateToText(AData)},
                    {"CLOGIUSUA", AUsuario},
                    {"CSCRISCRI", AScript.Script.isEmpty() ? C_SCRIPT_VAZIO : AScript.Script},
@@ -136,7 +124,7 @@ qint64 TManutencaoArtefatos::IncluiChangeLog(const TNovoChangeLog& AEntrada, con
                   {{"CIDVERS", FIdVersao},
                    {"CIDPROJ", FIdProjeto},
                    {"NORDECHGL", BuscaMaxOrdemCL()},
-                   {"CTIPOCHGL", AEntrada.Tipo},
+                   {"CTIPOCHGL", CodigoTipoChangeLog(AEntrada.Tipo)},
                    {"DDATACHGL", CatalogueDateToText(AData)},
                    {"CLOGIUSUA", AUsuario},
                    {"ATENDIMENTO", AEntrada.Atividade},
@@ -146,7 +134,7 @@ qint64 TManutencaoArtefatos::IncluiChangeLog(const TNovoChangeLog& AEntrada, con
 
 void TManutencaoArtefatos::GravaScript(qint64 ARowId, const TScriptEditavel& AValores)
 {
-    Prepara(FSession, FDialect.GravaScript,
+    FSession.Execute(FDialect.GravaScript,
             {{"ROWID", ARowId},
              {"ATENDIMENTO", NumeroOuNulo(AValores.Atendimento)},
              {"TAREFA", NumeroOuNulo(AValores.Tarefa)},
@@ -155,7 +143,7 @@ void TManutencaoArtefatos::GravaScript(qint64 ARowId, const TScriptEditavel& AVa
 
 void TManutencaoArtefatos::GravaChangeLog(qint64 ARowId, const TChangeLogEditavel& AValores)
 {
-    Prepara(FSession, FDialect.GravaChangeLog,
+    FSession.Execute(FDialect.GravaChangeLog,
             {{"ROWID", ARowId},
              {"CTIPOCHGL", AValores.Tipo},
              {"ATENDIMENTO", NumeroOuNulo(AValores.Atendimento)},
@@ -177,17 +165,32 @@ bool TManutencaoArtefatos::OrdenaCL(int AOrdem, int AFator)
 
 void TManutencaoArtefatos::ExcluiScript(qint64 ARowId)
 {
-    Prepara(FSession, FDialect.ExcluiScript, {{"ROWID", ARowId}});
+    FSession.Execute(FDialect.ExcluiScript, {{"ROWID", ARowId}});
 }
 
 void TManutencaoArtefatos::ExcluiCL(qint64 ARowId)
 {
-    Prepara(FSession, FDialect.ExcluiChangeLog, {{"ROWID", ARowId}});
+    FSession.Execute(FDialect.ExcluiChangeLog, {{"ROWID", ARowId}});
+}
+
+QString TManutencaoArtefatos::AvisoNomeArquivo(const QString& ANomeArquivo)
+{
+    if (!ANomeArquivo.contains(QLatin1Char(' ')))
+        return {};
+    return QStringLiteral("  Arq. %1: %2 não pode contar espaços em branco").arg(ANomeArquivo, QString());
+}
+
+QString TManutencaoArtefatos::RecusaScriptDigitado(TTipoScript ATipo, const QString& AScript)
+{
+    if (ATipo == TTipoScript::Objeto && QFileInfo(AScript).suffix().isEmpty())
+        return QStringLiteral("Você deve informar a extensão do arquivo relativo!");
+    return {};
 }
 
 QDateTime GetDataBanco(TCatalogueSession& ASession)
 {
-    return CatalogueTextToDate(ValorUnico(ASession, SqliteMaintenanceDialect().DataBanco, {}).toString());
+    return CatalogueTextToDate(
+        ValorUnico(ASession, QStringLiteral("ATUAL"), ASession.MaintenanceDialect().DataBanco, {}).toString());
 }
 
 QString AnaliseScript(const QString& AScriptStr)
@@ -202,11 +205,11 @@ QString AnaliseScript(const QString& AScriptStr)
     return {};
 }
 
-QString ScriptDoArquivo(int ATipo, const QString& AFileName, QString& AErros)
+QString ScriptDoArquivo(TTipoScript ATipo, const QString& AFileName, QString& AErros)
 {
     AErros.clear();
     const QFileInfo info(AFileName);
-    if (ATipo == 4) {
+    if (ATipo == TTipoScript::Objeto) {
         const QString nome = info.fileName();
         const QString extensao = info.suffix().toUpper();
         if (extensao == QLatin1String("JAR") || extensao == QLatin1String("CLASS"))

@@ -2,6 +2,8 @@
 // Maintenance of the artifacts of one version: scripts and change-log entries are inserted,
 // posted, moved one place within their list and deleted. Every change is committed when the
 // operation returns; a swap is committed as a whole.
+#include "catalogue/UCodigos.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -14,15 +16,15 @@ inline const QString C_SCRIPT_VAZIO = QStringLiteral("---INFORME AQUI O SEU SCRI
 inline const QString C_COMENTARIO_VAZIO = QStringLiteral("---INFORME AQUI O SEU COMENTARIO---");
 
 struct TNovoScript {
-    int Tipo = 1;
-    int Bloco = 2;
+    TTipoScript Tipo = TTipoScript::DML;
+    TBloco Bloco = TBloco::Corpo;
     QString Script;
     int Atividade = 0;
     int Demanda = 0;
 };
 
 struct TNovoChangeLog {
-    QString Tipo = QStringLiteral("N"); // "N", "M" or "C"
+    TTipoChangeLog Tipo = TTipoChangeLog::Nova;
     QString Comentario;
     int Atividade = 0;
     int Demanda = 0;
@@ -69,6 +71,16 @@ public:
     void ExcluiScript(qint64 ARowId);
     void ExcluiCL(qint64 ARowId);
 
+    // The warning line of a file chosen for a new script, or empty: a name with a blank is
+    // refused (the file is not added).
+    static QString AvisoNomeArquivo(const QString& ANomeArquivo);
+    // Why a typed script is refused, or empty: an object script names its file with the
+    // file's extension.
+    static QString RecusaScriptDigitado(TTipoScript ATipo, const QString& AScript);
+    // Whether an empty typed script is added as the placeholder (statement text) instead of
+    // asking for the files to add.
+    static bool AceitaScriptVazio(TTipoScript ATipo) { return EhComando(ATipo); }
+
     const QString& IdProjeto() const { return FIdProjeto; }
     const QString& IdVersao() const { return FIdVersao; }
 
@@ -93,4 +105,4 @@ QString AnaliseScript(const QString& AScriptStr);
 // archive or class becomes the load command) without reading it; other types read the file
 // (byte-order marks honoured, else UTF-8 when valid, else the output code page). Raises
 // EFileError when the file cannot be read.
-QString ScriptDoArquivo(int ATipo, const QString& AFileName, QString& AErros);
+QString ScriptDoArquivo(TTipoScript ATipo, const QString& AFileName, QString& AErros);

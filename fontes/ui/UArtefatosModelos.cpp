@@ -9,120 +9,10 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <functional>
 #include <algorithm>
 
 namespace {
-
-// Runs one of the window's reading statements for the version and hands each row to ALinha
-// with the column positions resolved once.
-template <class TLeitor>
-void LeLinhas(TCatalogueSession& ASession, const QString& ANome, const QString& ASql, const QString& AIdProjeto,
-              const QString& AIdVersao, TLeitor&& ALinha)
-{
-    QSqlQuery query(ASession.Database());
-    query.setForwardOnly(true);
-    if (!query.prepare(ASql))
-        throw ECatalogueError(QStringLiteral("%1: %2").arg(ANome, query.lastError().text()));
-    query.bindValue(QStringLiteral(":CIDPROJ"), AIdProjeto);
-    query.bindValue(QStringLiteral(":CIDVERS"), AIdVersao);
-    if (!query.exec())
-        throw ECatalogueError(QStringLiteral("%1: %2").arg(ANome, query.lastError().text()));
-    const QSqlRecord record = query.record();
-    const auto coluna = [&record](const char* ANomeColuna) { return record.indexOf(QLatin1String(ANomeColuna)); };
-    ALinha.Resolve(coluna);
-    while (query.next())
-        ALinha.Le(query);
-}
-
-struct TLeitorScripts {
-    std::vector<TLinhaScript>& Linhas;
-    int RowId = -1, Id = -1, Vers = -1, Proj = -1, Bloco = -1, Tipo = -1, Ordem = -1, Data = -1, Usuario = -1,
-        Script = -1, Situ = -1, Atend = -1, Tarefa = -1, Liquibase = -1, TipoScript = -1;
-
-    template <class TColuna> void Resolve(TColuna&& AColuna)
-    {
-        RowId = AColuna("ROWID");
-        Id = AColuna("ID");
-        Vers = AColuna("CIDVERS");
-        Proj = AColuna("CIDPROJ");
-        Bloco = AColuna("CIDBLOC");
-        Tipo = AColuna("CIDTIPS");
-        Ordem = AColuna("NORDESCRI");
-        Data = AColuna("DDATASCRI");
-        Usuario = AColuna("CLOGIUSUA");
-        Script = AColuna("CSCRISCRI");
-        Situ = AColuna("CSITUSCRI");
-        Atend = AColuna("ATENDIMENTO");
-        Tarefa = AColuna("TAREFA");
-        Liquibase = AColuna("LIQUIBASE_CHANGESET_XML");
-        TipoScript = AColuna("TipoScript");
-    }
-    void Le(const QSqlQuery& AQuery)
-    {
-        TLinhaScript& l = Linhas.emplace_back();
-        l.RowId = AQuery.value(RowId).toLongLong();
-        l.Id = AQuery.value(Id).toString();
-        l.CIDVERS = AQuery.value(Vers).toString();
-        l.CIDPROJ = AQuery.value(Proj).toString();
-        l.Bloco = AQuery.value(Bloco).toInt();
-        l.Tipo = AQuery.value(Tipo).toInt();
-        l.Ordem = AQuery.value(Ordem).toInt();
-        l.Data = AQuery.value(Data).toString();
-        l.Usuario = AQuery.value(Usuario).toString();
-        l.Script = AQuery.value(Script).toString();
-        l.Situacao = AQuery.value(Situ).toString();
-        l.Atendimento = AQuery.value(Atend);
-        l.Tarefa = AQuery.value(Tarefa);
-        l.Liquibase = AQuery.value(Liquibase);
-        l.TipoScript = AQuery.value(TipoScript).toString();
-    }
-};
-
-struct TLeitorChangeLogs {
-    std::vector<TLinhaChangeLog>& Linhas;
-    int RowId = -1, Vers = -1, Proj = -1, Ordem = -1, Tipo = -1, Data = -1, Usuario = -1, Modulo = -1,
-        Cliente = -1, Situ = -1, Atend = -1, Tarefa = -1, ComentarioPt = -1, Comentario = -1;
-
-    template <class TColuna> void Resolve(TColuna&& AColuna)
-    {
-        RowId = AColuna("ROWID");
-        Vers = AColuna("CIDVERS");
-        Proj = AColuna("CIDPROJ");
-        Ordem = AColuna("NORDECHGL");
-        Tipo = AColuna("CTIPOCHGL");
-        Data = AColuna("DDATACHGL");
-        Usuario = AColuna("CLOGIUSUA");
-        Modulo = AColuna("CMODUCHGL");
-        Cliente = AColuna("CCLIECHGL");
-        Situ = AColuna("CSITUCHGL");
-        Atend = AColuna("ATENDIMENTO");
-        Tarefa = AColuna("TAREFA");
-        ComentarioPt = AColuna("CCOMECHGL");
-        Comentario = AColuna("CCMESCHGL");
-    }
-    void Le(const QSqlQuery& AQuery)
-    {
-        TLinhaChangeLog& l = Linhas.emplace_back();
-        l.RowId = AQuery.value(RowId).toLongLong();
-        l.CIDVERS = AQuery.value(Vers).toString();
-        l.CIDPROJ = AQuery.value(Proj).toString();
-        l.Ordem = AQuery.value(Ordem).toInt();
-        l.Tipo = AQuery.value(Tipo).toString();
-        l.Data = AQuery.value(Data).toString();
-        l.Usuario = AQuery.value(Usuario).toString();
-        l.Modulo = AQuery.value(Modulo).toString();
-        l.Cliente = AQuery.value(Cliente).toString();
-        l.Situacao = AQuery.value(Situ).toString();
-        l.Atendimento = AQuery.value(Atend);
-        l.Tarefa = AQuery.value(Tarefa);
-        l.ComentarioPt = AQuery.value(ComentarioPt);
-        l.Comentario = AQuery.value(Comentario).toString();
-    }
-};
 
 QFont FonteFixa()
 {
@@ -251,10 +141,7 @@ TScriptsModel::TScriptsModel(QObject* AParent)
 
 void TScriptsModel::Carrega(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao)
 {
-    std::vector<TLinhaScript> linhas;
-    linhas.reserve(FLinhas.size());
-    LeLinhas(ASession, QStringLiteral("ODSScripts"), ASession.Dialect().ODSScripts, AIdProjeto, AIdVersao,
-             TLeitorScripts{linhas});
+    std::vector<TLinhaScript> linhas = LeScripts(ASession, AIdProjeto, AIdVersao);
     const auto antes = [](const TLinhaScript& a, const TLinhaScript& b) {
         return a.Bloco != b.Bloco ? a.Bloco < b.Bloco : a.Ordem < b.Ordem;
     };
@@ -421,10 +308,7 @@ TChangeLogsModel::TChangeLogsModel(QObject* AParent)
 
 void TChangeLogsModel::Carrega(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao)
 {
-    std::vector<TLinhaChangeLog> linhas;
-    linhas.reserve(FLinhas.size());
-    LeLinhas(ASession, QStringLiteral("ODSChangeLogs"), ASession.Dialect().ODSChangeLogs, AIdProjeto, AIdVersao,
-             TLeitorChangeLogs{linhas});
+    std::vector<TLinhaChangeLog> linhas = LeChangeLogs(ASession, AIdProjeto, AIdVersao);
     std::stable_sort(linhas.begin(), linhas.end(),
                      [](const TLinhaChangeLog& a, const TLinhaChangeLog& b) { return a.Ordem < b.Ordem; });
     beginResetModel();

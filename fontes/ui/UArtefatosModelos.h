@@ -2,6 +2,8 @@
 // The grids of the artifacts window: the version's active scripts grouped by block (a tree:
 // block group rows with their count, scripts below in order) and its active change-log
 // entries in order. Cells post their change to the catalogue at once.
+#include "catalogue/UArtefatosLinhas.h"
+
 #include <QAbstractItemModel>
 #include <QAbstractTableModel>
 #include <QVariant>
@@ -17,41 +19,6 @@ namespace TRoles {
 inline constexpr int Editor = Qt::UserRole + 1;
 inline constexpr int RowId = Qt::UserRole + 2;
 } // namespace TRoles
-
-struct TLinhaScript {
-    qint64 RowId = 0;
-    QString Id;
-    QString CIDVERS;
-    QString CIDPROJ;
-    int Bloco = 0;
-    int Tipo = 0;
-    int Ordem = 0;
-    QString Data;
-    QString Usuario;
-    QString Script;
-    QString Situacao;
-    QVariant Atendimento;
-    QVariant Tarefa;
-    QVariant Liquibase;
-    QString TipoScript;
-};
-
-struct TLinhaChangeLog {
-    qint64 RowId = 0;
-    QString CIDVERS;
-    QString CIDPROJ;
-    int Ordem = 0;
-    QString Tipo;
-    QString Data;
-    QString Usuario;
-    QString Modulo;
-    QString Cliente;
-    QString Situacao;
-    QVariant Atendimento;
-    QVariant Tarefa;
-    QVariant ComentarioPt;
-    QString Comentario;
-};
 
 // The label of a block in the grids, and of a change-log kind ("N", "M", anything else).
 QString RotuloBloco(int ABloco);

@@ -1,0 +1,244 @@
+#include "catalogue/UConexaoSqlite.h"
+
+#include "catalogue/UCatalogo.h"
+#include "catalogue/UDialeto.h"
+#include "catalogue/UDialetoManutencao.h"
+#include "frame/UErros.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+namespace {
+
+void SqlConverteVersaoStrToNum(sqlite3_context* AContext, int, sqlite3_value** AArgs)
+{
+    if (sqlite3_value_type(AArgs[0]) == SQLITE_NULL) {
+        sqlite3_result_null(AContext);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(AArgs[0]));
+    sqlite3_result_int64(AContext, ConverteVersaoStrToNum(QString::fromUtf8(text)));
+}
+
+sqlite3* SqliteHandle(const QSqlDatabase& ADatabase)
+{
+    const QVariant handle = ADatabase.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw ECatalogueError(QStringLiteral("Conexão ao catálogo sem acesso ao SQLite."));
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+void RegisterCatalogueFunctions(sqlite3* ADb)
+{
+    for (const char* name : {"ConverteVersaoStrToNum", "converteversaostrtonum"}) {
+        if (sqlite3_create_function(ADb, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                    SqlConverteVersaoStrToNum, nullptr, nullptr) != SQLITE_OK)
+            throw ECatalogueError(QStringLiteral("Não foi possível registrar a função %1 no catálogo.")
+                                      .arg(QString::fromLatin1(name)));
+    }
+}
+
+struct TFinalizaStatement {
+    void operator()(sqlite3_stmt* AStatement) const { sqlite3_finalize(AStatement); }
+};
+using TStatementPtr = std::unique_ptr<sqlite3_stmt, TFinalizaStatement>;
+
+QString MensagemSqlite(sqlite3* ADb)
+{
+    return QString::fromUtf8(sqlite3_errmsg(ADb));
+}
+
+// Prepares ASql and binds the variables it names: integers as integers, null as NULL, the
+// rest as text.
+TStatementPtr Prepara(sqlite3* ADb, const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis)
+{
+    const QByteArray sql = ASql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(ADb, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr);
+    TStatementPtr statement(raw);
+    if (prepared != SQLITE_OK)
+        throw ECatalogueError(TextoErroCatalogo(ANome, MensagemSqlite(ADb)));
+    for (auto it = AVariaveis.cbegin(); it != AVariaveis.cend(); ++it) {
+        const int index = sqlite3_bind_parameter_index(raw, (QLatin1Char(':') + it.key()).toUtf8().constData());
+        if (index <= 0)
+            continue;
+        const QVariant& value = it.value();
+        if (value.isNull())
+            sqlite3_bind_null(raw, index);
+        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+            sqlite3_bind_int64(raw, index, value.toLongLong());
+        else {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(raw, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+    return statement;
+}
+
+class TCursorSqlite : public TCursorCatalogo {
+public:
+    TCursorSqlite(TStatementPtr AStatement, QString ANome) : FStatement(std::move(AStatement)), FNome(std::move(ANome))
+    {
+    }
+
+    bool Next() override
+    {
+        const int result = sqlite3_step(FStatement.get());
+        if (result != SQLITE_ROW && result != SQLITE_DONE)
+            throw ECatalogueError(TextoErroCatalogo(FNome, MensagemSqlite(sqlite3_db_handle(FStatement.get()))));
+        return result == SQLITE_ROW;
+    }
+    int ColumnCount() const override { return sqlite3_column_count(FStatement.get()); }
+    QString ColumnName(int AColumn) const override
+    {
+        return QString::fromUtf8(sqlite3_column_name(FStatement.get(), AColumn));
+    }
+    bool IsNull(int AColumn) const override { return sqlite3_column_type(FStatement.get(), AColumn) == SQLITE_NULL; }
+    QString Text(int AColumn) const override
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement.get(), AColumn));
+        return text ? QString::fromUtf8(text, sqlite3_column_bytes(FStatement.get(), AColumn)) : QString();
+    }
+    qint64 Integer(int AColumn) const override { return sqlite3_column_int64(FStatement.get(), AColumn); }
+    QVariant Value(int AColumn) const override
+    {
+        switch (sqlite3_column_type(FStatement.get(), AColumn)) {
+        case SQLITE_INTEGER:
+            return QVariant(Integer(AColumn));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(FStatement.get(), AColumn));
+        case SQLITE_NULL:
+            return {};
+        default:
+            return Text(AColumn);
+        }
+    }
+
+private:
+    TStatementPtr FStatement;
+    QString FNome;
+};
+
+class TConexaoSqlite : public TConexaoCatalogo {
+public:
+    explicit TConexaoSqlite(QString ANomeConexao) : FNomeConexao(std::move(ANomeConexao)) {}
+    ~TConexaoSqlite() override
+    {
+        if (!QSqlDatabase::contains(FNomeConexao))
+            return;
+        QSqlDatabase::database(FNomeConexao, false).close();
+        QSqlDatabase::removeDatabase(FNomeConexao);
+    }
+    TConexaoSqlite(const TConexaoSqlite&) = delete;
+    TConexaoSqlite& operator=(const TConexaoSqlite&) = delete;
+
+    void Abre(const QString& AArquivo)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FNomeConexao);
+        db.setDatabaseName(AArquivo);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            const QSqlError error = db.lastError();
+            throw ECatalogueError(QStringLiteral("Não foi possível abrir o catálogo %1: %2")
+                                      .arg(AArquivo, error.databaseText().isEmpty() ? error.text() : error.databaseText()));
+        }
+    }
+
+    // The connection's handle, its functions and its rules.
+    void Configura()
+    {
+        FDb = SqliteHandle(QSqlDatabase::database(FNomeConexao, false));
+        RegisterCatalogueFunctions(FDb);
+        Executa(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA foreign_keys = ON"), {});
+    }
+
+    // The tables a catalogue must hold; raises ECatalogueError naming the first one missing.
+    void ConfereTabelas()
+    {
+        const auto cursor =
+            Abre(QStringLiteral("sqlite_master"), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {});
+        QStringList found;
+        while (cursor->Next())
+            found << cursor->Text(0).toUpper();
+        for (const QString& table : Dialect().TabelasCatalogo)
+            if (!found.contains(table))
+                throw ECatalogueError(QStringLiteral("falta a tabela %1").arg(table));
+    }
+
+    std::unique_ptr<TCursorCatalogo> Abre(const QString& ANome, const QString& ASql,
+                                          const QVariantMap& AVariaveis) override
+    {
+        return std::make_unique<TCursorSqlite>(Prepara(FDb, ANome, ASql, AVariaveis), ANome);
+    }
+
+    qint64 Executa(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
+    {
+        const TStatementPtr statement = Prepara(FDb, ANome, ASql, AVariaveis);
+        int result = SQLITE_ROW;
+        while (result == SQLITE_ROW)
+            result = sqlite3_step(statement.get());
+        if (result != SQLITE_DONE)
+            throw ECatalogueError(TextoErroCatalogo(ANome, MensagemSqlite(FDb)));
+        const bool inseriu = ASql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) && sqlite3_changes(FDb) > 0;
+        return inseriu ? sqlite3_last_insert_rowid(FDb) : 0;
+    }
+
+    void StartTransaction() override { Executa(QStringLiteral("BEGIN"), QStringLiteral("BEGIN"), {}); }
+    void Commit() override { Executa(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {}); }
+    void Rollback() override
+    {
+        if (!sqlite3_get_autocommit(FDb))
+            sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    QString ServerVersion() const override
+    {
+        return QStringLiteral("SQLite %1").arg(QString::fromLatin1(sqlite3_libversion()));
+    }
+    const TCatalogueDialect& Dialect() const override { return SqliteDialect(); }
+    const TMaintenanceDialect& MaintenanceDialect() const override { return SqliteMaintenanceDialect(); }
+
+private:
+    QString FNomeConexao;
+    sqlite3* FDb = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, const QString& ANomeConexao, bool ACria)
+{
+    const bool exists = QFileInfo::exists(AArquivo);
+    if (ACria && exists)
+        throw ECatalogueError(QStringLiteral("O catálogo %1 já existe; nada foi alterado.").arg(AArquivo));
+    if (!ACria && !exists)
+        throw ECatalogueError(QStringLiteral("O catálogo %1 não existe. Crie-o com -CRIACATALOGO.").arg(AArquivo));
+
+    auto conexao = std::make_unique<TConexaoSqlite>(ANomeConexao);
+    conexao->Abre(AArquivo);
+    try {
+        conexao->Configura();
+        if (!ACria) {
+            conexao->ConfereTabelas();
+            return conexao;
+        }
+        conexao->StartTransaction();
+        try {
+            for (const QString& statement : conexao->Dialect().CriaCatalogo)
+                conexao->Executa(QStringLiteral("CriaCatalogo"), statement, {});
+        } catch (...) {
+            conexao->Rollback();
+            throw;
+        }
+        conexao->Commit();
+        return conexao;
+    } catch (const EBrimlowError& e) {
+        conexao.reset();
+        if (ACria)
+            QFile::remove(AArquivo);
+        throw ECatalogueError(QStringLiteral("O arquivo %1 não é um catálogo do Brimlow: %2").arg(AArquivo, e.Message()));
+    }
+}
