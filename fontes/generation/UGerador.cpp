@@ -197,8 +197,7 @@ void TGeradorScript::AntecipaObjetos(const std::function<QString(const QString&)
     QStringList nomes;
     TCatalogueQuery& scripts = *ODSGeraScripts;
     for (; !scripts.Eof(); scripts.Next()) {
-        const qint64 tipo = scripts.FieldAsInteger(u"CIDTIPS"_s);
-        if (tipo != 4 && tipo != 6)
+        if (!EhObjeto(static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s))))
             continue;
         if (const QString nome = ANomeDoScript(scripts.FieldAsString(u"CSCRISCRI"_s)); !nome.isEmpty())
             nomes << nome;
@@ -238,10 +237,10 @@ void TGeradorScript::DecodeComandoScript(QString& AScript, QString& AnomeObjComp
 }
 
 void TGeradorScript::AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScriptOriginal,
-                                    int ATipoScript)
+                                    TTipoScript ATipoScript)
 {
     QString AScript = ReplaceMacros(AScriptOriginal);
-    if (ATipoScript == 4 || ATipoScript == 6) {
+    if (EhObjeto(ATipoScript)) {
         if (AScript.isEmpty())
             return;
         QString nomeObjCompilar = AScript;
@@ -260,7 +259,7 @@ void TGeradorScript::AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, co
             }
             AOutput.Add(u"PROMPT Compilando: "_s + nomeObjCompilar + u';');
         }
-    } else if (ATipoScript == 5) {
+    } else if (ATipoScript == TTipoScript::Usuario) {
         ++ACntScrUsua;
         const QString nomeObjCompilar = QString::asprintf("scrpatch%03d.pdc", ACntScrUsua);
         TArquivoTexto userScript(FCodePage);
@@ -298,7 +297,7 @@ void TGeradorScript::DoGeraScript()
         for (const QString& line : {C_HIFENS, u"---** Gerado por Brimlow "_s, u"---** Projeto: %_PROJETO_%"_s,
                                     u"---** Versão.: %_VERSAO_%"_s, u"---** Data...: %_DATA_%"_s, C_HIFENS,
                                     u"WHENEVER SQLERROR EXIT;"_s, u"SET AUTOPRINT OFF;"_s})
-            AdicionaScript(outputscriptFile, cntScrUsua, line, 0);
+            AdicionaScript(outputscriptFile, cntScrUsua, line, TTipoScript::Nenhum);
 
         qint64 blocoAtual = 0;
         const QString separador = DateSeparator();
@@ -306,9 +305,10 @@ void TGeradorScript::DoGeraScript()
         for (; !scripts.Eof(); scripts.Next()) {
             const qint64 novoBloco = scripts.FieldAsInteger(u"CIDBLOC"_s);
             if (novoBloco != blocoAtual) {
-                AdicionaScript(outputscriptFile, cntScrUsua, C_HIFENS, 0);
-                AdicionaScript(outputscriptFile, cntScrUsua, u"---- "_s + scripts.FieldAsString(u"CDESCBLOC"_s), 0);
-                AdicionaScript(outputscriptFile, cntScrUsua, C_HIFENS, 0);
+                AdicionaScript(outputscriptFile, cntScrUsua, C_HIFENS, TTipoScript::Nenhum);
+                AdicionaScript(outputscriptFile, cntScrUsua, u"---- "_s + scripts.FieldAsString(u"CDESCBLOC"_s),
+                               TTipoScript::Nenhum);
+                AdicionaScript(outputscriptFile, cntScrUsua, C_HIFENS, TTipoScript::Nenhum);
                 blocoAtual = novoBloco;
             }
             const qint64 atendimento = scripts.FieldAsInteger(u"ATENDIMENTO"_s);
@@ -318,9 +318,9 @@ void TGeradorScript::DoGeraScript()
                 AdicionaScript(outputscriptFile, cntScrUsua,
                                u"---- Demanda: %1/Chamado: %2/Resp: %3/Data: %4"_s.arg(atendimento).arg(tarefa).arg(
                                    usuario, FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s), separador)),
-                               0);
+                               TTipoScript::Nenhum);
             AdicionaScript(outputscriptFile, cntScrUsua, scripts.FieldAsString(u"CSCRISCRI"_s),
-                           static_cast<int>(scripts.FieldAsInteger(u"CIDTIPS"_s)));
+                           static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s)));
         }
         GeraScriptChangeLog();
     };

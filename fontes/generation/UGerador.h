@@ -2,6 +2,7 @@
 // The generator of one version's release material: the deployment script, the change-log
 // script and the release notes. The Liquibase generator derives from it.
 #include "catalogue/UCatalogo.h"
+#include "catalogue/UCodigos.h"
 #include "repositories/UArtefatosRepository.h"
 
 #include <QString>
@@ -96,6 +97,6 @@ protected:
 private:
     void Inicializa(TCatalogueSession* ASession, const QString& CIDPROJ, const QString& CIDVERS,
                     const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
-    void AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScript, int ATipoScript);
+    void AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScript, TTipoScript ATipoScript);
     void GeraChl(const QString& ALang);
 };

@@ -213,22 +213,22 @@ void TGeradorLiquibase::AddChangeSets()
         changeSet.Set_Id(scripts.FieldAsString(u"ID"_s));
         if (changeSet.Get_Comment().isEmpty())
             changeSet.Set_Comment(u'(' + descBloco + u")::"_s + commentStr + u" :: "_s + scriptComment);
-        AddChange(changeSet, script, scripts.FieldAsInteger(u"CIDTIPS"_s));
+        AddChange(changeSet, script, static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s)));
     }
 }
 
 void TGeradorLiquibase::AddChange(
-    const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript, qint64 ATipoScript)
+    const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript, TTipoScript ATipoScript)
 {
     switch (ATipoScript) {
-    case 1:
-    case 2:
-    case 3:
+    case TTipoScript::DML:
+    case TTipoScript::DDL:
+    case TTipoScript::PLSQL:
         ++cntScrUsua;
         CreateCLChangeAsSQLFile(AChangeSet, AScript, QString::asprintf("scrdata%03d.pdc", cntScrUsua), u"DML/DDL"_s);
         break;
-    case 4:
-    case 6: {
+    case TTipoScript::Objeto:
+    case TTipoScript::ObjetoLegado: {
         QString reference = AScript;
         bool fetched = false;
         try {
@@ -243,11 +243,11 @@ void TGeradorLiquibase::AddChange(
         CreateCLChangeFromFile(AChangeSet, reference);
         break;
     }
-    case 5:
+    case TTipoScript::Usuario:
         ++cntScrUsua;
         CreateCLChangeAsSQLFile(AChangeSet, AScript, QString::asprintf("scruser%03d.pdc", cntScrUsua), u"@Embarcado"_s);
         break;
-    default:
+    case TTipoScript::Nenhum:
         break;
     }
 }

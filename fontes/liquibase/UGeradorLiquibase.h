@@ -55,7 +55,7 @@ private:
     // parsing, catalogue values such as a project "P&D" cannot break or alter the XML.
     void ReplaceMacrosInTree(pugi::xml_node AElement) const;
     IXMLDatabaseChangeLog_changeSet AddChangeSet(const QString& AStoredChangeSet, const QString& AAuthor);
-    void AddChange(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript, qint64 ATipoScript);
+    void AddChange(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript, TTipoScript ATipoScript);
     // The serialised changelog with its header, without empty namespace and schemaName marks.
     QString FinalText();
 

@@ -183,7 +183,8 @@ void TFArtefatos::AtualizaChangeLogs(qint64 ARowId)
     }
 }
 
-void TFArtefatos::IncluiScript(int ATipo, int ABloco, const QString& AScript, int AAtividade, int ADemanda)
+void TFArtefatos::IncluiScript(TTipoScript ATipo, TBloco ABloco, const QString& AScript, int AAtividade,
+                               int ADemanda)
 {
     const qint64 rowId = FManutencao.IncluiScript({ATipo, ABloco, AScript, AAtividade, ADemanda},
                                                   FMain.GetDataBanco(), FMain.GetUsuario());
@@ -198,11 +199,11 @@ void TFArtefatos::IncluiScript(int ATipo, int ABloco, const QString& AScript, in
     }
 }
 
-void TFArtefatos::IncluiScriptEx(int, int, const QString&, int, int)
+void TFArtefatos::IncluiScriptEx(TTipoScript, TBloco, const QString&, int, int)
 {
 }
 
-void TFArtefatos::IncluiChangeLog(const QString& ATipo, const QString& AComentario, int AAtividade, int ADemanda)
+void TFArtefatos::IncluiChangeLog(TTipoChangeLog ATipo, const QString& AComentario, int AAtividade, int ADemanda)
 {
     const qint64 rowId = FManutencao.IncluiChangeLog({ATipo, AComentario, AAtividade, ADemanda},
                                                      FMain.GetDataBanco(), FMain.GetUsuario());

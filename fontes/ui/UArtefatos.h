@@ -33,10 +33,10 @@ public:
     // Re-reads both lists, keeping the current rows where they still exist.
     void Atualiza();
 
-    virtual void IncluiScript(int ATipo, int ABloco, const QString& AScript, int AAtividade, int ADemanda);
+    virtual void IncluiScript(TTipoScript ATipo, TBloco ABloco, const QString& AScript, int AAtividade, int ADemanda);
     // Reached from the main window's "Incluir Script Extendido"; performs no action.
-    virtual void IncluiScriptEx(int ATipo, int ABloco, const QString& AScript, int AAtividade, int ADemanda);
-    virtual void IncluiChangeLog(const QString& ATipo, const QString& AComentario, int AAtividade, int ADemanda);
+    virtual void IncluiScriptEx(TTipoScript ATipo, TBloco ABloco, const QString& AScript, int AAtividade, int ADemanda);
+    virtual void IncluiChangeLog(TTipoChangeLog ATipo, const QString& AComentario, int AAtividade, int ADemanda);
     int BuscaMaxOrdem(const QString& AIdProjeto, const QString& AIdVersao, int ABloco) const;
     int BuscaMaxOrdemCL(const QString& AIdProjeto, const QString& AIdVersao) const;
     // Swaps the current script (entry) with its next (+1) or previous (-1) neighbour.

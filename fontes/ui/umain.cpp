@@ -668,11 +668,11 @@ void TFMain::btnScript_IncluirClick(QObject* ASender)
 {
     if (!FFormAtivo)
         return;
-    const int tipo = comboScript_TipoS->Valor().value_or(QVariant()).toInt();
-    const int bloco = comboScript_Bloco->Valor().value_or(QVariant()).toInt();
+    const auto tipo = static_cast<TTipoScript>(comboScript_TipoS->Valor().value_or(QVariant()).toInt());
+    const auto bloco = static_cast<TBloco>(comboScript_Bloco->Valor().value_or(QVariant()).toInt());
     const QString script = editScript_Script->toPlainText();
     if (script.isEmpty()) {
-        if (tipo >= 1 && tipo <= 3 && ASender == btnScript_Incluir) {
+        if (TManutencaoArtefatos::AceitaScriptVazio(tipo) && ASender == btnScript_Incluir) {
             FFormAtivo->IncluiScript(tipo, bloco, {}, editScript_Atend->value(), editScript_Tarefa->value());
             return;
         }
@@ -685,9 +685,8 @@ void TFMain::btnScript_IncluirClick(QObject* ASender)
         for (const QString& arquivo : arquivos) {
             QString erros;
             const QString nome = QFileInfo(arquivo).fileName();
-            if (nome.contains(QLatin1Char(' '))) {
-                avisos += QStringLiteral("  Arq. %1: %2 não pode contar espaços em branco").arg(nome, erros) +
-                          QStringLiteral("\r\n");
+            if (const QString aviso = TManutencaoArtefatos::AvisoNomeArquivo(nome); !aviso.isEmpty()) {
+                avisos += aviso + QStringLiteral("\r\n");
                 continue;
             }
             IncluiArquivo(arquivo, erros);
@@ -700,9 +699,8 @@ void TFMain::btnScript_IncluirClick(QObject* ASender)
                                     QStringLiteral("\r\n") + QStringLiteral("Por favor revise os scripts adicionados."));
         return;
     }
-    if (tipo == 4 && QFileInfo(script).suffix().isEmpty())
-        UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Aviso"),
-                            QStringLiteral("Você deve informar a extensão do arquivo relativo!"));
+    if (const QString recusa = TManutencaoArtefatos::RecusaScriptDigitado(tipo, script); !recusa.isEmpty())
+        UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Aviso"), recusa);
     else
         FFormAtivo->IncluiScript(tipo, bloco, script, editScript_Atend->value(), editScript_Tarefa->value());
     editScript_Script->clear();
@@ -711,8 +709,8 @@ void TFMain::btnScript_IncluirClick(QObject* ASender)
 
 void TFMain::IncluiArquivo(const QString& AFileName, QString& AErros)
 {
-    const int tipo = comboScript_TipoS->Valor().value_or(QVariant()).toInt();
-    const int bloco = comboScript_Bloco->Valor().value_or(QVariant()).toInt();
+    const auto tipo = static_cast<TTipoScript>(comboScript_TipoS->Valor().value_or(QVariant()).toInt());
+    const auto bloco = static_cast<TBloco>(comboScript_Bloco->Valor().value_or(QVariant()).toInt());
     const QString script = ScriptDoArquivo(tipo, AFileName, AErros);
     FFormAtivo->IncluiScript(tipo, bloco, script, editScript_Atend->value(), editScript_Tarefa->value());
 }
@@ -720,8 +718,8 @@ void TFMain::IncluiArquivo(const QString& AFileName, QString& AErros)
 void TFMain::tbScriptsCaptionButtons0Click()
 {
     if (FFormAtivo)
-        FFormAtivo->IncluiScriptEx(comboScript_TipoS->Valor().value_or(QVariant()).toInt(),
-                                   comboScript_Bloco->Valor().value_or(QVariant()).toInt(),
+        FFormAtivo->IncluiScriptEx(static_cast<TTipoScript>(comboScript_TipoS->Valor().value_or(QVariant()).toInt()),
+                                   static_cast<TBloco>(comboScript_Bloco->Valor().value_or(QVariant()).toInt()),
                                    editScript_Script->toPlainText(), editScript_Atend->value(),
                                    editScript_Tarefa->value());
 }
@@ -730,8 +728,8 @@ void TFMain::btnCL_IncluirClick()
 {
     if (!FFormAtivo)
         return;
-    static const QString tipos[] = {QStringLiteral("N"), QStringLiteral("M"), QStringLiteral("C")};
-    const QString tipo = tipos[qBound(0, comboCL_Tipo->Valor().value_or(0).toInt(), 2)];
+    static const TTipoChangeLog tipos[] = {TTipoChangeLog::Nova, TTipoChangeLog::Melhoria, TTipoChangeLog::Correcao};
+    const TTipoChangeLog tipo = tipos[qBound(0, comboCL_Tipo->Valor().value_or(0).toInt(), 2)];
     const QString comentario = Log();
     // The window may have gone while the dialog was open.
     if (FFormAtivo)

@@ -74,7 +74,7 @@ TEST_F(ManutencaoTest, NextOrderCountsEveryRowOfTheBlockAndStartsAtOne)
 TEST_F(ManutencaoTest, InsertedScriptCarriesEveryColumn)
 {
     Script(3, 4, "x.pck");
-    const qint64 rowId = manutencao.IncluiScript({4, 3, "pack.pck", 123, 456}, Quando, "ESTACAO01");
+    const qint64 rowId = manutencao.IncluiScript({TTipoScript::Objeto, TBloco::Objetos, "pack.pck", 123, 456}, Quando, "ESTACAO01");
     QSqlQuery q(catalogo.Session().Database());
     q.prepare("SELECT * FROM SCRSCRI WHERE ROWID = :R");
     q.bindValue(":R", rowId);
@@ -95,15 +95,15 @@ TEST_F(ManutencaoTest, InsertedScriptCarriesEveryColumn)
 
 TEST_F(ManutencaoTest, EmptyTextsBecomePlaceholders)
 {
-    manutencao.IncluiScript({1, 2, "", 0, 0}, Quando, "W");
-    manutencao.IncluiChangeLog({"C", "", 7, 8}, Quando, "W");
+    manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "", 0, 0}, Quando, "W");
+    manutencao.IncluiChangeLog({TTipoChangeLog::Correcao, "", 7, 8}, Quando, "W");
     EXPECT_EQ(Ordens(2), QStringList{"1:A:---INFORME AQUI O SEU SCRIPT---"});
     EXPECT_EQ(OrdensCL(), QStringList{"1:A:---INFORME AQUI O SEU COMENTARIO---"});
 }
 
 TEST_F(ManutencaoTest, InsertedEntryCarriesEveryColumn)
 {
-    const qint64 rowId = manutencao.IncluiChangeLog({"M", "linha 1\nlinha 2", 11, 22}, Quando, "W");
+    const qint64 rowId = manutencao.IncluiChangeLog({TTipoChangeLog::Melhoria, "linha 1\nlinha 2", 11, 22}, Quando, "W");
     QSqlQuery q(catalogo.Session().Database());
     q.prepare("SELECT * FROM SCRCHGL WHERE ROWID = :R");
     q.bindValue(":R", rowId);
@@ -123,12 +123,12 @@ TEST_F(ManutencaoTest, InsertedEntryCarriesEveryColumn)
 
 TEST_F(ManutencaoTest, DeletingTheHighestOrderLetsTheNextInsertReuseItButKeepsOtherGaps)
 {
-    const qint64 a = manutencao.IncluiScript({1, 2, "a", 0, 0}, Quando, "W");
-    manutencao.IncluiScript({1, 2, "b", 0, 0}, Quando, "W");
-    const qint64 c = manutencao.IncluiScript({1, 2, "c", 0, 0}, Quando, "W");
+    const qint64 a = manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "a", 0, 0}, Quando, "W");
+    manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "b", 0, 0}, Quando, "W");
+    const qint64 c = manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "c", 0, 0}, Quando, "W");
     manutencao.ExcluiScript(c);
     manutencao.ExcluiScript(a);
-    manutencao.IncluiScript({1, 2, "d", 0, 0}, Quando, "W");
+    manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "d", 0, 0}, Quando, "W");
     EXPECT_EQ(Ordens(2), (QStringList{"2:A:b", "3:A:d"}));
 }
 
@@ -192,8 +192,8 @@ TEST_F(ManutencaoTest, FailedSwapLeavesEveryOrderAsItWas)
 
 TEST_F(ManutencaoTest, PostingWritesTheEditableColumnsOfOneRow)
 {
-    const qint64 script = manutencao.IncluiScript({1, 2, "old", 1, 2}, Quando, "W");
-    manutencao.IncluiScript({1, 2, "untouched", 1, 2}, Quando, "W");
+    const qint64 script = manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "old", 1, 2}, Quando, "W");
+    manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "untouched", 1, 2}, Quando, "W");
     manutencao.GravaScript(script, {QVariant(), 99, "new"});
     EXPECT_EQ(Ordens(2), (QStringList{"1:A:new", "2:A:untouched"}));
     QSqlQuery q("SELECT ATENDIMENTO, TAREFA FROM SCRSCRI WHERE NORDESCRI = 1", catalogo.Session().Database());
@@ -201,7 +201,7 @@ TEST_F(ManutencaoTest, PostingWritesTheEditableColumnsOfOneRow)
     EXPECT_TRUE(q.value(0).isNull());
     EXPECT_EQ(q.value(1).toInt(), 99);
 
-    const qint64 entry = manutencao.IncluiChangeLog({"N", "x", 0, 0}, Quando, "W");
+    const qint64 entry = manutencao.IncluiChangeLog({TTipoChangeLog::Nova, "x", 0, 0}, Quando, "W");
     manutencao.GravaChangeLog(entry, {"C", 5, 6, "Folha", "y"});
     QSqlQuery e("SELECT CTIPOCHGL, ATENDIMENTO, TAREFA, CMODUCHGL, CCMESCHGL FROM SCRCHGL",
                 catalogo.Session().Database());
@@ -253,7 +253,7 @@ TEST(ScriptDoArquivo, RepositoryFilesAreNamedNotRead)
     };
     for (const auto& caso : casos) {
         QString erros = "stale";
-        EXPECT_EQ(ScriptDoArquivo(4, caso.Caminho, erros), QString::fromUtf8(caso.Script));
+        EXPECT_EQ(ScriptDoArquivo(TTipoScript::Objeto, caso.Caminho, erros), QString::fromUtf8(caso.Script));
         EXPECT_TRUE(erros.isEmpty());
     }
 }
@@ -276,11 +276,39 @@ TEST(ScriptDoArquivo, OtherTypesReadTheFileAndCheckItsTerminators)
         const QString file = dir.filePath(QString("s%1.sql").arg(++n));
         WriteFile(file, caso.Bytes);
         QString erros;
-        EXPECT_EQ(ScriptDoArquivo(1, file, erros), caso.Script) << n;
+        EXPECT_EQ(ScriptDoArquivo(TTipoScript::DML, file, erros), caso.Script) << n;
         EXPECT_EQ(erros, caso.Aviso) << n;
     }
     QString erros;
-    EXPECT_THROW(ScriptDoArquivo(2, dir.filePath("missing.sql"), erros), EFileError);
+    EXPECT_THROW(ScriptDoArquivo(TTipoScript::DDL, dir.filePath("missing.sql"), erros), EFileError);
+}
+
+TEST(ScriptDigitado, ObjectScriptsNeedTheFileExtensionAndOnlyStatementsMayBeEmpty)
+{
+    const struct {
+        TTipoScript Tipo;
+        const char* Script;
+        bool Recusado;
+    } casos[] = {
+        {TTipoScript::Objeto, "pkg_vendas", true},
+        {TTipoScript::Objeto, "pkg_vendas.pck", false},
+        {TTipoScript::Objeto, "pasta.x/pkg_vendas", true},
+        {TTipoScript::DML, "update t set a = 1", false},
+        {TTipoScript::Usuario, "sem_extensao", false},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(!TManutencaoArtefatos::RecusaScriptDigitado(caso.Tipo, caso.Script).isEmpty(), caso.Recusado)
+            << caso.Script;
+    EXPECT_TRUE(TManutencaoArtefatos::AceitaScriptVazio(TTipoScript::PLSQL));
+    EXPECT_FALSE(TManutencaoArtefatos::AceitaScriptVazio(TTipoScript::Objeto));
+    EXPECT_FALSE(TManutencaoArtefatos::AceitaScriptVazio(TTipoScript::Usuario));
+}
+
+TEST(ScriptDigitado, FileNamesWithBlanksAreRefusedWithTheirWarningLine)
+{
+    EXPECT_EQ(TManutencaoArtefatos::AvisoNomeArquivo("meu pacote.pck"),
+              QString::fromUtf8("  Arq. meu pacote.pck:  não pode contar espaços em branco"));
+    EXPECT_TRUE(TManutencaoArtefatos::AvisoNomeArquivo("meu_pacote.pck").isEmpty());
 }
 
 } // namespace
