@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -167,24 +168,100 @@ bool TFMain::FormShow()
 // ---------------------------------------------------------------------------------------
 // Ribbon
 
-QToolButton* TFMain::Botao(const QString& ANome, const QString& ACaption, const QString& AHint)
-{
-    auto* botao = new QToolButton;
-    botao->setObjectName(ANome);
-    botao->setText(ACaption);
-    botao->setToolTip(AHint.isEmpty() ? ACaption : AHint);
-    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    botao->setAutoRaise(true);
-    return botao;
-}
+// One ribbon command: its button, name, caption (empty: a picture only), tool tip (empty:
+// the caption), picture, key tip and handler (none: enabled or handled elsewhere).
+struct TFMain::TComandoRibbon {
+    QToolButton* TFMain::*Botao;
+    const char* Nome;
+    const char* Caption;
+    const char* Hint;
+    std::optional<QStyle::StandardPixmap> Icone;
+    void (TFMain::*Handler)();
+    const char* KeyTip = "";
+    Qt::ToolButtonStyle Estilo = Qt::ToolButtonTextUnderIcon;
+};
 
-void TFMain::Conecta(QToolButton* ABotao, void (TFMain::*AHandler)())
+const TFMain::TComandoRibbon TFMain::ComandosRibbon[] = {
+    // Geral: Versões
+    {&TFMain::btnEditProjeto, "btnEditProjeto", "", "Editar Projeto", QStyle::SP_FileDialogDetailedView, nullptr},
+    {&TFMain::btnNovoProjeto, "btnNovoProjeto", "", "Novo Projeto", QStyle::SP_FileDialogNewFolder, nullptr},
+    {&TFMain::btnEditVersao, "btnEditVersao", "", "Editar Versão", QStyle::SP_FileDialogDetailedView, nullptr},
+    {&TFMain::btnNovaVersao, "btnNovaVersao", "", "Nova Versão", QStyle::SP_FileIcon, nullptr},
+    {&TFMain::btnGerarScriptChl, "btnGerarScriptChl", "", "Gerar Script e ChangeLog", QStyle::SP_DialogSaveButton,
+     &TFMain::btnGerarScriptChlClick},
+    {&TFMain::btnVisualizarArtefatos, "btnVisualizarArtefatos", "Visualizar Artefatos da Versão", "",
+     QStyle::SP_FileDialogContentsView, &TFMain::btnVisualizarArtefatosClick, "V"},
+    {&TFMain::btnVersaoExport, "btnVersaoExport", "Script Merger (A -> B)",
+     "Exporta os Scripts do Versão selecionada no Combo para o Versão da janela aberta", QStyle::SP_ArrowRight,
+     nullptr},
+    {&TFMain::btnApagaecria, "btnApagaecria", "Apaga e Cria", "", std::nullopt, nullptr},
+    // Geral: Scripts
+    {&TFMain::btnScript_Incluir, "btnScript_Incluir", "Incluir", "<b>Novo Script</b><br>Insere um artefato do tipo Script",
+     QStyle::SP_FileIcon, &TFMain::btnScript_IncluirClick},
+    {&TFMain::btnScript_Incluir_load, "btnScript_Incluir_load", "Incluir Arq.",
+     "<b>Novo Script</b><br>Insere um artefato do tipo Script", QStyle::SP_DialogOpenButton,
+     &TFMain::btnScript_Incluir_loadClick},
+    {&TFMain::btnViewChangeSet, "btnViewChangeSet", "View ChangeSet", "", QStyle::SP_FileDialogInfoView, nullptr},
+    {&TFMain::tbScriptsCaptionButton, "tbScriptsCaptionButtons0", "…", "Incluir Script Extendido", std::nullopt,
+     &TFMain::tbScriptsCaptionButtons0Click, "", Qt::ToolButtonTextOnly},
+    // Geral: Change Log
+    {&TFMain::btnIncluirLog, "btnIncluirLog", "Incluir", "", QStyle::SP_FileIcon, &TFMain::btnCL_IncluirClick},
+    // Scripts: Ajustes no Script a ser Gerado
+    {&TFMain::btnScript_OrdemDepois, "btnScript_OrdemDepois", "Ordem(+)", "", QStyle::SP_ArrowDown,
+     &TFMain::btnScript_OrdemDepoisClick},
+    {&TFMain::btnScript_OrdemAntes, "btnScript_OrdemAntes", "Ordem(-)", "", QStyle::SP_ArrowUp,
+     &TFMain::btnScript_OrdemAntesClick},
+    {&TFMain::btnScript_Excluir, "btnScript_Excluir", "Excluir", "", QStyle::SP_TrashIcon,
+     &TFMain::btnScript_ExcluirClick},
+    // Scripts: Gerar Arquivo de Script
+    {&TFMain::btnScripts_GerarS, "btnScripts_GerarS", "Gerar Script", "", QStyle::SP_DialogSaveButton,
+     &TFMain::btnScripts_GerarSClick},
+    {&TFMain::btnScripts_GerarLiquibase, "btnScripts_GerarLiquibase", "Gerar Script Liquibase", "",
+     QStyle::SP_DialogSaveButton, nullptr},
+    {&TFMain::btnGeraRevisoes, "btnGeraRevisoes", "GeraRevisoes", "", std::nullopt, nullptr},
+    // Scripts: Busca nos Scripts
+    {&TFMain::btnLocalizar, "btnLocalizar", "Localizar", "", QStyle::SP_FileDialogContentsView, nullptr},
+    // ChangeLog
+    {&TFMain::btnCL_OrdemDepois, "btnCL_OrdemDepois", "Ordem(+)", "", QStyle::SP_ArrowDown,
+     &TFMain::btnCL_OrdemDepoisClick},
+    {&TFMain::btnCL_OrdemAntes, "btnCL_OrdemAntes", "Ordem(-)", "", QStyle::SP_ArrowUp, &TFMain::btnCL_OrdemAntesClick},
+    {&TFMain::btnCL_Excluir, "btnCL_Excluir", "Excluir", "", QStyle::SP_TrashIcon, &TFMain::btnCL_ExcluirClick},
+    {&TFMain::btnCL_GeraCL, "btnCL_GeraCL", "Gerar ChangeLog", "", QStyle::SP_DialogSaveButton,
+     &TFMain::btnCL_GeraCLClick},
+    // Linked into no group: never shown, still switched by the enabling rules.
+    {&TFMain::btnCL_Incluir, "btnCL_Incluir", "Incluir", "", std::nullopt, &TFMain::btnCL_IncluirClick},
+    {&TFMain::btnApagaNovoInicioFim, "btnApagaNovoInicioFim", "Apaga Inicio/Fim", "", std::nullopt, nullptr},
+    {&TFMain::btnCriaNovoInicioFim, "btnCriaNovoInicioFim", "Cria Novo Inicio/Fim", "", std::nullopt, nullptr},
+    // Quick access
+    {&TFMain::btnSair, "btnSair", "Sair", "", std::nullopt, &TFMain::btnSairClick, "", Qt::ToolButtonTextOnly},
+};
+
+void TFMain::CriaBotoes()
 {
-    connect(ABotao, &QToolButton::clicked, this, [this, AHandler] { Executa([&] { (this->*AHandler)(); }); });
+    const QStyle* estilo = QApplication::style();
+    for (const TComandoRibbon& comando : ComandosRibbon) {
+        auto* botao = new QToolButton;
+        botao->setObjectName(QString::fromLatin1(comando.Nome));
+        const QString caption = QString::fromUtf8(comando.Caption);
+        const QString hint = QString::fromUtf8(comando.Hint);
+        botao->setText(caption);
+        botao->setToolTip(hint.isEmpty() ? caption : hint);
+        botao->setToolButtonStyle(comando.Estilo);
+        botao->setAutoRaise(true);
+        if (comando.Icone)
+            botao->setIcon(estilo->standardIcon(*comando.Icone));
+        if (*comando.KeyTip)
+            botao->setProperty("keyTip", QString::fromLatin1(comando.KeyTip));
+        if (comando.Handler)
+            connect(botao, &QToolButton::clicked, this,
+                    [this, handler = comando.Handler] { Executa([&] { (this->*handler)(); }); });
+        this->*comando.Botao = botao;
+    }
 }
 
 void TFMain::CriaRibbon()
 {
+    CriaBotoes();
     FRibbon = new QTabWidget(this);
     FRibbon->setObjectName(QStringLiteral("Ribbon"));
     FRibbon->setDocumentMode(true);
@@ -209,9 +286,6 @@ void TFMain::CriaRibbon()
     menu->addMenu(QStringLiteral("Recent"))->addSection(QStringLiteral("Recent Documents"));
     arquivo->setMenu(menu);
     acesso->addWidget(arquivo);
-    auto* btnSair = Botao(QStringLiteral("btnSair"), QStringLiteral("Sair"));
-    btnSair->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Conecta(btnSair, &TFMain::btnSairClick);
     acesso->addWidget(btnSair);
     auto* skins = new QComboBox(acesso);
     skins->setObjectName(QStringLiteral("dxSkinChooserGalleryItem1"));
@@ -221,22 +295,16 @@ void TFMain::CriaRibbon()
     acesso->addWidget(skins);
 
     // Items linked into no group: never shown, still switched by the enabling rules.
+    for (QToolButton* botao : {btnCL_Incluir, btnApagaNovoInicioFim, btnCriaNovoInicioFim}) {
+        botao->setParent(this);
+        botao->hide();
+    }
     editScript_Script = new QPlainTextEdit(this);
     editScript_Script->setObjectName(QStringLiteral("editScript_Script"));
     editScript_Script->hide();
     editCL_Comentarios = new QPlainTextEdit(this);
     editCL_Comentarios->setObjectName(QStringLiteral("editCL_Comentarios"));
     editCL_Comentarios->hide();
-    btnCL_Incluir = Botao(QStringLiteral("btnCL_Incluir"), QStringLiteral("Incluir"));
-    btnCL_Incluir->setParent(this);
-    btnCL_Incluir->hide();
-    Conecta(btnCL_Incluir, &TFMain::btnCL_IncluirClick);
-    btnApagaNovoInicioFim = Botao(QStringLiteral("btnApagaNovoInicioFim"), QStringLiteral("Apaga Inicio/Fim"));
-    btnApagaNovoInicioFim->setParent(this);
-    btnApagaNovoInicioFim->hide();
-    btnCriaNovoInicioFim = Botao(QStringLiteral("btnCriaNovoInicioFim"), QStringLiteral("Cria Novo Inicio/Fim"));
-    btnCriaNovoInicioFim->setParent(this);
-    btnCriaNovoInicioFim->hide();
 
     FItensEditavel = {btnScript_Incluir, btnScript_Incluir_load, btnScript_OrdemDepois, btnScript_OrdemAntes,
                       btnScript_Excluir, editScript_Atend,       editScript_Tarefa,     comboScript_TipoS,
@@ -247,8 +315,8 @@ void TFMain::CriaRibbon()
                     btnScripts_GerarS, btnScripts_GerarLiquibase, btnCL_GeraCL};
     // The project and version dialogs, the merge, the search, the changeset editor and the
     // branch picker come with their own windows.
-    FIndisponiveis = {btnEditProjeto, btnNovoProjeto,   btnEditVersao,          btnNovaVersao,
-                      btnVersaoExport, btnViewChangeSet, btnScripts_GerarLiquibase, dxBarButton1,
+    FIndisponiveis = {btnEditProjeto, btnNovoProjeto,   btnEditVersao,             btnNovaVersao,
+                      btnVersaoExport, btnViewChangeSet, btnScripts_GerarLiquibase, btnLocalizar,
                       btnApagaecria,   btnGeraRevisoes};
     for (QWidget* item : std::as_const(FIndisponiveis))
         item->setEnabled(false);
@@ -260,34 +328,12 @@ void TFMain::CriaRibbon()
 
 QWidget* TFMain::CriaAbaGeral()
 {
-    const QStyle* estilo = QApplication::style();
     comboProjeto = new TLookupCombo({QStringLiteral("IDProjeto"), QStringLiteral("Situação")});
     comboProjeto->setObjectName(QStringLiteral("comboProjeto"));
     connect(comboProjeto, &TLookupCombo::ValorAlterado, this, [this] { Executa([this] { comboProjetoChange(); }); });
     comboVersoes = new TLookupCombo({QStringLiteral("IDVersão"), QStringLiteral("Situação")});
     comboVersoes->setObjectName(QStringLiteral("comboVersoes"));
     connect(comboVersoes, &TLookupCombo::ValorAlterado, this, [this] { Executa([this] { comboVersoesChange(); }); });
-    btnEditProjeto = Botao(QStringLiteral("btnEditProjeto"), {}, QStringLiteral("Editar Projeto"));
-    btnEditProjeto->setIcon(estilo->standardIcon(QStyle::SP_FileDialogDetailedView));
-    btnNovoProjeto = Botao(QStringLiteral("btnNovoProjeto"), {}, QStringLiteral("Novo Projeto"));
-    btnNovoProjeto->setIcon(estilo->standardIcon(QStyle::SP_FileDialogNewFolder));
-    btnEditVersao = Botao(QStringLiteral("btnEditVersao"), {}, QStringLiteral("Editar Versão"));
-    btnEditVersao->setIcon(estilo->standardIcon(QStyle::SP_FileDialogDetailedView));
-    btnNovaVersao = Botao(QStringLiteral("btnNovaVersao"), {}, QStringLiteral("Nova Versão"));
-    btnNovaVersao->setIcon(estilo->standardIcon(QStyle::SP_FileIcon));
-    btnGerarScriptChl = Botao(QStringLiteral("btnGerarScriptChl"), {}, QStringLiteral("Gerar Script e ChangeLog"));
-    btnGerarScriptChl->setIcon(estilo->standardIcon(QStyle::SP_DialogSaveButton));
-    Conecta(btnGerarScriptChl, &TFMain::btnGerarScriptChlClick);
-    btnVisualizarArtefatos =
-        Botao(QStringLiteral("btnVisualizarArtefatos"), QStringLiteral("Visualizar Artefatos da Versão"));
-    btnVisualizarArtefatos->setProperty("keyTip", QStringLiteral("V"));
-    btnVisualizarArtefatos->setIcon(estilo->standardIcon(QStyle::SP_FileDialogContentsView));
-    Conecta(btnVisualizarArtefatos, &TFMain::btnVisualizarArtefatosClick);
-    btnVersaoExport =
-        Botao(QStringLiteral("btnVersaoExport"), QStringLiteral("Script Merger (A -> B)"),
-              QStringLiteral("Exporta os Scripts do Versão selecionada no Combo para o Versão da janela aberta"));
-    btnVersaoExport->setIcon(estilo->standardIcon(QStyle::SP_ArrowRight));
-    btnApagaecria = Botao(QStringLiteral("btnApagaecria"), QStringLiteral("Apaga e Cria"));
 
     auto* versoes = Grupo(QStringLiteral("Versões"), QStringLiteral("V"));
     auto* gv = new QGridLayout(versoes);
@@ -324,20 +370,6 @@ QWidget* TFMain::CriaAbaGeral()
         combo->setMaxVisibleItems(7);
     connect(comboScript_TipoS, &TLookupCombo::ValorAlterado, this, &TFMain::comboScript_TipoSChange);
     connect(comboScript_Bloco, &TLookupCombo::ValorAlterado, this, &TFMain::comboScript_BlocoChange);
-    btnScript_Incluir = Botao(QStringLiteral("btnScript_Incluir"), QStringLiteral("Incluir"));
-    btnScript_Incluir_load = Botao(QStringLiteral("btnScript_Incluir_load"), QStringLiteral("Incluir Arq."));
-    for (QToolButton* botao : {btnScript_Incluir, btnScript_Incluir_load}) {
-        botao->setToolTip(QStringLiteral("<b>Novo Script</b><br>Insere um artefato do tipo Script"));
-        connect(botao, &QToolButton::clicked, this, [this, botao] { Executa([&] { btnScript_IncluirClick(botao); }); });
-    }
-    btnScript_Incluir->setIcon(estilo->standardIcon(QStyle::SP_FileIcon));
-    btnScript_Incluir_load->setIcon(estilo->standardIcon(QStyle::SP_DialogOpenButton));
-    btnViewChangeSet = Botao(QStringLiteral("btnViewChangeSet"), QStringLiteral("View ChangeSet"));
-    btnViewChangeSet->setIcon(estilo->standardIcon(QStyle::SP_FileDialogInfoView));
-    tbScriptsCaptionButton = Botao(QStringLiteral("tbScriptsCaptionButtons0"), QStringLiteral("…"),
-                                   QStringLiteral("Incluir Script Extendido"));
-    tbScriptsCaptionButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Conecta(tbScriptsCaptionButton, &TFMain::tbScriptsCaptionButtons0Click);
     auto* scripts = Grupo(QStringLiteral("Scripts"), QStringLiteral("S"));
     auto* gs = new QGridLayout(scripts);
     gs->addWidget(Rotulado(QStringLiteral("Bloco"), comboScript_Bloco), 0, 0);
@@ -353,9 +385,6 @@ QWidget* TFMain::CriaAbaGeral()
     comboCL_Tipo->AdicionaLinha(1, {QStringLiteral("Melhoria")});
     comboCL_Tipo->AdicionaLinha(2, {QStringLiteral("Correção")});
     comboCL_Tipo->SetValor(0);
-    btnIncluirLog = Botao(QStringLiteral("btnIncluirLog"), QStringLiteral("Incluir"));
-    btnIncluirLog->setIcon(estilo->standardIcon(QStyle::SP_FileIcon));
-    Conecta(btnIncluirLog, &TFMain::btnCL_IncluirClick);
     auto* changeLog = Grupo(QStringLiteral("Change Log"), QStringLiteral("C"));
     auto* gc = new QHBoxLayout(changeLog);
     gc->addWidget(Rotulado(QStringLiteral("Tipo"), comboCL_Tipo));
@@ -366,28 +395,11 @@ QWidget* TFMain::CriaAbaGeral()
 
 QWidget* TFMain::CriaAbaScripts()
 {
-    const QStyle* estilo = QApplication::style();
-    btnScript_OrdemDepois = Botao(QStringLiteral("btnScript_OrdemDepois"), QStringLiteral("Ordem(+)"));
-    btnScript_OrdemDepois->setIcon(estilo->standardIcon(QStyle::SP_ArrowDown));
-    Conecta(btnScript_OrdemDepois, &TFMain::btnScript_OrdemDepoisClick);
-    btnScript_OrdemAntes = Botao(QStringLiteral("btnScript_OrdemAntes"), QStringLiteral("Ordem(-)"));
-    btnScript_OrdemAntes->setIcon(estilo->standardIcon(QStyle::SP_ArrowUp));
-    Conecta(btnScript_OrdemAntes, &TFMain::btnScript_OrdemAntesClick);
-    btnScript_Excluir = Botao(QStringLiteral("btnScript_Excluir"), QStringLiteral("Excluir"));
-    btnScript_Excluir->setIcon(estilo->standardIcon(QStyle::SP_TrashIcon));
-    Conecta(btnScript_Excluir, &TFMain::btnScript_ExcluirClick);
     auto* ajustes = Grupo(QStringLiteral("Ajustes no Script a ser Gerado"));
     auto* ga = new QHBoxLayout(ajustes);
     for (QToolButton* botao : {btnScript_OrdemDepois, btnScript_OrdemAntes, btnScript_Excluir})
         ga->addWidget(botao);
 
-    btnScripts_GerarS = Botao(QStringLiteral("btnScripts_GerarS"), QStringLiteral("Gerar Script"));
-    btnScripts_GerarS->setIcon(estilo->standardIcon(QStyle::SP_DialogSaveButton));
-    Conecta(btnScripts_GerarS, &TFMain::btnScripts_GerarSClick);
-    btnScripts_GerarLiquibase =
-        Botao(QStringLiteral("btnScripts_GerarLiquibase"), QStringLiteral("Gerar Script Liquibase"));
-    btnScripts_GerarLiquibase->setIcon(estilo->standardIcon(QStyle::SP_DialogSaveButton));
-    btnGeraRevisoes = Botao(QStringLiteral("btnGeraRevisoes"), QStringLiteral("GeraRevisoes"));
     auto* gerar = Grupo(QStringLiteral("Gerar Arquivo de Script"));
     auto* gg = new QHBoxLayout(gerar);
     for (QToolButton* botao : {btnScripts_GerarS, btnScripts_GerarLiquibase, btnGeraRevisoes})
@@ -410,36 +422,20 @@ QWidget* TFMain::CriaAbaScripts()
         go->addWidget(radio);
     }
     rbOpcoes->button(1)->setChecked(true);
-    dxBarButton1 = Botao(QStringLiteral("dxBarButton1"), QStringLiteral("Localizar"));
-    dxBarButton1->setIcon(estilo->standardIcon(QStyle::SP_FileDialogContentsView));
     auto* busca = Grupo(QStringLiteral("Busca nos Scripts"));
     auto* gb = new QGridLayout(busca);
     gb->addWidget(Rotulado(QStringLiteral("Texto"), txtSQL), 0, 0);
     gb->addWidget(opcoes, 1, 0);
-    gb->addWidget(dxBarButton1, 0, 1, 2, 1);
+    gb->addWidget(btnLocalizar, 0, 1, 2, 1);
     return Pagina({ajustes, gerar, busca});
 }
 
 QWidget* TFMain::CriaAbaChangeLog()
 {
-    const QStyle* estilo = QApplication::style();
-    btnCL_OrdemDepois = Botao(QStringLiteral("btnCL_OrdemDepois"), QStringLiteral("Ordem(+)"));
-    btnCL_OrdemDepois->setIcon(estilo->standardIcon(QStyle::SP_ArrowDown));
-    Conecta(btnCL_OrdemDepois, &TFMain::btnCL_OrdemDepoisClick);
-    btnCL_OrdemAntes = Botao(QStringLiteral("btnCL_OrdemAntes"), QStringLiteral("Ordem(-)"));
-    btnCL_OrdemAntes->setIcon(estilo->standardIcon(QStyle::SP_ArrowUp));
-    Conecta(btnCL_OrdemAntes, &TFMain::btnCL_OrdemAntesClick);
-    btnCL_Excluir = Botao(QStringLiteral("btnCL_Excluir"), QStringLiteral("Excluir"));
-    btnCL_Excluir->setIcon(estilo->standardIcon(QStyle::SP_TrashIcon));
-    Conecta(btnCL_Excluir, &TFMain::btnCL_ExcluirClick);
     auto* ajustes = Grupo(QStringLiteral("Ajuste ChangeLogs"));
     auto* ga = new QHBoxLayout(ajustes);
     for (QToolButton* botao : {btnCL_OrdemDepois, btnCL_OrdemAntes, btnCL_Excluir})
         ga->addWidget(botao);
-
-    btnCL_GeraCL = Botao(QStringLiteral("btnCL_GeraCL"), QStringLiteral("Gerar ChangeLog"));
-    btnCL_GeraCL->setIcon(estilo->standardIcon(QStyle::SP_DialogSaveButton));
-    Conecta(btnCL_GeraCL, &TFMain::btnCL_GeraCLClick);
     auto* gerar = Grupo(QStringLiteral("Gerar ChangeLogs"));
     auto* gg = new QHBoxLayout(gerar);
     gg->addWidget(btnCL_GeraCL);
@@ -664,7 +660,17 @@ void TFMain::btnVisualizarArtefatosClick()
 // ---------------------------------------------------------------------------------------
 // Commands on the active window
 
-void TFMain::btnScript_IncluirClick(QObject* ASender)
+void TFMain::btnScript_IncluirClick()
+{
+    IncluiScriptDigitado(true);
+}
+
+void TFMain::btnScript_Incluir_loadClick()
+{
+    IncluiScriptDigitado(false);
+}
+
+void TFMain::IncluiScriptDigitado(bool AAceitaVazio)
 {
     if (!FFormAtivo)
         return;
@@ -672,7 +678,7 @@ void TFMain::btnScript_IncluirClick(QObject* ASender)
     const auto bloco = static_cast<TBloco>(comboScript_Bloco->Valor().value_or(QVariant()).toInt());
     const QString script = editScript_Script->toPlainText();
     if (script.isEmpty()) {
-        if (TManutencaoArtefatos::AceitaScriptVazio(tipo) && ASender == btnScript_Incluir) {
+        if (AAceitaVazio && TManutencaoArtefatos::AceitaScriptVazio(tipo)) {
             FFormAtivo->IncluiScript(tipo, bloco, {}, editScript_Atend->value(), editScript_Tarefa->value());
             return;
         }

@@ -64,10 +64,12 @@ private:
     QWidget* CriaAbaGeral();
     QWidget* CriaAbaScripts();
     QWidget* CriaAbaChangeLog();
-    QToolButton* Botao(const QString& ANome, const QString& ACaption, const QString& AHint = {});
+    // Builds every button of the ribbon's command table; the groups then place them.
+    void CriaBotoes();
     void Habilita(QWidget* AItem, bool AEnabled);
     template <class TAcao> void Executa(TAcao&& AAcao);
-    void Conecta(QToolButton* ABotao, void (TFMain::*AHandler)());
+    struct TComandoRibbon;
+    static const TComandoRibbon ComandosRibbon[];
 
     void LeConfiguracaoUsuario();
     void GravaConfiguracaoUsuario();
@@ -86,7 +88,11 @@ private:
     void comboScript_BlocoChange();
     void btnVisualizarArtefatosClick();
     void btnGerarScriptChlClick();
-    void btnScript_IncluirClick(QObject* ASender);
+    void btnScript_IncluirClick();
+    void btnScript_Incluir_loadClick();
+    // Adds the script typed in the ribbon, or asks for files when there is none (an empty
+    // statement text becomes the placeholder when AAceitaVazio).
+    void IncluiScriptDigitado(bool AAceitaVazio);
     void IncluiArquivo(const QString& AFileName, QString& AErros);
     void tbScriptsCaptionButtons0Click();
     void btnCL_IncluirClick();
@@ -146,7 +152,7 @@ private:
     QToolButton* btnScripts_GerarS = nullptr;
     QToolButton* btnScripts_GerarLiquibase = nullptr;
     QToolButton* btnGeraRevisoes = nullptr;
-    QToolButton* dxBarButton1 = nullptr;
+    QToolButton* btnLocalizar = nullptr;
     QToolButton* btnCL_OrdemDepois = nullptr;
     QToolButton* btnCL_OrdemAntes = nullptr;
     QToolButton* btnCL_Excluir = nullptr;
@@ -154,4 +160,5 @@ private:
     QToolButton* btnApagaNovoInicioFim = nullptr;
     QToolButton* btnCriaNovoInicioFim = nullptr;
     QToolButton* tbScriptsCaptionButton = nullptr;
+    QToolButton* btnSair = nullptr;
 };

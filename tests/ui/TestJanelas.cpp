@@ -32,7 +32,7 @@ const char* const ItensJanela[] = {"btnScripts_GerarS", "btnCL_GeraCL", "btnApag
                                    "btnCriaNovoInicioFim"};
 const char* const Indisponiveis[] = {"btnEditProjeto", "btnNovoProjeto", "btnEditVersao", "btnNovaVersao",
                                      "btnVersaoExport", "btnViewChangeSet", "btnScripts_GerarLiquibase",
-                                     "dxBarButton1"};
+                                     "btnLocalizar"};
 
 class JanelasTest : public JanelaFixture {
 protected:
