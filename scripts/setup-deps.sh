@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the benchmarks need; skips those already present.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libqt6sql6-sqlite
   libpugixml-dev libcurl4-openssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev
