@@ -3,6 +3,7 @@
 #include "catalogue/UManutencao.h"
 #include "ui/ULog.h"
 #include "frame/UMainIni.h"
+#include "frame/UVersao.h"
 #include "generation/UGerador.h"
 #include "ui/UArtefatos.h"
 #include "ui/UDialogos.h"
@@ -103,7 +104,7 @@ QString NomeEstacao(const QString& AComputador)
 TFMain::TFMain(QWidget* AParent)
     : QMainWindow(AParent)
 {
-    setWindowTitle(QStringLiteral("Halvorn S.A - Orvane Brimlow -  22.6.2.GIT"));
+    setWindowTitle(QStringLiteral("Halvorn S.A - Orvane Brimlow -  %1.GIT").arg(QLatin1StringView(BrimlowVersion)));
     FMdiArea = new QMdiArea(this);
     FMdiArea->setObjectName(QStringLiteral("MdiArea"));
     FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
