@@ -1,11 +1,16 @@
 #include "frame/UAmbiente.h"
 
+#include "frame/UVersao.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 QString LExecutableFolder;
-}
+QString LSystemSettingsFolder;
+} // namespace
 
 QString ExecutableFolder()
 {
@@ -22,4 +27,32 @@ void SetExecutableFolder(const QString& AFolder)
 QString ExecutableFileName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QString SystemSettingsFolder()
+{
+    if (!LSystemSettingsFolder.isEmpty())
+        return LSystemSettingsFolder;
+    return QStringLiteral("/etc/brimlow");
+}
+
+void SetSystemSettingsFolder(const QString& AFolder)
+{
+    LSystemSettingsFolder = AFolder;
+}
+
+QString UserSettingsFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("brimlow"));
+}
+
+QStringList SettingsFolders()
+{
+    return {ExecutableFolder(), SystemSettingsFolder(), UserSettingsFolder()};
+}
+
+QString InstalledDataFolder()
+{
+    return QDir::cleanPath(QDir(ExecutableFolder()).filePath(QLatin1StringView(BrimlowDataFromExecutable)));
 }

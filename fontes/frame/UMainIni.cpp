@@ -8,6 +8,18 @@
 
 namespace {
 
+// The catalogue resolves a relative file name against the executable's folder; a settings file
+// kept elsewhere names its catalogue relative to its own folder, so the name is made absolute.
+QString CatalogueRelativeTo(const QString& ASettingsFile, const QString& ADatabase)
+{
+    const QFileInfo settings(ASettingsFile);
+    const QString name = ADatabase.trimmed();
+    if (name.contains(QStringLiteral("://")) || QDir::isAbsolutePath(name)
+        || settings.absolutePath() == QFileInfo(ExecutableFolder()).absoluteFilePath())
+        return ADatabase;
+    return QDir::cleanPath(settings.absoluteDir().filePath(name));
+}
+
 QString IniValue(const QString& AFile, const QString& ASecao, const QString& AChave, const QString& ADefault)
 {
     const QSettings settings(AFile, QSettings::IniFormat);
@@ -24,9 +36,19 @@ QString IniValue(const QString& AFile, const QString& ASecao, const QString& ACh
 
 QString SettingsFile()
 {
-    const QDir folder(ExecutableFolder());
-    for (const char* name : {"Brimlow.ini", "OrvaneBrimlow.ini"}) {
-        const QString candidate = folder.filePath(QString::fromLatin1(name));
+    for (const QString& folder : SettingsFolders())
+        for (const char* name : {"Brimlow.ini", "OrvaneBrimlow.ini"}) {
+            const QString candidate = QDir(folder).filePath(QLatin1StringView(name));
+            if (QFileInfo::exists(candidate))
+                return candidate;
+        }
+    return {};
+}
+
+QString DefaultsFile()
+{
+    for (const QString& folder : {ExecutableFolder(), InstalledDataFolder()}) {
+        const QString candidate = QDir(folder).filePath(QStringLiteral("BrimlowDefaults.ini"));
         if (QFileInfo::exists(candidate))
             return candidate;
     }
@@ -48,13 +70,17 @@ TLogonSettings LeLogon()
         TLogonSettings logon{IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonDatabase"), {}),
                              IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonUsername"), {}),
                              IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonPassword"), {})};
-        if (!logon.LogonDatabase.isEmpty())
+        if (!logon.LogonDatabase.isEmpty()) {
+            logon.LogonDatabase = CatalogueRelativeTo(file, logon.LogonDatabase);
             return logon;
+        }
     }
-    // The built-in password is a setting shipped beside the executable, not part of the program.
+    // The built-in password is a setting shipped with the executable, not part of the program.
+    const QString defaults = DefaultsFile();
     return {QStringLiteral("PRODUCAO"), QStringLiteral("BRIMLOW"),
-            IniValue(QDir(ExecutableFolder()).filePath(QStringLiteral("BrimlowDefaults.ini")), QStringLiteral("SESSAO"),
-                     QStringLiteral("LogonPassword"), {})};
+            defaults.isEmpty()
+                ? QString()
+                : IniValue(defaults, QStringLiteral("SESSAO"), QStringLiteral("LogonPassword"), {})};
 }
 
 QString OutputCodePage()

@@ -15,12 +15,25 @@ namespace {
 
 class SettingsTest : public testing::Test {
 protected:
+    // The system's and the user's settings folders are empty temporary ones, so that the
+    // machine's own settings never take part.
     void SetUp() override
     {
         SetExecutableFolder(FDir.path());
+        SetSystemSettingsFolder(FSystem.path());
+        FUserConfigHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", FConfigHome.path().toLocal8Bit());
         WriteFile(FDir.filePath("BrimlowDefaults.ini"), "[SESSAO]\nLogonPassword=segredo-do-pacote\n");
     }
-    void TearDown() override { SetExecutableFolder({}); }
+    void TearDown() override
+    {
+        SetExecutableFolder({});
+        SetSystemSettingsFolder({});
+        if (FUserConfigHome.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", FUserConfigHome);
+    }
     void Write(const char* AName, const char* AText) { WriteFile(FDir.filePath(AName), AText); }
 
     struct TLogon {
@@ -31,7 +44,11 @@ protected:
         const TLogonSettings logon = LeLogon();
         return {logon.LogonDatabase, logon.LogonUsername, logon.LogonPassword};
     }
+    QString UserFolder() const { return FConfigHome.filePath("brimlow"); }
     QTemporaryDir FDir;
+    QTemporaryDir FSystem;
+    QTemporaryDir FConfigHome;
+    QByteArray FUserConfigHome;
 };
 
 TEST_F(SettingsTest, WithoutSettingsFileTheBuiltInLogonApplies)
@@ -79,6 +96,77 @@ TEST_F(SettingsTest, SettingsFileIsLookedUpBesideTheExecutableNotInTheCurrentDir
     const TLogon logon = Load();
     QDir::setCurrent(cwd);
     EXPECT_EQ(logon.Database, "PRODUCAO");
+}
+
+TEST_F(SettingsTest, SettingsAreLookedUpBesideTheExecutableThenInTheSystemFolderThenInTheUserFolder)
+{
+    // Per folder: the files present. Both names are tried in one folder before the next folder.
+    struct TCase {
+        QStringList Executable, System, User;
+        QString Expected;
+    };
+    const TCase cases[] = {
+        {{"Brimlow.ini"}, {"Brimlow.ini"}, {"Brimlow.ini"}, "exe-Brimlow.ini"},
+        {{"OrvaneBrimlow.ini"}, {"Brimlow.ini"}, {"Brimlow.ini"}, "exe-OrvaneBrimlow.ini"},
+        {{}, {"Brimlow.ini"}, {"Brimlow.ini"}, "system-Brimlow.ini"},
+        {{}, {"OrvaneBrimlow.ini"}, {"Brimlow.ini"}, "system-OrvaneBrimlow.ini"},
+        {{}, {}, {"Brimlow.ini", "OrvaneBrimlow.ini"}, "user-Brimlow.ini"},
+        {{}, {}, {"OrvaneBrimlow.ini"}, "user-OrvaneBrimlow.ini"},
+    };
+    for (const TCase& c : cases) {
+        const QTemporaryDir exe, system, home;
+        SetExecutableFolder(exe.path());
+        SetSystemSettingsFolder(system.path());
+        qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+        const auto write = [](const QString& AFolder, const QString& APrefix, const QStringList& ANames) {
+            for (const QString& name : ANames)
+                WriteFile(QDir(AFolder).filePath(name), ("[SAIDA]\nCodificacao=" + APrefix + name + "\n").toUtf8());
+        };
+        write(exe.path(), "exe-", c.Executable);
+        write(system.path(), "system-", c.System);
+        QDir(home.path()).mkpath("brimlow");
+        write(home.filePath("brimlow"), "user-", c.User);
+        EXPECT_EQ(OutputCodePage(), c.Expected);
+    }
+}
+
+TEST_F(SettingsTest, ARelativeCatalogueIsRelativeToTheFolderOfTheSettingsFileInUse)
+{
+    QDir().mkpath(UserFolder());
+    struct TCase {
+        QString Written, Expected;
+    };
+    const TCase cases[] = {
+        {"demo", UserFolder() + "/demo"},
+        {"dados/../cat.db", UserFolder() + "/cat.db"},
+        {"/srv/brimlow/cat", "/srv/brimlow/cat"},
+        {"postgresql://catalogo.local/brimlow", "postgresql://catalogo.local/brimlow"},
+    };
+    for (const TCase& c : cases) {
+        WriteFile(QDir(UserFolder()).filePath("Brimlow.ini"), ("[SESSAO]\nLogonDatabase=" + c.Written + "\n").toUtf8());
+        EXPECT_EQ(Load().Database, c.Expected) << c.Written.toStdString();
+    }
+    // The catalogue session opens the file there, whatever the current folder.
+    WriteFile(QDir(UserFolder()).filePath("Brimlow.ini"), "[SESSAO]\nLogonDatabase=demo\n");
+    TCatalogueSession session;
+    CarregaSessao(session);
+    EXPECT_EQ(session.CatalogueFile(), UserFolder() + "/demo.sqlite");
+    // Beside the executable the name stays as written: the session resolves it there.
+    Write("Brimlow.ini", "[SESSAO]\nLogonDatabase=demo\n");
+    EXPECT_EQ(Load().Database, "demo");
+}
+
+TEST_F(SettingsTest, TheInstalledExecutableReadsTheBuiltInPasswordFromItsDataFolder)
+{
+    const QString bin = FDir.filePath("usr/bin");
+    QDir(FDir.path()).mkpath("usr/bin");
+    QDir(FDir.path()).mkpath("usr/share/brimlow");
+    SetExecutableFolder(bin);
+    EXPECT_EQ(Load().Password, "");
+    WriteFile(FDir.filePath("usr/share/brimlow/BrimlowDefaults.ini"), "[SESSAO]\nLogonPassword=instalada\n");
+    EXPECT_EQ(Load().Password, "instalada");
+    WriteFile(QDir(bin).filePath("BrimlowDefaults.ini"), "[SESSAO]\nLogonPassword=ao-lado\n");
+    EXPECT_EQ(Load().Password, "ao-lado");
 }
 
 TEST_F(SettingsTest, OutputCodePageDefaultsToWindows1252)
