@@ -3,12 +3,12 @@
 #include "catalogue/UCatalogo.h"
 #include "frame/UConsole.h"
 #include "frame/UErros.h"
+#include "frame/UVersao.h"
 #include "generation/UGerador.h"
 #include "liquibase/UGeradorLiquibase.h"
 
 #include <cstdio>
 #include <functional>
-#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,18 +81,73 @@ public:
     }
 };
 
+// Lists the commands the table documents and the exit statuses.
+class TComandoAjuda : public TComandoConsole {
+public:
+    int Executa(const QStringList&) override;
+};
+
+class TComandoVersao : public TComandoConsole {
+public:
+    int Executa(const QStringList&) override
+    {
+        WriteConsole(u"Brimlow "_s + QLatin1StringView(BrimlowVersion), true);
+        return 0;
+    }
+};
+
 template <class T> std::unique_ptr<TComandoConsole> Novo()
 {
     return std::make_unique<T>();
 }
 
-// The flags and the commands they run.
-const std::pair<QString, std::function<std::unique_ptr<TComandoConsole>()>> Comandos[] = {
-    {u"-CRIANOVA"_s, Novo<TComandoCriaNova>},
-    {u"-CRIACATALOGO"_s, Novo<TComandoCriaCatalogo>},
-    {u"-GETVERSAO"_s, Novo<TComandoGetVersao>},
-    {u"-GETVERSAO_LB"_s, Novo<TComandoGetVersaoLB>},
+// One row per flag: the command it runs and, for the help, its usage and effect. A row with no
+// usage (a second spelling, a command not offered) is left out of the help.
+struct TLinhaComando {
+    QString Flag;
+    QString Uso;
+    QString Efeito;
+    std::function<std::unique_ptr<TComandoConsole>()> Novo;
 };
+
+const TLinhaComando Comandos[] = {
+    {u"-CRIANOVA"_s, {}, {}, Novo<TComandoCriaNova>},
+    {u"-CRIACATALOGO"_s, u"-CRIACATALOGO"_s,
+     u"creates the catalogue the settings file names (refuses an existing file)"_s, Novo<TComandoCriaCatalogo>},
+    {u"-GETVERSAO"_s, u"-GETVERSAO <project> <version> <folder>"_s,
+     u"the deployment script Script_<version>.pdc with its user-script and object files, the change-log "
+     "script and the release notes"_s,
+     Novo<TComandoGetVersao>},
+    {u"-GETVERSAO_LB"_s, u"-GETVERSAO_LB <project> <version> <folder> [<branch>]"_s,
+     u"the Liquibase changelog Script_<version>.xml and its SQL files"_s, Novo<TComandoGetVersaoLB>},
+    {u"-HELP"_s, u"-HELP, --help, -?"_s, u"this text"_s, Novo<TComandoAjuda>},
+    {u"--help"_s, {}, {}, Novo<TComandoAjuda>},
+    {u"-?"_s, {}, {}, Novo<TComandoAjuda>},
+    {u"--version"_s, u"--version"_s, u"the version"_s, Novo<TComandoVersao>},
+};
+
+const char* const StatusDeSaida[] = {
+    "  0    done (also for an unknown first argument)",
+    "  1    an error (its kind and message on standard error)",
+    "  2    the desktop could not log on",
+    "  6    a Subversion file was not found",
+    "  101  a fatal error (its message on standard output)",
+};
+
+int TComandoAjuda::Executa(const QStringList&)
+{
+    WriteConsole(u"Usage: brimlow [<command> <arguments>]; without arguments, the desktop application."_s, true);
+    WriteConsole(u"Commands:"_s, true);
+    for (const TLinhaComando& linha : Comandos)
+        if (!linha.Uso.isEmpty()) {
+            WriteConsole(u"  "_s + linha.Uso, true);
+            WriteConsole(u"      "_s + linha.Efeito, true);
+        }
+    WriteConsole(u"Exit statuses:"_s, true);
+    for (const char* status : StatusDeSaida)
+        WriteConsole(QString::fromLatin1(status), true);
+    return 0;
+}
 
 void WriteLine(const char* AText)
 {
@@ -105,9 +160,9 @@ void WriteLine(const char* AText)
 
 std::unique_ptr<TComandoConsole> ComandoDaFlag(const QString& AFlag)
 {
-    for (const auto& [flag, novo] : Comandos)
-        if (flag == AFlag)
-            return novo();
+    for (const TLinhaComando& linha : Comandos)
+        if (linha.Flag == AFlag)
+            return linha.Novo();
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The console commands. Each is a small object that takes the program's arguments and returns
-// its exit status; the table of flags names them.
+// its exit status; the table of flags names them and gives the help its usage lines.
 #include <QString>
 #include <QStringList>
 #include <memory>

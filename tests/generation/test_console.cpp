@@ -1,8 +1,10 @@
 // The real executable in console mode: banner, grammar, texts and exit statuses.
+#include "frame/UVersao.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,7 +39,7 @@ protected:
 
 TEST_F(ConsoleTest, BannerIsFiveLinesOf64ColumnsAndTheEditionLine)
 {
-    const auto result = FSandbox.Run({"-HELP"});
+    const auto result = FSandbox.Run({"-AJUDA"});
     EXPECT_EQ(result.ExitCode, 0);
     const QStringList lines = OutLines(result);
     ASSERT_EQ(lines.size(), 8);
@@ -55,6 +57,47 @@ TEST_F(ConsoleTest, ArgumentsAreCaseSensitiveAndUnknownOnesDoNothing)
         EXPECT_TRUE(result.Out.endsWith("Starting in console mode\ndone.\n"));
         EXPECT_FALSE(QFileInfo::exists(FSandbox.Path("saida")));
     }
+}
+
+// The commands of the README's table, as "-FLAG <arguments>".
+QStringList ReadmeCommands()
+{
+    QStringList commands;
+    for (const QString& line : QString::fromUtf8(ReadFileBytes(BRIMLOW_SOURCE_DIR "/README.md")).split('\n'))
+        if (line.startsWith("| `brimlow -"))
+            commands << line.section('`', 1, 1).mid(QStringLiteral("brimlow ").size());
+    return commands;
+}
+
+TEST_F(ConsoleTest, HelpListsEveryCommandOfTheReadmeAndTheExitStatusesThenEndsWithDone)
+{
+    const QStringList readme = ReadmeCommands();
+    ASSERT_GE(readme.size(), 3);
+    QString first;
+    for (const char* flag : {"-HELP", "--help", "-?"}) {
+        const auto result = FSandbox.Run({flag});
+        EXPECT_EQ(result.ExitCode, 0) << flag;
+        EXPECT_EQ(result.Err, "") << flag;
+        const QStringList lines = OutLines(result);
+        ASSERT_GT(lines.size(), 8) << flag;
+        EXPECT_EQ(lines[6], "Starting in console mode");
+        EXPECT_EQ(lines.last(), "done.");
+        for (const QString& command : readme)
+            EXPECT_TRUE(lines.contains("  " + command)) << command.toStdString();
+        for (const char* status : {"  0 ", "  1 ", "  2 ", "  6 ", "  101 "})
+            EXPECT_EQ(lines.filter(QRegularExpression("^" + QRegularExpression::escape(status))).size(), 1) << status;
+        if (first.isEmpty())
+            first = result.Out;
+        EXPECT_EQ(result.Out, first) << flag;
+    }
+    EXPECT_EQ(QDir(FSandbox.Folder()).entryList(QDir::Files).size(), 2) << "only the executable and its defaults";
+}
+
+TEST_F(ConsoleTest, VersionIsTheProjectVersion)
+{
+    const auto result = FSandbox.Run({"--version"});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(OutLines(result).mid(6), QStringList({"Starting in console mode", QStringLiteral("Brimlow ") + QLatin1StringView(BrimlowVersion), "done."}));
 }
 
 TEST_F(ConsoleTest, CrianovaIsNotImplemented)
