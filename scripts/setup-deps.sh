@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the benchmarks need; skips those already present.
+# Installs the Debian packages the build, the tests, the package and the benchmarks need; skips those already present.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
@@ -10,6 +10,7 @@ packages=(
   apache2 libapache2-mod-svn subversion
   xvfb xauth
   openssl
+  dpkg-dev file lintian desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -17,6 +17,8 @@ int RunWindowMode(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrimlowM2"));
+    // Lets the desktop match the window with the installed menu entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral("brimlow"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The core's questions (a repository file not found: go on?) are error boxes with Yes and No.
     SetPerguntador([](const QString& ACaption, const QString& AText) {

@@ -1,0 +1,50 @@
+# Install rules and the Debian package. The installed executable reads its settings beside
+# itself, in /etc/brimlow/ or in the user's configuration folder, and its built-in logon's
+# password from the data folder; the demo ships with the documents.
+# Debian keeps a package's documents under the package's own (lower-case) name.
+set(BRIMLOW_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/brimlow)
+set(BRIMLOW_MAINTAINER "Brimlow maintainers <maintainers@users.noreply.c-seed-5db616ee.example>")
+
+install(TARGETS brimlow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES fontes/frame/BrimlowDefaults.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/brimlow)
+install(FILES packaging/brimlow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/brimlow.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES README.md DESTINATION ${BRIMLOW_DOCDIR})
+install(FILES demo/demo.sql DESTINATION ${BRIMLOW_DOCDIR}/demo)
+install(DIRECTORY demo/fontes DESTINATION ${BRIMLOW_DOCDIR}/demo)
+
+# Debian wants the copyright and a changelog compressed at the highest level without a time stamp.
+string(TIMESTAMP BRIMLOW_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+find_program(GZIP gzip REQUIRED)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND ${GZIP} -9nf ${CMAKE_BINARY_DIR}/packaging/changelog -c > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(brimlow_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${BRIMLOW_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME brimlow)
+set(CPACK_PACKAGE_VENDOR "Halvorn S.A.")
+set(CPACK_PACKAGE_CONTACT "${BRIMLOW_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "release tool for the database side of the Tessmar ERP")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "From a catalogue of projects, versions, ordered scripts, change-log\n"
+    "entries and repository locations, Brimlow generates for one version the\n"
+    "SQL*Plus deployment script with the object files it calls, the PL/SQL\n"
+    "change-log script, the release notes and a Liquibase changelog. It runs\n"
+    "as a console tool for build jobs and as a desktop application.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads these as plugins, so the linked libraries do not name them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sqlite3")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
