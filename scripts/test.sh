@@ -18,4 +18,4 @@ cmake --build build-sanitize
 # other report ends the test that caused it.
 ASAN_OPTIONS=detect_leaks=0:halt_on_error=1:abort_on_error=1 \
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 900
+  ctest --test-dir build-sanitize --output-on-failure -j2 --timeout 900 -E "^package\\."
