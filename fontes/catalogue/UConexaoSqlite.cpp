@@ -15,6 +15,9 @@
 
 namespace {
 
+// How long a statement waits for another program's lock on the catalogue before failing.
+constexpr int C_BUSY_TIMEOUT_MS = 5000;
+
 void SqlConverteVersaoStrToNum(sqlite3_context* AContext, int, sqlite3_value** AArgs)
 {
     if (sqlite3_value_type(AArgs[0]) == SQLITE_NULL) {
@@ -141,7 +144,7 @@ public:
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FNomeConexao);
         db.setDatabaseName(AArquivo);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(C_BUSY_TIMEOUT_MS));
         if (!db.open()) {
             const QSqlError error = db.lastError();
             throw ECatalogueError(QStringLiteral("Não foi possível abrir o catálogo %1: %2")
@@ -155,6 +158,16 @@ public:
         FDb = SqliteHandle(QSqlDatabase::database(FNomeConexao, false));
         RegisterCatalogueFunctions(FDb);
         Executa(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA foreign_keys = ON"), {});
+        // Readers and a writer at once: a generation reading the catalogue never blocks a
+        // person saving a script meanwhile. The mode stays with the file.
+        Executa(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA journal_mode = WAL"), {});
+    }
+
+    // Whether the last failure was another program holding the file past the busy timeout.
+    bool Ocupado() const
+    {
+        const int code = FDb ? sqlite3_errcode(FDb) & 0xff : SQLITE_OK;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
     }
 
     // The tables a catalogue must hold; raises ECatalogueError naming the first one missing.
@@ -236,9 +249,15 @@ std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, con
         conexao->Commit();
         return conexao;
     } catch (const EBrimlowError& e) {
+        const bool ocupado = conexao->Ocupado();
         conexao.reset();
         if (ACria)
             QFile::remove(AArquivo);
+        if (ocupado)
+            throw ECatalogueError(QStringLiteral("O catálogo %1 está ocupado por outro programa (esperados %2 s); "
+                                                 "tente de novo mais tarde.")
+                                      .arg(AArquivo)
+                                      .arg(C_BUSY_TIMEOUT_MS / 1000));
         throw ECatalogueError(QStringLiteral("O arquivo %1 não é um catálogo do Brimlow: %2").arg(AArquivo, e.Message()));
     }
 }

@@ -209,4 +209,54 @@ TEST_F(CatalogueLogon, CreatingRefusesAnExistingFile)
     EXPECT_EQ(ReadFileBytes(FDir.filePath("existe.sqlite")), "dados importantes");
 }
 
+// A generation keeps its read open while it waits on the network; a person saving a script
+// meanwhile must not be locked out.
+TEST_F(CatalogueLogon, AnOpenReadDoesNotBlockAWriter)
+{
+    TCatalogueSession leitor;
+    leitor.LogonDatabase = "catalogo";
+    leitor.CriaCatalogo();
+    leitor.Execute("INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('A', 'A')");
+    leitor.Execute("INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('B', 'A')");
+    TCatalogueQuery leitura(leitor, "ODSLeitura", "SELECT CIDPROJ FROM SCRPROJ ORDER BY CIDPROJ");
+    leitura.Open();
+    ASSERT_EQ(leitura.FieldAsString("CIDPROJ"), "A");
+
+    TCatalogueSession escritor;
+    escritor.LogonDatabase = "catalogo";
+    escritor.LogOn();
+    EXPECT_NO_THROW(escritor.Execute("INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('C', 'A')"));
+    leitura.Next();
+    EXPECT_EQ(leitura.FieldAsString("CIDPROJ"), "B");
+    QSqlQuery modo(escritor.Database());
+    ASSERT_TRUE(modo.exec("PRAGMA journal_mode") && modo.next());
+    EXPECT_EQ(modo.value(0).toString(), "wal");
+}
+
+TEST_F(CatalogueLogon, ACatalogueHeldByAnotherWriterIsReportedBusy)
+{
+    {
+        TCatalogueSession criador;
+        criador.LogonDatabase = "catalogo";
+        criador.CriaCatalogo();
+    }
+    {
+        // Another program holding the file in the older journal mode, inside a write.
+        QSqlDatabase outro = QSqlDatabase::addDatabase("QSQLITE", "escritor");
+        outro.setDatabaseName(FDir.filePath("catalogo.sqlite"));
+        ASSERT_TRUE(outro.open());
+        QSqlQuery query(outro);
+        ASSERT_TRUE(query.exec("PRAGMA journal_mode = DELETE"));
+        ASSERT_TRUE(query.exec("BEGIN EXCLUSIVE"));
+
+        const QString message = LogonError("catalogo");
+        EXPECT_EQ(message, "O catálogo " + FDir.filePath("catalogo.sqlite")
+                               + " está ocupado por outro programa (esperados 5 s); tente de novo mais tarde.");
+        query.exec("ROLLBACK");
+        outro.close();
+    }
+    QSqlDatabase::removeDatabase("escritor");
+    EXPECT_EQ(LogonError("catalogo"), "");
+}
+
 } // namespace
