@@ -3,7 +3,12 @@
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 
+#include <QCoreApplication>
 #include <QFile>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
 
 #include <cstring>
 #include <map>
@@ -115,9 +120,101 @@ QStringList SplitLines(const QString& AText)
 
 void WriteFileBytes(const QString& AFileName, const QByteArray& ABytes)
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(ABytes) != ABytes.size() || !file.flush())
-        throw EFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(AFileName, file.errorString()));
+    TArquivoNovo file(AFileName);
+    file.Write(ABytes);
+    file.Commit();
+}
+
+QString DobraAspas(QString AText)
+{
+    return AText.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+QString SqlLiteral(const QString& AText)
+{
+    return QLatin1Char('\'') + DobraAspas(AText) + QLatin1Char('\'');
+}
+
+namespace {
+
+QString SystemReason(int AErrno)
+{
+    return QString::fromLocal8Bit(std::strerror(AErrno));
+}
+
+} // namespace
+
+TArquivoNovo::TArquivoNovo(const QString& AFileName)
+    : FFileName(AFileName)
+{
+    // A name of its own beside the final one, created exclusively: an existing file or link
+    // under it is never opened.
+    static std::atomic<unsigned> counter;
+    const QString prefix = AFileName + QStringLiteral(".tmp%1-").arg(QCoreApplication::applicationPid());
+    for (int attempt = 0;; ++attempt) {
+        FFile.setFileName(prefix + QString::number(counter++));
+        errno = 0;
+        if (FFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            break;
+        if (errno != EEXIST || attempt > 100)
+            throw EFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                 .arg(AFileName, errno ? SystemReason(errno) : FFile.errorString()));
+    }
+}
+
+TArquivoNovo::~TArquivoNovo()
+{
+    if (!FCommitted) {
+        FFile.close();
+        FFile.remove();
+    }
+}
+
+QString TArquivoNovo::TempName() const
+{
+    return FFile.fileName();
+}
+
+bool TArquivoNovo::Write(const char* AData, qint64 ASize)
+{
+    if (!FErro.isEmpty())
+        return false;
+    while (ASize > 0) {
+        errno = 0;
+        const qint64 written = FFile.write(AData, ASize);
+        if (written <= 0) {
+            FErro = errno ? SystemReason(errno) : FFile.errorString();
+            return false;
+        }
+        AData += written;
+        ASize -= written;
+    }
+    return true;
+}
+
+void TArquivoNovo::Falha(const QString& AReason)
+{
+    FFile.close();
+    FFile.remove();
+    FCommitted = true;
+    throw EFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(FFileName, AReason));
+}
+
+void TArquivoNovo::Commit()
+{
+    if (!FErro.isEmpty())
+        Falha(FErro);
+    errno = 0;
+    FFile.close();
+    if (FFile.error() != QFileDevice::NoError)
+        Falha(errno ? SystemReason(errno) : FFile.errorString());
+    // rename replaces a file or a link standing under the name, never what the link points to.
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(FFile.fileName().toStdU16String()),
+                            std::filesystem::path(FFileName.toStdU16String()), error);
+    if (error)
+        Falha(QString::fromStdString(error.message()));
+    FCommitted = true;
 }
 
 TArquivoTexto::TArquivoTexto(const QString& ACodePage)

@@ -2,6 +2,7 @@
 // Generated text files: gathered in memory, saved once, every line ended by CR LF, no
 // byte-order mark, in the output code page. Characters the code page cannot hold become "?".
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringEncoder>
 #include <QStringList>
@@ -44,5 +45,39 @@ private:
 
 // Splits a text into lines at CR, LF or CR LF; a final line break adds no empty line.
 QStringList SplitLines(const QString& AText);
-// Writes bytes to a file, overwriting; raises EFileError on failure.
+// Writes bytes to a file through TArquivoNovo; raises EFileError with the system's reason.
 void WriteFileBytes(const QString& AFileName, const QByteArray& ABytes);
+// The one quoting rule for every value placed in an SQL or PL/SQL string literal: each single
+// quote doubled. SqlLiteral also encloses the text in single quotes.
+QString DobraAspas(QString AText);
+QString SqlLiteral(const QString& AText);
+
+// A file written beside its final name and moved into place whole by Commit: a failed write
+// (a full disk) leaves the earlier file of that name as it was, and nothing is ever written
+// through a symbolic link standing under the name (the link itself is replaced). Without
+// Commit the partial file is removed. There is no sync to disk: every run writes its files
+// anew, and a sync per file would dominate runs of many small files.
+class TArquivoNovo {
+public:
+    // Opens the file beside AFileName; raises EFileError with the system's reason.
+    explicit TArquivoNovo(const QString& AFileName);
+    ~TArquivoNovo();
+    TArquivoNovo(const TArquivoNovo&) = delete;
+    TArquivoNovo& operator=(const TArquivoNovo&) = delete;
+
+    // False once a write failed; the reason is kept for Commit.
+    bool Write(const char* AData, qint64 ASize);
+    bool Write(const QByteArray& ABytes) { return Write(ABytes.constData(), ABytes.size()); }
+    // The path of the partial file, for reading back what was written before Commit.
+    QString TempName() const;
+    // Closes and moves the file into place; raises EFileError with the system's reason when
+    // any write, the close or the move failed (the partial file is then removed).
+    void Commit();
+
+private:
+    [[noreturn]] void Falha(const QString& AReason);
+    QString FFileName;
+    QFile FFile;
+    QString FErro;
+    bool FCommitted = false;
+};

@@ -140,27 +140,6 @@ bool TArtefatosRepository::SemMacros(const QString& AFileName, bool AIncludePdc)
     return ext == QLatin1String("JAR") || ext == QLatin1String("CLASS") || (AIncludePdc && ext == QLatin1String("PDC"));
 }
 
-namespace {
-
-// A checked-out file is rewritten in place: every run fetches it anew, so it needs no durable
-// replace, whose disk sync per file would dominate a checkout of many small files. It is
-// overwritten and then cut to size rather than emptied first, which file systems such as ext4
-// take as a replace and flush to disk on close.
-void SobrescreveArquivo(const QString& AFileName, const QByteArray& ABytes)
-{
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadWrite) || file.write(ABytes) != ABytes.size() || !file.resize(ABytes.size())
-        || !file.flush())
-        throw EFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(AFileName, file.errorString()));
-}
-
-QString Quoted(QString AValue)
-{
-    return QLatin1Char('\'') + AValue.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-}
-
-} // namespace
-
 void TArtefatosRepository::GeraCabecalhoScript(const QString& ANomeDoArquivo) const
 {
     QFile file(ANomeDoArquivo);
@@ -174,9 +153,9 @@ void TArtefatosRepository::GeraCabecalhoScript(const QString& ANomeDoArquivo) co
     const QFileInfo info(ANomeDoArquivo);
     const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
     const std::pair<QString, QString> macros[] = {
-        {QStringLiteral("%_FILE_REVISION_%"), Quoted(QStringLiteral("v1.0"))},
-        {QStringLiteral("%_VERSAO_%"), Quoted(fCIDVERS)},
-        {QStringLiteral("%_FILE_DATE_%"), Quoted(FormataDataHora(created))},
+        {QStringLiteral("%_FILE_REVISION_%"), SqlLiteral(QStringLiteral("v1.0"))},
+        {QStringLiteral("%_VERSAO_%"), SqlLiteral(fCIDVERS)},
+        {QStringLiteral("%_FILE_DATE_%"), SqlLiteral(FormataDataHora(created))},
     };
 
     const QByteArray original = bytes;
@@ -196,7 +175,7 @@ void TArtefatosRepository::GeraCabecalhoScript(const QString& ANomeDoArquivo) co
             bytes.replace(macro.toLatin1(), EncodeText(codePage, value));
     }
     if (bytes != original)
-        SobrescreveArquivo(ANomeDoArquivo, bytes);
+        WriteFileBytes(ANomeDoArquivo, bytes);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "frame/UErros.h"
 #include "frame/UConsole.h"
 #include "frame/UPergunta.h"
+#include "frame/UTexto.h"
 #include "repositories/UHttpClient.h"
 
 #include <QFile>
@@ -52,22 +53,16 @@ void ArquivoNaoEncontrado(const QString& AFileURL, const QString& AFileName, con
     throw EAbort(QString());
 }
 
-// Cuts the file to what was written and closes it; raises EFileError when writing failed.
-void FechaArquivo(QFile& AFile, bool AGravou)
-{
-    const bool gravou = AGravou && AFile.resize(AFile.pos());
-    AFile.close();
-    if (!gravou || AFile.error() != QFileDevice::NoError)
-        throw EFileError(u"Não foi possível gravar o arquivo %1: %2"_s.arg(AFile.fileName(), AFile.errorString()));
-}
-
-// What came for a file: no answer, an error status or a "404 Not Found" line make it a file
-// that could not be fetched.
-void VerificaArquivo(const THttpResposta& AResposta, bool AValido, const QString& AFileURL, const QString& AFileName,
-                     QStringList& AFiles)
+// Keeps what came for a file under its name only when it is the file: no answer, an error
+// status or a "404 Not Found" line make it a file that could not be fetched, and then nothing
+// is left under the name, also when the person chooses to go on.
+void GuardaArquivo(TArquivoNovo& AFile, const THttpResposta& AResposta, bool AValido, const QString& AFileURL,
+                   const QString& AFileName, QStringList& AFiles)
 {
     const QString falha = FalhaDaResposta(AResposta);
-    if (!falha.isEmpty() || !AValido)
+    if (falha.isEmpty() && AValido)
+        AFile.Commit();
+    else
         ArquivoNaoEncontrado(AFileURL, AFileName, falha, AFiles);
 }
 
@@ -87,29 +82,27 @@ std::unique_ptr<THttpClient> NovoClienteHttp()
 
 bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& FileName, QStringList& Files)
 {
-    // An existing file is overwritten and cut to size, not emptied first: file systems such as
-    // ext4 take emptying as a replace and flush the file to disk when it is closed.
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadWrite))
-        throw EFileError(u"Não foi possível gravar o arquivo %1: %2"_s.arg(FileName, file.errorString()));
+    TArquivoNovo file(FileName);
     bool gravou = true;
     const THttpResposta resposta = AHttp.Get(fileURL, true, [&](const char* AData, size_t ASize) {
-        gravou = file.write(AData, static_cast<qint64>(ASize)) == static_cast<qint64>(ASize);
+        gravou = file.Write(AData, static_cast<qint64>(ASize));
         return gravou;
     });
-    FechaArquivo(file, gravou);
-    VerificaArquivo(resposta, isValidFile(FileName), fileURL, FileName, Files);
+    // A write that failed (a full disk) is reported with its reason, not as a missing file.
+    if (!gravou)
+        file.Commit();
+    GuardaArquivo(file, resposta, FalhaDaResposta(resposta).isEmpty() && isValidFile(file.TempName()), fileURL,
+                  FileName, Files);
     return true;
 }
 
 bool GravaInetFile(const THttpResposta& AResposta, const QString& fileURL, const QString& FileName, QStringList& Files)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadWrite))
-        throw EFileError(u"Não foi possível gravar o arquivo %1: %2"_s.arg(FileName, file.errorString()));
-    FechaArquivo(file, file.write(AResposta.Body) == AResposta.Body.size());
+    TArquivoNovo file(FileName);
+    if (!file.Write(AResposta.Body))
+        file.Commit();
     // The body is at hand: the same check as isValidFile, without reading the file back.
-    VerificaArquivo(AResposta, !AResposta.Body.contains("404 Not Found"), fileURL, FileName, Files);
+    GuardaArquivo(file, AResposta, !AResposta.Body.contains("404 Not Found"), fileURL, FileName, Files);
     return true;
 }
 

@@ -15,12 +15,13 @@ QString IncludeURLDelimiter(const QString& AUrl);
 // A client whose user agent is the executable's file name.
 std::unique_ptr<THttpClient> NovoClienteHttp();
 
-// Downloads fileURL, asked fresh, into the local file FileName (created or overwritten) and
-// checks what came. A file that could not be fetched (no answer, an error status, or a line
-// holding "404 Not Found") ends a console run with more than one argument with status 6;
-// otherwise the person is asked whether to go on: Yes keeps the file as it came, No deletes
+// Downloads fileURL, asked fresh, beside the local file FileName and checks what came; only
+// the file itself is moved into place under the name. A file that could not be fetched (no
+// answer, an error status, or a line holding "404 Not Found") leaves nothing under the name
+// and ends a console run with more than one argument with status 6; otherwise the person is
+// asked whether to go on: Yes goes on without the file, No deletes
 // every file named in Files, clears it and raises EAbort. Returns true whenever it returns.
-// Raises EFileError when the local file cannot be written.
+// Raises EFileError, with the system's reason, when the local file cannot be written.
 bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& FileName, QStringList& Files);
 // As GetInetFile, for an answer fetched earlier.
 bool GravaInetFile(const THttpResposta& AResposta, const QString& fileURL, const QString& FileName, QStringList& Files);

@@ -8,8 +8,16 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -174,6 +182,8 @@ TEST_F(SettingsTest, OutputCodePageDefaultsToWindows1252)
     EXPECT_EQ(OutputCodePage(), "windows-1252");
     Write("Brimlow.ini", "[SAIDA]\nCodificacao=UTF-8\n");
     EXPECT_EQ(OutputCodePage(), "UTF-8");
+    Write("Brimlow.ini", "[SAIDA]\nCodificacao=\n");
+    EXPECT_EQ(OutputCodePage(), "windows-1252") << "empty means the default";
 }
 
 TEST(TextFile, EveryLineEndsWithCrLfWhateverBreaksTheEntryHeld)
@@ -239,6 +249,73 @@ TEST(TextFile, SplitLinesDropsOnlyAFinalBreak)
     EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), QStringList({"a", "b", "c", "d"}));
     EXPECT_EQ(SplitLines("a\n\nb\n"), QStringList({"a", "", "b"}));
     EXPECT_EQ(SplitLines(""), QStringList());
+}
+
+// A file is written beside its name and moved into place: what stands under the name is a
+// link at most replaced, never written through.
+TEST(OutputFile, ALinkUnderTheNameIsReplacedNotWrittenThrough)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("saida");
+    WriteFile(dir.filePath("fora.txt"), "alheio\n");
+    ASSERT_TRUE(QFile::link(dir.filePath("fora.txt"), dir.filePath("saida/Script_1.pdc")));
+    ASSERT_TRUE(QFile::link(dir.filePath("novo.txt"), dir.filePath("saida/scrpatch001.pdc")));
+
+    for (const char* name : {"saida/Script_1.pdc", "saida/scrpatch001.pdc"}) {
+        WriteFileBytes(dir.filePath(name), "gerado\r\n");
+        EXPECT_FALSE(QFileInfo(dir.filePath(name)).isSymLink()) << name;
+        EXPECT_EQ(ReadFileBytes(dir.filePath(name)), "gerado\r\n");
+    }
+    EXPECT_EQ(ReadFileBytes(dir.filePath("fora.txt")), "alheio\n");
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("novo.txt")));
+    EXPECT_EQ(QDir(dir.filePath("saida")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"Script_1.pdc", "scrpatch001.pdc"}));
+}
+
+// A write that fails part way (here the file size limit of a child process standing in for a
+// full disk) leaves the earlier file whole, no partial file beside it, and the system's reason.
+TEST(OutputFile, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("Script_1.pdc");
+    WriteFile(name, "bom\r\n");
+    int canal[2];
+    ASSERT_EQ(pipe(canal), 0);
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        close(canal[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limite{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limite);
+        QByteArray resultado = "sem erro";
+        try {
+            WriteFileBytes(name, QByteArray(100000, 'x'));
+        } catch (const EFileError& e) {
+            resultado = e.Message().toUtf8();
+        }
+        const ssize_t escritos = write(canal[1], resultado.constData(), static_cast<size_t>(resultado.size()));
+        _exit(escritos == resultado.size() ? 0 : 1);
+    }
+    close(canal[1]);
+    QByteArray resultado;
+    char buffer[512];
+    for (ssize_t lidos; (lidos = read(canal[0], buffer, sizeof buffer)) > 0;)
+        resultado.append(buffer, lidos);
+    close(canal[0]);
+    int status = 0;
+    waitpid(filho, &status, 0);
+    EXPECT_EQ(QString::fromUtf8(resultado),
+              "Não foi possível gravar o arquivo " + name + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(ReadFileBytes(name), "bom\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Script_1.pdc"});
+}
+
+TEST(OutputFile, SqlLiteralsDoubleEveryQuote)
+{
+    EXPECT_EQ(SqlLiteral("1'2"), "'1''2'");
+    EXPECT_EQ(SqlLiteral("''"), "''''''");
+    EXPECT_EQ(SqlLiteral(""), "''");
 }
 
 TEST(Dates, DateTimeTextHasNoTimeZoneName)

@@ -189,7 +189,7 @@ TEST_F(SvnRepositoryTest, AsksListingsCacheableAndFilesFreshOverOneConnectionAsT
     }
 }
 
-TEST_F(SvnRepositoryTest, MissingFileAskedYesKeepsWhatTheServerAnswered)
+TEST_F(SvnRepositoryTest, MissingFileAskedYesGoesOnWithNothingUnderItsName)
 {
     const TPerguntaGravada pergunta(true);
     const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
@@ -204,8 +204,8 @@ TEST_F(SvnRepositoryTest, MissingFileAskedYesKeepsWhatTheServerAnswered)
               QStringList({u"Arquivo [FALSO.SQL] não encontrado.\rContinuar?"_s,
                            u"Arquivo [NAO_EXISTE.PCK] não encontrado.\r"_s + Servidor->Url(u"trunk/NAO_EXISTE.PCK"_s)
                                + u": HTTP 404\rContinuar?"_s}));
-    EXPECT_EQ(ReadFileBytes(Saida(u"FALSO.SQL"_s)), "select 1 from dual;\n-- 404 Not Found\n");
-    EXPECT_TRUE(ReadFileBytes(Saida(u"NAO_EXISTE.PCK"_s)).contains("404 Not Found"));
+    // Neither the error page nor the page saying "404 Not Found" passes for the object's source.
+    EXPECT_TRUE(QDir(PastaSaida()).isEmpty()) << QDir(PastaSaida()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
     EXPECT_EQ(repositorio->FilesVersao().size(), 2);
 }
 
@@ -258,6 +258,7 @@ TEST_F(SvnRepositoryTest, TransportFailureIsAFileThatCouldNotBeFetchedWithUrlAnd
         EXPECT_TRUE(pergunta.Textos[0].startsWith(prefixo)) << pergunta.Textos[0].toStdString();
         EXPECT_TRUE(pergunta.Textos[0].endsWith(u"\rContinuar?"_s));
         EXPECT_GT(pergunta.Textos[0].size(), prefixo.size() + 11) << "the cause is missing";
+        EXPECT_TRUE(QDir(PastaSaida()).isEmpty()) << "no empty file when the server is gone";
     }
 }
 
@@ -283,6 +284,7 @@ TEST_F(SvnRepositoryTest, ErrorStatusIsNoPackageNorListing)
     EXPECT_EQ(pergunta.Textos,
               QStringList{u"Arquivo [X.PCK] não encontrado.\r"_s + Servidor->Url(u"trunk/proibido/X.PCK"_s)
                           + u": HTTP 403\rContinuar?"_s});
+    EXPECT_TRUE(QDir(PastaSaida()).isEmpty()) << "no error page kept as the object's source";
 }
 
 TEST_F(SvnRepositoryTest, RefusesNamesThatWouldLeaveTheOutputFolder)

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include <csignal>
+#include <sys/resource.h>
+
 QByteArray ReadFileBytes(const QString& AFileName)
 {
     QFile file(AFileName);
@@ -112,9 +115,16 @@ void TExeSandbox::WriteSettings(const QString& AIniText)
     WriteFile(Path(QStringLiteral("Brimlow.ini")), AIniText.toUtf8());
 }
 
-TExeSandbox::TResult TExeSandbox::Run(const QStringList& AArguments, const QStringList& AExtraEnvironment) const
+TExeSandbox::TResult TExeSandbox::Run(const QStringList& AArguments, const QStringList& AExtraEnvironment,
+                                      qint64 AFileSizeLimit) const
 {
     QProcess process;
+    if (AFileSizeLimit > 0)
+        process.setChildProcessModifier([AFileSizeLimit] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(AFileSizeLimit), static_cast<rlim_t>(AFileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
     process.setWorkingDirectory(Folder());
     QStringList environment = QProcess::systemEnvironment();
     environment << AExtraEnvironment;

@@ -56,7 +56,10 @@ public:
         QString Out;
         QString Err;
     };
-    TResult Run(const QStringList& AArguments, const QStringList& AExtraEnvironment = {}) const;
+    // AFileSizeLimit > 0 limits the size of every file the run writes (a full disk in small:
+    // writes past it fail with "File too large").
+    TResult Run(const QStringList& AArguments, const QStringList& AExtraEnvironment = {},
+                qint64 AFileSizeLimit = 0) const;
 
 private:
     QTemporaryDir FDir;
