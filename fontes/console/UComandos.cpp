@@ -26,6 +26,16 @@ void LogaSessao(TCatalogueSession& ASession)
     ASession.LogOn();
 }
 
+// Without a folder the output would land wherever an empty path leads: the usage line on
+// standard error and status 1 instead.
+bool FaltaPasta(const QStringList& AArgumentos, const char* AUso)
+{
+    if (!Argumento(AArgumentos, 3).trimmed().isEmpty())
+        return false;
+    std::fprintf(stderr, "Uso: %s\n", AUso);
+    return true;
+}
+
 class TComandoCriaNova : public TComandoConsole {
 public:
     int Executa(const QStringList&) override
@@ -50,6 +60,8 @@ class TComandoGetVersao : public TComandoConsole {
 public:
     int Executa(const QStringList& AArgumentos) override
     {
+        if (FaltaPasta(AArgumentos, "-GETVERSAO <projeto> <versão> <pasta>"))
+            return 1;
         WriteConsole(u"Extraindo Scripts em formato PL-SQL!"_s, true);
         TCatalogueSession session;
         LogaSessao(session);
@@ -67,6 +79,8 @@ class TComandoGetVersaoLB : public TComandoConsole {
 public:
     int Executa(const QStringList& AArgumentos) override
     {
+        if (FaltaPasta(AArgumentos, "-GETVERSAO_LB <projeto> <versão> <pasta> [<branch>]"))
+            return 1;
         WriteConsole(u"Extraindo Scripts em formato Liquibase!"_s, true);
         TCatalogueSession session;
         LogaSessao(session);

@@ -85,5 +85,6 @@ TLogonSettings LeLogon()
 
 QString OutputCodePage()
 {
-    return LeConfiguracao(QStringLiteral("SAIDA"), QStringLiteral("Codificacao"), QStringLiteral("windows-1252"));
+    const QString codePage = LeConfiguracao(QStringLiteral("SAIDA"), QStringLiteral("Codificacao")).trimmed();
+    return codePage.isEmpty() ? QStringLiteral("windows-1252") : codePage;
 }

@@ -23,5 +23,6 @@ QString LeConfiguracao(const QString& ASecao, const QString& AChave, const QStri
 // logon applies. A relative LogonDatabase of a settings file outside the executable's folder
 // comes back absolute, relative to that file's folder; a URI is left as written.
 TLogonSettings LeLogon();
-// Code page of every generated text file (section "SAIDA", key "Codificacao").
+// Code page of every generated text file (section "SAIDA", key "Codificacao"); missing or
+// empty means windows-1252.
 QString OutputCodePage();

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -51,9 +52,14 @@ const QStringList InicioScrChangeLog = {
 const QString C_HIFENS = u"--------------------------------------------- "_s;
 const QString C_SEM_TRADUCAO = u"En espera de traducción"_s;
 
-QString DobraAspas(QString AText)
+// A file name the generators write themselves for version AVersao (ignoring case).
+bool NomeGerado(const QString& AName, const QString& AVersao)
 {
-    return AText.replace(u'\'', u"''"_s);
+    const QRegularExpression gerados(u"^(script_%1\\.(pdc|xml)|changelogs_%1\\.(pdc|pt\\.txt|es\\.txt)"
+                                     u"|scr(patch|data|user)\\d{3,}(_\\d{3,})?\\.pdc)$"_s.arg(
+                                         QRegularExpression::escape(AVersao)),
+                                     QRegularExpression::CaseInsensitiveOption);
+    return gerados.match(AName).hasMatch();
 }
 
 } // namespace
@@ -71,9 +77,14 @@ TGeradorScript::~TGeradorScript()
 void TGeradorScript::Inicializa(TCatalogueSession* ASession, const QString& CIDPROJ, const QString& CIDVERS,
                                 const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables)
 {
+    // Object files are copied byte by byte around their macros: the code page must write
+    // ASCII as it stands, or one file would mix two encodings.
+    FCodePage = OutputCodePage();
+    if (!CodePageFor(FCodePage).AsciiCompatible)
+        throw EBrimlowError(u"Codificação de saída [%1] (Codificacao da seção SAIDA) não é compatível com ASCII; "
+                            u"use uma codificação de 8 bits, como windows-1252, ou UTF-8."_s.arg(FCodePage));
     if (ASession)
         IniciaGerador(*ASession, CIDPROJ, CIDVERS, ARepoVariables);
-    FCodePage = OutputCodePage();
     FDestfolder = ADestfolder;
     if (!FDestfolder.endsWith(u'/'))
         FDestfolder += u'/';
@@ -101,7 +112,12 @@ void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& C
     abre(ODSGeraChangeLogs, u"ODSGeraChangeLogs"_s, dialect.ODSGeraChangeLogs);
     abre(ODSVersoes, u"ODSVersoes"_s, dialect.ODSVersaoGerador);
     FVersaoReq = ODSVersoes->FieldAsString(u"CIDDPVERS"_s);
+    const bool semVersao = ODSVersoes->Eof();
     ODSVersoes->Close();
+    // Without its row there is nothing to generate; an empty project or version is left to
+    // the writers' own check.
+    if (semVersao && !CIDPROJ.isEmpty() && !CIDVERS.isEmpty())
+        throw EBrimlowError(u"Projeto/Versão não encontrado: "_s + CIDPROJ + u'/' + CIDVERS);
     InternalInit();
 }
 
@@ -178,6 +194,31 @@ QString TGeradorScript::ReplaceMacros(const QString& AScript) const
     return ExpandeMacros(AScript, true);
 }
 
+QString TGeradorScript::ExpandeMacrosSql(const QString& ASql, bool AIncluiReq) const
+{
+    // Inside a string literal each macro's value has its quotes doubled, so that no catalogue
+    // value can end the literal.
+    static const QRegularExpression literais(u"'(?:[^']|'')*'"_s);
+    static const QRegularExpression macros(u"%_(VERSAO|VERSAO_UNDER|VERSAO_REQ|PROJETO|DATA)_%"_s);
+    QString result;
+    qsizetype fim = 0;
+    for (QRegularExpressionMatchIterator it = literais.globalMatch(ASql); it.hasNext();) {
+        const QRegularExpressionMatch literal = it.next();
+        result += ExpandeMacros(ASql.mid(fim, literal.capturedStart() - fim), AIncluiReq);
+        const QString texto = literal.captured();
+        qsizetype de = 0;
+        for (QRegularExpressionMatchIterator m = macros.globalMatch(texto); m.hasNext();) {
+            const QRegularExpressionMatch macro = m.next();
+            result += texto.mid(de, macro.capturedStart() - de);
+            result += DobraAspas(ExpandeMacros(macro.captured(), AIncluiReq));
+            de = macro.capturedEnd();
+        }
+        result += texto.mid(de);
+        fim = literal.capturedEnd();
+    }
+    return result + ExpandeMacros(ASql.mid(fim), AIncluiReq);
+}
+
 QString TGeradorScript::OutputFile(const QString& AName) const
 {
     CheckSafeFileName(AName);
@@ -188,6 +229,12 @@ void TGeradorScript::LoadSVNInfo()
 {
     LRepository = TArtefatosRepositoryFactory::GetRepository(*FSession, FCIDPROJ, FCIDVERS, FRepoVariables,
                                                              C_INITIALIZE_REPO);
+    // Checking out into the repository's own folder would rewrite the sources in place.
+    const QString fontes = QFileInfo(LRepository->PastaLocal()).canonicalFilePath();
+    const QString saida = QFileInfo(FDestfolder).canonicalFilePath();
+    if (!fontes.isEmpty() && (saida == fontes || saida.startsWith(fontes + u'/')))
+        throw EFileError(u"A pasta de saída %1 fica na pasta do repositório %2; escolha outra pasta."_s.arg(
+            FDestfolder, LRepository->PastaLocal()));
 }
 
 void TGeradorScript::AntecipaObjetos(const std::function<QString(const QString&)>& ANomeDoScript)
@@ -213,6 +260,9 @@ void TGeradorScript::UnloadSVNInfo()
 
 bool TGeradorScript::CheckoutFile(QString& AFileName)
 {
+    if (const QString nome = CleanFileName(AFileName); NomeGerado(nome, FCIDVERS))
+        throw EFileError(u"O arquivo do repositório [%1] tem o nome de um arquivo gerado; renomeie-o no repositório."_s
+                             .arg(nome));
     return LRepository->CheckoutFile(FDestfolder, AFileName);
 }
 
@@ -338,7 +388,7 @@ void TGeradorScript::GeraScriptChangeLog()
     const auto ParseCL = [this](const QString& AChangeLog) { return ExpandeMacros(AChangeLog, false); };
     ExecutaESalva([&] {
         for (const QString& line : InicioScrChangeLog)
-            ChangeLogFile.Add(ParseCL(line));
+            ChangeLogFile.Add(ExpandeMacrosSql(line, false));
         ChangeLogFile.Add(QString());
 
         TCatalogueQuery& entries = *ODSGeraChangeLogs;
@@ -351,22 +401,23 @@ void TGeradorScript::GeraScriptChangeLog()
                 AChangeLogEs = AChangeLogPt;
             ChangeLogFile.Add(u"  ---Info ChangeLog"_s);
             // Built by concatenation: catalogue texts may hold "%n" markers of their own.
-            ChangeLogFile.Add(u"  IncluiCHL("_s + QString::number(entries.FieldAsInteger(u"NORDECHGL"_s)) + u", '"_s
-                              + DobraAspas(entries.FieldAsString(u"CTIPOCHGL"_s)) + u"', '"_s
-                              + DobraAspas(entries.FieldAsString(u"CMODUCHGL"_s)) + u"', '"_s
-                              + DobraAspas(entries.FieldAsString(u"CCLIECHGL"_s)) + u"', "_s
+            ChangeLogFile.Add(u"  IncluiCHL("_s + QString::number(entries.FieldAsInteger(u"NORDECHGL"_s)) + u", "_s
+                              + SqlLiteral(entries.FieldAsString(u"CTIPOCHGL"_s)) + u", "_s
+                              + SqlLiteral(entries.FieldAsString(u"CMODUCHGL"_s)) + u", "_s
+                              + SqlLiteral(entries.FieldAsString(u"CCLIECHGL"_s)) + u", "_s
                               + QString::number(entries.FieldAsInteger(u"ATENDIMENTO"_s)) + u", "_s
                               + QString::number(entries.FieldAsInteger(u"TAREFA"_s)) + u", "_s);
-            ChangeLogFile.Add(u'\'' + DobraAspas(ParseCL(AChangeLogPt)) + u"',"_s);
-            ChangeLogFile.Add(u'\'' + DobraAspas(ParseCL(AChangeLogEs)) + u'\'');
+            ChangeLogFile.Add(SqlLiteral(ParseCL(AChangeLogPt)) + u',');
+            ChangeLogFile.Add(SqlLiteral(ParseCL(AChangeLogEs)));
             ChangeLogFile.Add(u"  );"_s);
         }
         if (temEntradas) {
             ChangeLogFile.Add(u"  ---envia aviso aos usuários "_s);
             ChangeLogFile.Add(u"  INSERT INTO CFGAVIS         "_s);
             ChangeLogFile.Add(u"   (NCODIUSUA, CCLASAVIS, CPKORAVIS, DDATAAVIS, CDESCAVIS, CSITUAVIS, CHISTAVIS) "_s);
-            ChangeLogFile.Add(ParseCL(u"  SELECT NCODIUSUA, 'TFormVersoes', '%_VERSAO_%', SYSDATE, "
-                                      u"'Disponible informaciones acerca de la version %_VERSAO_%', 'N', 'N' "_s));
+            ChangeLogFile.Add(ExpandeMacrosSql(u"  SELECT NCODIUSUA, 'TFormVersoes', '%_VERSAO_%', SYSDATE, "
+                                               u"'Disponible informaciones acerca de la version %_VERSAO_%', 'N', 'N' "_s,
+                                               false));
             ChangeLogFile.Add(u"    FROM CFGUSUA "_s);
             ChangeLogFile.Add(u"   WHERE CFGUSUA.CSITUUSUA <> 'I'; "_s);
         }

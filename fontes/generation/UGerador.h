@@ -45,13 +45,16 @@ public:
     // Fails with EAssertionFailed unless project and version are set.
     void CheckInitialized() const;
     QString ReplaceMacros(const QString& AScript) const;
+    // Builds the version's repository; refuses (EFileError) an output folder inside the folder
+    // the repository reads its files from.
     void LoadSVNInfo();
     // Names the version's object files, in script order, to a repository that fetches ahead;
     // ANomeDoScript gives the name a script's text checks out (empty: none). The scripts
     // query is left on its first row.
     void AntecipaObjetos(const std::function<QString(const QString&)>& ANomeDoScript);
     void UnloadSVNInfo();
-    // Checks a file out of the version's repository into the output folder.
+    // Checks a file out of the version's repository into the output folder; refuses (EFileError)
+    // a name the generators write themselves.
     bool CheckoutFile(QString& AFileName);
 
     virtual void InternalInit();
@@ -78,6 +81,8 @@ public:
 protected:
     // Expands the script macros; without AIncluiReq "%_VERSAO_REQ_%" stays as it is.
     QString ExpandeMacros(const QString& AScript, bool AIncluiReq) const;
+    // The same for SQL text: inside its string literals the values have their quotes doubled.
+    QString ExpandeMacrosSql(const QString& ASql, bool AIncluiReq) const;
     // The full name of an output file; refuses a name that would leave the output folder.
     QString OutputFile(const QString& AName) const;
 

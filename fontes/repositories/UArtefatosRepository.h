@@ -79,6 +79,8 @@ public:
     virtual void PrefetchFiles(const QStringList& AFileNames) { Q_UNUSED(AFileNames); }
     // Whether PrefetchFiles does anything, so that callers list the names only when it does.
     virtual bool PrefetchesFiles() const { return false; }
+    // The local folder the files are read from; empty for a remote repository.
+    virtual QString PastaLocal() const { return {}; }
 
     // Substitutes the file macros in a checked-out file; a missing file is left alone.
     void GeraCabecalhoScript(const QString& ANomeDoArquivo) const;

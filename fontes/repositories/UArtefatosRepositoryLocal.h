@@ -23,4 +23,5 @@ public:
 
     // The local folder REPO_INFO names.
     QString RootFolder() const;
+    QString PastaLocal() const override { return RootFolder(); }
 };

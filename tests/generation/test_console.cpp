@@ -140,7 +140,11 @@ TEST_F(ConsoleTest, ErrorsEndWithStatusOneAndTheirKind)
     const TCase cases[] = {
         {{"-GETVERSAO", "", "3.1.0", "saida"},
          "EAssertionFailed: IniciaGerador deve ser invocado antes de gerar scripts\n"},
-        {{"-GETVERSAO", "ERP"}, "EAssertionFailed: IniciaGerador deve ser invocado antes de gerar scripts\n"},
+        {{"-GETVERSAO", "ERP"}, "Uso: -GETVERSAO <projeto> <versão> <pasta>\n"},
+        {{"-GETVERSAO", "ERP", "3.1.0"}, "Uso: -GETVERSAO <projeto> <versão> <pasta>\n"},
+        {{"-GETVERSAO", "ERP", "3.1.0", ""}, "Uso: -GETVERSAO <projeto> <versão> <pasta>\n"},
+        {{"-GETVERSAO_LB", "ERP", "3.1.0"}, "Uso: -GETVERSAO_LB <projeto> <versão> <pasta> [<branch>]\n"},
+        {{"-GETVERSAO", "ERP", "9.9", "saida"}, "EBrimlowError: Projeto/Versão não encontrado: ERP/9.9\n"},
         {{"-CRIACATALOGO"},
          "ECatalogueError: O catálogo " + FSandbox.Path("cat.sqlite") + " já existe; nada foi alterado.\n"},
     };
@@ -170,6 +174,25 @@ TEST_F(ConsoleTest, AnOutputFolderThatCannotBeCreatedAbortsWith101)
     EXPECT_EQ(result.ExitCode, 101);
     EXPECT_TRUE(result.Out.endsWith("Não foi possivel criar o diretório de output::arquivo/saida/\n"));
     EXPECT_EQ(result.Err, "");
+}
+
+// A run that cannot write its files (the file size limit stands in for a full disk) keeps the
+// good files of an earlier run, leaves no partial file, and says why.
+TEST_F(ConsoleTest, AFullDiskKeepsTheEarlierFilesAndGivesTheSystemsReason)
+{
+    WithCatalogue();
+    ASSERT_EQ(FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "saida"}).ExitCode, 0);
+    const QByteArray anterior = ReadFileBytes(FSandbox.Path("saida/Script_3.1.0.pdc"));
+    FSession.Execute("INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
+                     "CSCRISCRI, CSITUSCRI) VALUES ('ERP', '3.1.0', 2, 1, 2, '2024-03-05', 'ADMIN', :T, 'A')",
+                     {{"T", QString(200000, 'x')}});
+    const auto result = FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "saida"}, {}, 100000);
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err, "EFileError: Não foi possível gravar o arquivo saida/Script_3.1.0.pdc: File too large\n");
+    EXPECT_EQ(ReadFileBytes(FSandbox.Path("saida/Script_3.1.0.pdc")), anterior);
+    EXPECT_EQ(QDir(FSandbox.Path("saida")).entryList(QDir::Files, QDir::Name),
+              QStringList({"Changelogs_3.1.0.es.txt", "Changelogs_3.1.0.pdc", "Changelogs_3.1.0.pt.txt",
+                           "Script_3.1.0.pdc"}));
 }
 
 } // namespace

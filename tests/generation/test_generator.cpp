@@ -1,6 +1,7 @@
 // The generator on a real catalogue file: the deployment script, user-script files, object
 // files from a local source folder, the change-log script and the release notes.
 #include "frame/UData.h"
+#include "frame/UAmbiente.h"
 #include "frame/UErros.h"
 #include "generation/UGerador.h"
 #include "support/TestSupport.h"
@@ -298,6 +299,111 @@ TEST_F(GeneratorTest, AnErrorMidwaySavesWhatWasGathered)
     EXPECT_EQ(lines.last(), "--------------------------------------------- ");
     EXPECT_TRUE(lines.contains("select 1 from dual;"));
     EXPECT_FALSE(QFileInfo::exists(Out("Changelogs_17.1.1.pdc")));
+}
+
+TEST_F(GeneratorTest, AProjectOrVersionNotInTheCatalogueWritesNothing)
+{
+    for (const auto& [project, version] : {std::pair<QString, QString>{"ERP", "9.9"}, {"OUTRO", "17.1.1"}}) {
+        try {
+            Gerador(project, version)->DoGeraScript();
+            FAIL() << "no error";
+        } catch (const EBrimlowError& e) {
+            EXPECT_EQ(e.Message(), "Projeto/Versão não encontrado: " + project + "/" + version);
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(FOut));
+}
+
+// Every catalogue value in a literal of the change-log script is quoted the same way.
+TEST_F(GeneratorTest, IdentifiersInLiteralsHaveTheirQuotesDoubled)
+{
+    FCatalogue.AddProject("P'D");
+    FCatalogue.AddVersion("P'D", "1'2");
+    FCatalogue.AddChangeLog("P'D", "1'2", 1, "N", "d'a %_VERSAO_%", "d'a");
+    Gerador("P'D", "1'2")->GeraScriptChangeLog();
+    const QStringList lines = Lines(Out("Changelogs_1'2.pdc"));
+    EXPECT_EQ(lines[15], "  P_CIDVERS:= '1''2';");
+    EXPECT_EQ(lines[16], "  P_CIDPROJ:= 'P''D';");
+    EXPECT_TRUE(lines.contains("'d''a 1''2',"));
+    EXPECT_TRUE(lines.contains("  SELECT NCODIUSUA, 'TFormVersoes', '1''2', SYSDATE, 'Disponible informaciones "
+                               "acerca de la version 1''2', 'N', 'N' "));
+}
+
+TEST_F(GeneratorTest, ARepositoryFileNamedLikeAGeneratedFileIsRefused)
+{
+    UseLocalSources();
+    QDir(FSources.path()).mkpath("listasBI");
+    for (const QString name : {"scrpatch001.pdc", "Changelogs_17.1.1.pdc", "SCRIPT_17.1.1.PDC", "scrdata002_001.pdc"}) {
+        SCOPED_TRACE(name.toStdString());
+        WriteFile(FSources.path() + "/listasBI/" + name, "origem\n");
+        TTestCatalogue catalogue;
+        catalogue.AddProject("ERP");
+        catalogue.AddVersion("ERP", "17.1.1");
+        catalogue.SetProjectLocation("ERP", {{"CTRUN", "file://" + FSources.path()}});
+        catalogue.AddScript("ERP", "17.1.1", 3, 4, 1, name);
+        const QString out = catalogue.Folder() + "/saida";
+        try {
+            TGeradorScript::Create(&catalogue.Session(), "ERP", "17.1.1", out, emptyRepoVar.Clear())->DoGeraScript();
+            FAIL() << "no error";
+        } catch (const EFileError& e) {
+            EXPECT_EQ(e.Message(), "O arquivo do repositório [" + name
+                                       + "] tem o nome de um arquivo gerado; renomeie-o no repositório.");
+        }
+        EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"Script_17.1.1.pdc"}) << "the partial script only";
+    }
+}
+
+TEST_F(GeneratorTest, AnOutputFolderInsideTheRepositoryFolderIsRefused)
+{
+    UseLocalSources();
+    FCatalogue.AddScript("ERP", "17.1.1", 3, 4, 1, "PKG_FOO.PCK");
+    for (const QString sub : {"", "/packages"}) {
+        FOut = FSources.path() + sub;
+        try {
+            Gerador()->DoGeraScript();
+            FAIL() << "no error";
+        } catch (const EFileError& e) {
+            EXPECT_EQ(e.Message(), "A pasta de saída " + FOut + "/ fica na pasta do repositório " + FSources.path()
+                                       + "; escolha outra pasta.");
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(FSources.path() + "/packages/PKG_FOO.PCK"), "-- %_VERSAO_% %_FILE_REVISION_%\nBODY\n");
+    EXPECT_FALSE(QFileInfo::exists(FSources.path() + "/Script_17.1.1.pdc"));
+}
+
+TEST_F(GeneratorTest, ACodePageThatDoesNotWriteAsciiAsItStandsIsRefusedAtStart)
+{
+    QTemporaryDir exe;
+    SetExecutableFolder(exe.path());
+    for (const QString codePage : {"UTF-16", "IBM037"}) {
+        WriteFile(exe.filePath("Brimlow.ini"), ("[SAIDA]\nCodificacao=" + codePage + "\n").toUtf8());
+        try {
+            Gerador();
+            ADD_FAILURE() << "no error for " << codePage.toStdString();
+        } catch (const EBrimlowError& e) {
+            EXPECT_EQ(e.Message(), "Codificação de saída [" + codePage
+                                       + "] (Codificacao da seção SAIDA) não é compatível com ASCII; use uma "
+                                         "codificação de 8 bits, como windows-1252, ou UTF-8.");
+        }
+    }
+    SetExecutableFolder({});
+    EXPECT_FALSE(QFileInfo::exists(FOut));
+}
+
+TEST_F(GeneratorTest, LinksInTheOutputFolderAreReplacedNeverWrittenThrough)
+{
+    UseLocalSources();
+    FCatalogue.AddScript("ERP", "17.1.1", 3, 4, 1, "PKG_FOO.PCK");
+    QDir().mkpath(FOut);
+    const QString fora = FCatalogue.Folder() + "/fora.txt";
+    WriteFile(fora, "alheio\n");
+    for (const char* name : {"Script_17.1.1.pdc", "PKG_FOO.PCK", "Changelogs_17.1.1.pdc"})
+        ASSERT_TRUE(QFile::link(fora, Out(name)));
+    Gerador()->DoGeraScript();
+    EXPECT_EQ(ReadFileBytes(fora), "alheio\n");
+    for (const char* name : {"Script_17.1.1.pdc", "PKG_FOO.PCK", "Changelogs_17.1.1.pdc"})
+        EXPECT_FALSE(QFileInfo(Out(name)).isSymLink()) << name;
+    EXPECT_TRUE(ReadFileBytes(Out("PKG_FOO.PCK")).startsWith("-- '17.1.1'"));
 }
 
 } // namespace
