@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -76,6 +79,76 @@ QString DecodeFile(const QByteArray& ABytes, const QString& ACodePage)
     return QStringDecoder(ACodePage.toLatin1().constData()).decode(ABytes);
 }
 
+// Whether XML 1.0 can hold the character at AText[AIndex] (a surrogate pair counts as one).
+bool CaractereXml(QStringView AText, qsizetype AIndex)
+{
+    const char16_t c = AText[AIndex].unicode();
+    if (QChar::isHighSurrogate(c))
+        return AIndex + 1 < AText.size() && AText[AIndex + 1].isLowSurrogate();
+    if (QChar::isLowSurrogate(c))
+        return AIndex > 0 && AText[AIndex - 1].isHighSurrogate();
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c != 0xFFFE && c != 0xFFFF);
+}
+
+bool TextoXml(QStringView AText)
+{
+    for (qsizetype i = 0; i < AText.size(); ++i)
+        if (!CaractereXml(AText, i))
+            return false;
+    return true;
+}
+
+// AText without the characters XML 1.0 cannot hold.
+QString SemCaracteresIlegais(const QString& AText)
+{
+    QString result;
+    for (qsizetype i = 0; i < AText.size(); ++i)
+        if (CaractereXml(AText, i))
+            result += AText[i];
+    return result;
+}
+
+// Comments lose the characters XML 1.0 cannot hold; anywhere else such a character is refused,
+// naming the changeSet (the script's row) it is in. A walk without recursion: its depth is
+// bounded by the stored changeSets' nesting limit, but the document as a whole is not.
+void LimpaCaracteresIlegais(pugi::xml_node ARoot)
+{
+    const auto comentario = [](pugi::xml_node ANode) {
+        return ANode.type() == pugi::node_comment
+            || (ANode.type() != pugi::node_element && std::strcmp(ANode.parent().name(), "comment") == 0);
+    };
+    const auto recusa = [](pugi::xml_node ANode, const char* AOnde) {
+        pugi::xml_node changeSet = ANode;
+        while (changeSet && std::strcmp(changeSet.name(), "changeSet") != 0)
+            changeSet = changeSet.parent();
+        QString id = QString::fromUtf8(changeSet.attribute("id").value());
+        for (qsizetype i = 0; i < id.size(); ++i)
+            if (!CaractereXml(id, i))
+                id[i] = u'?';
+        throw EBrimlowError(u"Script %1: %2 contém caracteres que o XML não admite"_s.arg(id, QString::fromUtf8(AOnde)));
+    };
+    for (pugi::xml_node node = ARoot; node;) {
+        for (pugi::xml_attribute attribute : node.attributes())
+            if (!TextoXml(QString::fromUtf8(attribute.value())))
+                recusa(node, attribute.name());
+        if (node.type() != pugi::node_element && node.value()[0] != '\0') {
+            const QString text = QString::fromUtf8(node.value());
+            if (!TextoXml(text)) {
+                if (!comentario(node))
+                    recusa(node, node.parent().name());
+                node.set_value(SemCaracteresIlegais(text).toUtf8().constData());
+            }
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != ARoot && !node.next_sibling())
+            node = node.parent();
+        node = node == ARoot ? pugi::xml_node() : node.next_sibling();
+    }
+}
+
 } // namespace
 
 void TGeradorLiquibase::ConcatTextIFTrue(
@@ -114,6 +187,7 @@ void TGeradorLiquibase::DoGeraScript()
             InitData();
             CreateAndBuildHeader();
             AddChangeSets();
+            LimpaCaracteresIlegais(dbChangeLog.Node());
             outXML = FinalText();
         },
         [&] {
@@ -121,13 +195,29 @@ void TGeradorLiquibase::DoGeraScript()
             if (!xmlfileName.isEmpty())
                 CreateFileFromStr(outXML, xmlfileName, false);
         });
+    ValidaChangelog();
+}
+
+void TGeradorLiquibase::ValidaChangelog() const
+{
+    QFile file(xmlfileName);
+    if (!file.open(QIODevice::ReadOnly))
+        WriteErrorAndAbort(u"Error ao Grabar "_s + xmlfileName + u" -> "_s + file.errorString(), 101);
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (reader.hasError())
+        WriteErrorAndAbort(u"O changelog gravado %1 não é um XML bem formado: %2 (linha %3)"_s.arg(
+                               xmlfileName, reader.errorString(), QString::number(reader.lineNumber())),
+            101);
 }
 
 void TGeradorLiquibase::InitData()
 {
+    // The repository first: an output folder it refuses gets no changelog either.
+    LoadSVNInfo();
     xmlfileName = OutputFile(u"Script_"_s + FCIDVERS + u".xml"_s);
     cntScrUsua = 0;
-    LoadSVNInfo();
     // The writer checks out each object script's text as it stands.
     AntecipaObjetos([](const QString& AScript) { return AScript; });
 }
@@ -147,10 +237,16 @@ void TGeradorLiquibase::CreateAndBuildHeader()
     header.Set_Comment(ReplaceMacros(u"Projecto: %_PROJETO_% Version: %_VERSAO_% Data: %_DATA_%"_s));
 }
 
-IXMLDatabaseChangeLog_changeSet TGeradorLiquibase::AddChangeSet(const QString& AStoredChangeSet, const QString& AAuthor)
+IXMLDatabaseChangeLog_changeSet TGeradorLiquibase::AddChangeSet(
+    const QString& AStoredChangeSet, const QString& AAuthor, const QString& AId)
 {
     if (!AStoredChangeSet.isEmpty()) {
-        const TXMLDocumentPtr document = LoadXMLData(AStoredChangeSet);
+        TXMLDocumentPtr document;
+        try {
+            document = LoadXMLData(AStoredChangeSet);
+        } catch (const EXMLParseError& e) {
+            throw EXMLParseError(u"changeSet do script "_s + AId + u": "_s + e.Message());
+        }
         const auto stored = GetDocBinding<IXMLDatabaseChangeLog_changeSet>(document, u"changeSet"_s);
         ReplaceMacrosInTree(stored.Node());
         document->SetGeneratorProperties();
@@ -165,23 +261,27 @@ IXMLDatabaseChangeLog_changeSet TGeradorLiquibase::AddChangeSet(const QString& A
     preConditions.Set_OnFail(u"MARK_RAN"_s);
     const IXMLSqlCheck check = preConditions.Get_SqlCheck().Add();
     check.Set_ExpectedResult(u"0"_s);
-    check.SetText(ReplaceMacros(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s));
+    check.SetText(ExpandeMacrosSql(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s, true));
     return changeSet;
 }
 
 void TGeradorLiquibase::ReplaceMacrosInTree(pugi::xml_node AElement) const
 {
-    const auto expand = [this](const char* AText) {
+    // The text of a SQL check or statement is SQL: a value inside its literals has its quotes doubled.
+    const bool sql = std::strcmp(AElement.name(), "sqlCheck") == 0 || std::strcmp(AElement.name(), "sql") == 0;
+    const auto expand = [this](const char* AText, bool ASql) {
         const QString text = QString::fromUtf8(AText);
-        return text.contains(u"%_"_s) ? std::optional<QByteArray>(ReplaceMacros(text).toUtf8()) : std::nullopt;
+        if (!text.contains(u"%_"_s))
+            return std::optional<QByteArray>();
+        return std::optional<QByteArray>((ASql ? ExpandeMacrosSql(text, true) : ReplaceMacros(text)).toUtf8());
     };
     for (pugi::xml_attribute attribute : AElement.attributes())
-        if (const std::optional<QByteArray> value = expand(attribute.value()))
+        if (const std::optional<QByteArray> value = expand(attribute.value(), false))
             attribute.set_value(value->constData());
     for (pugi::xml_node child : AElement.children()) {
         if (child.type() == pugi::node_element)
             ReplaceMacrosInTree(child);
-        else if (const std::optional<QByteArray> value = expand(child.value()))
+        else if (const std::optional<QByteArray> value = expand(child.value(), sql))
             child.set_value(value->constData());
     }
 }
@@ -209,7 +309,7 @@ void TGeradorLiquibase::AddChangeSets()
             scriptComment.truncate(lineEnd);
 
         const IXMLDatabaseChangeLog_changeSet changeSet
-            = AddChangeSet(scripts.FieldAsString(u"LIQUIBASE_CHANGESET_XML"_s), usuario);
+            = AddChangeSet(scripts.FieldAsString(u"LIQUIBASE_CHANGESET_XML"_s), usuario, scripts.FieldAsString(u"ID"_s));
         changeSet.Set_Id(scripts.FieldAsString(u"ID"_s));
         if (changeSet.Get_Comment().isEmpty())
             changeSet.Set_Comment(u'(' + descBloco + u")::"_s + commentStr + u" :: "_s + scriptComment);
@@ -229,17 +329,12 @@ void TGeradorLiquibase::AddChange(
         break;
     case TTipoScript::Objeto:
     case TTipoScript::ObjetoLegado: {
-        QString reference = AScript;
-        bool fetched = false;
-        try {
-            fetched = CheckoutFile(reference);
-        } catch (const EFileError& e) {
-            // A name the repository refuses is a file it cannot deliver.
-            WriteConsole(e.Message(), true);
+        if (AScript.startsWith(u'#')) {
+            AddComando(AChangeSet, AScript);
+            break;
         }
-        if (!fetched)
-            WriteErrorAndAbort(
-                u"Erro ao Baixar o Obj "_s + reference + u" ! Verifique as configurações e o script!!"_s, 101);
+        QString reference = AScript;
+        BaixaObjeto(reference);
         CreateCLChangeFromFile(AChangeSet, reference);
         break;
     }
@@ -250,6 +345,43 @@ void TGeradorLiquibase::AddChange(
     case TTipoScript::Nenhum:
         break;
     }
+}
+
+void TGeradorLiquibase::BaixaObjeto(QString& AReference)
+{
+    bool fetched = false;
+    try {
+        fetched = CheckoutFile(AReference);
+    } catch (const EFileError& e) {
+        // A name the repository refuses is a file it cannot deliver.
+        WriteConsole(e.Message(), true);
+    }
+    if (!fetched)
+        WriteErrorAndAbort(u"Erro ao Baixar o Obj "_s + AReference + u" ! Verifique as configurações e o script!!"_s, 101);
+}
+
+void TGeradorLiquibase::AddComando(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript)
+{
+    QString comando = ReplaceMacros(AScript);
+    QString arquivo;
+    DecodeComandoScript(comando, arquivo);
+    static const QRegularExpression brancos(u"\\s+"_s);
+    const QStringList palavras = comando.split(brancos, Qt::SkipEmptyParts);
+    if (palavras.isEmpty())
+        WriteErrorAndAbort(u"Erro ao gerar script Bloco: @Relativo, Id: "_s + AChangeSet.Get_Id() + u", Autor: "_s
+                + AChangeSet.Get_Author() + u" \r\n<< Script nao possui comandos validos ou bloco incorreto >>"_s,
+            101);
+    // The file the command loads goes beside the changelog as it is; the command itself runs
+    // as Liquibase's executeCommand, its first word the program and the others its arguments.
+    if (!arquivo.isEmpty())
+        BaixaObjeto(arquivo);
+    const TXMLNode execute = AChangeSet.Get_ExecuteCommand().Add();
+    execute.SetAttribute(u"executable"_s, palavras.first());
+    for (const QString& palavra : palavras.mid(1))
+        execute.Node().append_child("arg").append_attribute("value").set_value(palavra.toUtf8().constData());
+    WriteConsole(u"Comando "_s + palavras.join(u' ') + u" em executeCommand"_s
+            + (arquivo.isEmpty() ? QString() : u", com o arquivo "_s + arquivo),
+        true);
 }
 
 void TGeradorLiquibase::CreateCLChangeAsSQLFile(const IXMLDatabaseChangeLog_changeSet& AChangeSet,
@@ -263,7 +395,7 @@ void TGeradorLiquibase::CreateCLChangeAsSQLFile(const IXMLDatabaseChangeLog_chan
             continue;
         const QString fileName = split ? SplitFileName(AFileName, written) : AFileName;
         ++written;
-        CreateFileFromStr(command.Text, fileName, true);
+        GravaTexto(FArquivoSql, command.Text, fileName, true);
         const IXMLSqlFile sqlFile = AChangeSet.Get_SqlFile().Add();
         sqlFile.Set_StripComments(u"false"_s);
         sqlFile.Set_SplitStatements(u"false"_s);
@@ -295,16 +427,22 @@ void TGeradorLiquibase::CreateCLChangeFromFile(
 
 void TGeradorLiquibase::CreateFileFromStr(const QString& AText, const QString& AFileName, bool AFileNameRelative)
 {
+    GravaTexto(FArquivo, AText, AFileName, AFileNameRelative);
+}
+
+void TGeradorLiquibase::GravaTexto(
+    TArquivoTexto& AArquivo, const QString& AText, const QString& AFileName, bool AFileNameRelative)
+{
     QString fileName = AFileName;
     try {
         if (AFileNameRelative)
             fileName = OutputFile(AFileName);
-        FArquivo.Clear();
+        AArquivo.Clear();
         // Add ends every line of the text, the last one too; a final break of the text itself
         // makes no further line.
         if (!AText.isEmpty())
-            FArquivo.Add(WithoutFinalBreak(AText));
-        FArquivo.SaveToFile(fileName);
+            AArquivo.Add(WithoutFinalBreak(AText));
+        AArquivo.SaveToFile(fileName);
     } catch (const EBrimlowError& e) {
         WriteErrorAndAbort(u"Error ao Grabar "_s + fileName + u" -> "_s + e.Message(), 101);
     }

@@ -54,10 +54,21 @@ private:
     // Expands the macros in every attribute value and text below AElement: expanded after
     // parsing, catalogue values such as a project "P&D" cannot break or alter the XML.
     void ReplaceMacrosInTree(pugi::xml_node AElement) const;
-    IXMLDatabaseChangeLog_changeSet AddChangeSet(const QString& AStoredChangeSet, const QString& AAuthor);
+    // The script's changeSet: its stored one (a parse error names the row AId), else the default.
+    IXMLDatabaseChangeLog_changeSet AddChangeSet(
+        const QString& AStoredChangeSet, const QString& AAuthor, const QString& AId);
     void AddChange(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript, TTipoScript ATipoScript);
+    // Checks a repository file out beside the changelog; one that cannot be fetched is fatal (101).
+    void BaixaObjeto(QString& AReference);
+    // An embedded command ("#<cmd>...</cmd><file>...</file>"): its file checked out as it is,
+    // the command an executeCommand of its words.
+    void AddComando(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript);
     // The serialised changelog with its header, without empty namespace and schemaName marks.
     QString FinalText();
+    // Reads the written changelog back: one that is not well-formed XML is fatal (101).
+    void ValidaChangelog() const;
+    // CreateFileFromStr through the given file's code page.
+    void GravaTexto(TArquivoTexto& AArquivo, const QString& AText, const QString& AFileName, bool AFileNameRelative);
 
     IXMLDatabaseChangeLog dbChangeLog;
     QString xmlfileName;
@@ -65,4 +76,6 @@ private:
     QString oldNameSpace;
     QString newNameSpace;
     TArquivoTexto FArquivo;
+    // The SQL files are read by Liquibase in the encoding their sqlFile entries declare, UTF-8.
+    TArquivoTexto FArquivoSql{QStringLiteral("UTF-8")};
 };

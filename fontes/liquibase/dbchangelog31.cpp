@@ -208,6 +208,18 @@ TXMLDocumentPtr LoadXMLData(const QString& AXML)
             pugi::parse_default | pugi::parse_comments | pugi::parse_pi, pugi::encoding_utf8);
     if (!result)
         throw EXMLParseError(QStringLiteral("%1 (posição %2)").arg(FromUtf8(result.description())).arg(result.offset));
+    // Everything that walks a document follows its nesting: a deeper one is refused here.
+    struct TProfundidade : pugi::xml_tree_walker {
+        bool for_each(pugi::xml_node&) override
+        {
+            Excede = depth() >= C_MAX_NIVEIS_XML;
+            return !Excede;
+        }
+        bool Excede = false;
+    } profundidade;
+    document->FDoc.traverse(profundidade);
+    if (profundidade.Excede)
+        throw EXMLParseError(QStringLiteral("documento aninhado além de %1 níveis").arg(C_MAX_NIVEIS_XML));
     document->FRoot = document->FDoc.document_element();
     return document;
 }

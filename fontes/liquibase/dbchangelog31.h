@@ -67,10 +67,14 @@ private:
 };
 using TXMLDocumentPtr = std::shared_ptr<TXMLDocument>;
 
+// How deep a parsed document may nest; far beyond any changeSet a person writes.
+inline constexpr int C_MAX_NIVEIS_XML = 100;
+
 // A new empty document (XML version "1.0", parser defaults).
 TXMLDocumentPtr NewXMLDocument();
 // Parses a text into a new document (parser defaults: blank-only text between elements is
-// dropped, comments and processing instructions kept). Raises EXMLParseError.
+// dropped, comments and processing instructions kept). Raises EXMLParseError, also for a
+// document nested deeper than C_MAX_NIVEIS_XML.
 TXMLDocumentPtr LoadXMLData(const QString& AXML);
 
 class TXMLNodeList;

@@ -2,6 +2,7 @@
 // changeSets, object files from a local source folder, failures, reproducibility and the
 // revision export.
 #include "LiquibaseTestSupport.h"
+#include "frame/UConsole.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
 #include "liquibase/UGeradorLiquibase.h"
@@ -264,7 +265,125 @@ TEST_F(GeradorLiquibaseTest, ObjectFileWithByteOrderMarkIsReadInItsEncoding)
     Gera();
     const QByteArray written = ReadFileBytes(Out(u"PRC_Y.PRC"_s));
     EXPECT_TRUE(written.startsWith("CREATE OR REPLACE PROCEDURE PRC_Y IS\r\n")) << written.toStdString();
-    EXPECT_TRUE(written.contains("-- a\xE7\xE3o\r\n")) << "written in the output code page";
+    EXPECT_TRUE(written.contains("-- a\xC3\xA7\xC3\xA3o\r\n")) << "written in UTF-8, as its sqlFile declares";
+}
+
+TEST_F(GeradorLiquibaseTest, SqlFilesAreWrittenInTheEncodingTheirSqlFileDeclares)
+{
+    Script(2, 1, 1, u"UPDATE A SET B = 'Ação €'"_s);
+    Gera();
+    EXPECT_TRUE(ChangeLog().contains(u"encoding=\"UTF-8\" path=\"scrdata001.pdc\""_s));
+    EXPECT_EQ(ReadFileBytes(Out(u"scrdata001.pdc"_s)), "UPDATE A SET B = 'A\xC3\xA7\xC3\xA3o \xE2\x82\xAC'\r\n");
+}
+
+// A Java load command, as the artifacts maintenance writes it: the archive beside the changelog
+// as it came, the command a changeSet of its own.
+TEST_F(GeradorLiquibaseTest, TheJavaLoadCommandChecksOutItsFileAndRunsAsAnExecuteCommand)
+{
+    QDir(FSources.path()).mkpath(u"java"_s);
+    const QByteArray jar("PK\x03\x04 %_VERSAO_% \x00\xFF", 18);
+    WriteFile(FSources.path() + u"/java/Leitor.jar"_s, jar);
+    Script(3, 4, 1, u"#<cmd>plugin lua -LOADJAVA Leitor.jar</cmd><file>Leitor.jar</file>"_s);
+    QStringList log;
+    SetConsoleReader([&log](const QString& AText, bool) { log << AText; });
+    Gera();
+    SetConsoleReader({});
+    EXPECT_EQ(ReadFileBytes(Out(u"Leitor.jar"_s)), jar);
+    const QString changeLog = ChangeLog();
+    EXPECT_TRUE(changeLog.contains(u"<executeCommand executable=\"plugin\">\r\n"_s)) << changeLog.toStdString();
+    EXPECT_TRUE(changeLog.contains(u"<arg value=\"lua\" />\r\n"_s));
+    EXPECT_TRUE(changeLog.contains(u"<arg value=\"-LOADJAVA\" />\r\n"_s));
+    EXPECT_TRUE(changeLog.contains(u"<arg value=\"Leitor.jar\" />\r\n"_s));
+    EXPECT_FALSE(changeLog.contains(u"sqlFile"_s));
+    EXPECT_TRUE(log.contains(u"Comando plugin lua -LOADJAVA Leitor.jar em executeCommand, com o arquivo Leitor.jar"_s))
+        << log.join(u'|').toStdString();
+    EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
+}
+
+TEST_F(GeradorLiquibaseTest, AStoredChangeSetNestedTooDeeplyIsRefusedNamingItsRow)
+{
+    const auto aninhado = [](int ANiveis) {
+        return u"<changeSet author=\"A\"><preConditions>"_s + u"<and>"_s.repeated(ANiveis)
+            + u"</and>"_s.repeated(ANiveis) + u"</preConditions></changeSet>"_s;
+    };
+    for (const int niveis : { 100000, 10000, 98 }) {
+        SCOPED_TRACE(niveis);
+        TTestCatalogue catalogue;
+        catalogue.AddProject(u"ERP"_s);
+        catalogue.AddVersion(u"ERP"_s, u"17.2.0"_s);
+        catalogue.AddScript(u"ERP"_s, u"17.2.0"_s, 2, 1, 1, u"SELECT 1 FROM DUAL"_s,
+            { { u"LIQUIBASE_CHANGESET_XML"_s, aninhado(niveis) } });
+        const QString message = MessageOf([&] {
+            TGeradorLiquibase::GeraScriptLiquibase(
+                catalogue.Session(), u"ERP"_s, u"17.2.0"_s, catalogue.Folder() + u"/saida"_s, emptyRepoVar.Clear());
+        });
+        EXPECT_EQ(message,
+            niveis > 98 ? u"EXMLParseError: changeSet do script ERP_17.2.0_2_1: documento aninhado além de 100 níveis"_s
+                        : u"(no error)"_s);
+    }
+}
+
+// Characters XML 1.0 cannot hold: dropped from comments, refused elsewhere with the row named.
+TEST_F(GeradorLiquibaseTest, CharactersXmlCannotHoldAreDroppedFromCommentsAndRefusedElsewhere)
+{
+    struct TCase {
+        QString Script;
+        QVariantMap Columns;
+        QString Bloco;
+        QString Message;
+    };
+    const TCase cases[] = {
+        { u"SELECT 1\x01 FROM DUAL"_s, {}, u"CORPO"_s, u"(no error)"_s },
+        { u"SELECT 1 FROM DUAL"_s, {}, u"COR\x02PO"_s, u"(no error)"_s },
+        { u"SELECT 1 FROM DUAL"_s, { { u"CLOGIUSUA"_s, u"us\x03" "er"_s } }, u"CORPO"_s,
+            u"EBrimlowError: Script ERP_17.2.0_2_1: author contém caracteres que o XML não admite"_s },
+        { u"SELECT 1 FROM DUAL"_s, { { u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\" context=\"x&#1;\"/>"_s } },
+            u"CORPO"_s, u"EBrimlowError: Script ERP_17.2.0_2_1: context contém caracteres que o XML não admite"_s },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Message.toStdString());
+        TTestCatalogue catalogue;
+        catalogue.AddProject(u"ERP"_s);
+        catalogue.AddVersion(u"ERP"_s, u"17.2.0"_s);
+        catalogue.Session().Execute(u"UPDATE SCRBLOC SET CDESCBLOC = :D WHERE CIDBLOC = 2"_s, { { u"D"_s, c.Bloco } });
+        catalogue.AddScript(u"ERP"_s, u"17.2.0"_s, 2, 1, 1, c.Script, c.Columns);
+        FOut = catalogue.Folder() + u"/saida"_s;
+        EXPECT_EQ(MessageOf([&] {
+            TGeradorLiquibase::GeraScriptLiquibase(catalogue.Session(), u"ERP"_s, u"17.2.0"_s, FOut, emptyRepoVar.Clear());
+        }),
+            c.Message);
+        if (c.Message == u"(no error)"_s) {
+            EXPECT_TRUE(ChangeLog().contains(u"(2 - CORPO)::"_s)) << ChangeLog().toStdString();
+            EXPECT_TRUE(ChangeLog().contains(u":: SELECT 1 FROM DUAL</comment>"_s)) << ChangeLog().toStdString();
+            EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
+        }
+    }
+}
+
+TEST_F(GeradorLiquibaseTest, AChangelogThatIsNotWellFormedIsNeverReportedDone)
+{
+    // The parser of stored changeSets lets a repeated attribute through; reading back catches it.
+    Script(2, 1, 1, u"SELECT 1 FROM DUAL"_s,
+        { { u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\" author=\"B\"/>"_s } });
+    const QString message = MessageOf([&] { Gera(); });
+    EXPECT_TRUE(message.startsWith(u"EAbortError: O changelog gravado "_s + Out(u"Script_17.2.0.xml"_s)
+                    + u" não é um XML bem formado: "_s))
+        << message.toStdString();
+}
+
+// Catalogue values inside SQL literals of the changelog are quoted like every other literal.
+TEST_F(GeradorLiquibaseTest, TheVersionInTheSqlCheckHasItsQuotesDoubled)
+{
+    FCatalogue.AddVersion(u"ERP"_s, u"1'2"_s);
+    FCatalogue.AddScript(u"ERP"_s, u"1'2"_s, 2, 1, 1, u"SELECT 1 FROM DUAL"_s);
+    FCatalogue.AddScript(u"ERP"_s, u"1'2"_s, 2, 1, 2, u"SELECT 2 FROM DUAL"_s,
+        { { u"LIQUIBASE_CHANGESET_XML"_s,
+            u"<changeSet author=\"A\" context=\"v%_VERSAO_%\"><preConditions><sqlCheck expectedResult=\"0\">"
+            "SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL</sqlCheck></preConditions></changeSet>"_s } });
+    TGeradorLiquibase::GeraScriptLiquibase(FCatalogue.Session(), u"ERP"_s, u"1'2"_s, FOut, emptyRepoVar.Clear());
+    const QString changeLog = Text(Out(u"Script_1'2.xml"_s));
+    EXPECT_EQ(changeLog.count(u"SELECT FVERSAO_EXECUTADA('1''2') FROM DUAL"_s), 2) << changeLog.toStdString();
+    EXPECT_TRUE(changeLog.contains(u"context=\"v1'2\""_s)) << "outside SQL the value stays as it is";
 }
 
 TEST_F(GeradorLiquibaseTest, AttributesEndingInSchemaNameSurvive)

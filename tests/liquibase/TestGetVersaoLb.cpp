@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -117,4 +118,29 @@ TEST_F(GetVersaoLbTest, StoredChangeSetThatDoesNotParseEndsWithStatus1AndAnEmpty
     EXPECT_TRUE(result.Err.startsWith(u"EXMLParseError: "_s)) << result.Err.toStdString();
     EXPECT_FALSE(result.Out.contains(u"done."_s));
     EXPECT_EQ(ReadFileBytes(Out(u"Script_3.1.0.xml"_s)), QByteArray());
+}
+
+// The demo catalogue's version, whose object block loads a Java archive, generates whole.
+TEST(GetVersaoLbDemo, TheDemoVersionGenerates)
+{
+    TExeSandbox sandbox;
+    sandbox.WriteSettings(u"[SESSAO]\nLogonDatabase=demo\n"_s);
+    ASSERT_EQ(sandbox.Run({ u"-CRIACATALOGO"_s }).ExitCode, 0);
+    QString sql = QString::fromUtf8(ReadFileBytes(QStringLiteral(BRIMLOW_SOURCE_DIR "/demo/demo.sql")));
+    sql.replace(u"@FONTES@"_s, QStringLiteral("file://" BRIMLOW_SOURCE_DIR "/demo/fontes"));
+    QProcess sqlite;
+    sqlite.start(u"sqlite3"_s, { sandbox.Path(u"demo.sqlite"_s) });
+    sqlite.write(sql.toUtf8());
+    sqlite.closeWriteChannel();
+    ASSERT_TRUE(sqlite.waitForFinished(60000));
+    ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+
+    const TExeSandbox::TResult result
+        = sandbox.Run({ u"-GETVERSAO_LB"_s, u"TESSMAR"_s, u"22.6.2"_s, u"saida"_s });
+    ASSERT_EQ(result.ExitCode, 0) << result.Out.toStdString() << result.Err.toStdString();
+    EXPECT_TRUE(result.Out.contains(
+        u"Comando plugin lua -LOADJAVA LeitorXml.jar em executeCommand, com o arquivo LeitorXml.jar\n"_s));
+    EXPECT_EQ(ReadFileBytes(sandbox.Path(u"saida/LeitorXml.jar"_s)),
+        ReadFileBytes(QStringLiteral(BRIMLOW_SOURCE_DIR "/demo/fontes/java/LeitorXml.jar")));
+    EXPECT_VALID_CHANGELOG(sandbox.Path(u"saida/Script_22.6.2.xml"_s));
 }
