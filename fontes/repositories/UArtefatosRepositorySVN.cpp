@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QStringDecoder>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,8 +65,12 @@ void TArtefatosRepositorySVN::LoadInfo(const QString& AUrl, TFolderList& ALista)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
-    if (!GetInetFileStream(*FHttp, AUrl, buffer))
+    QString causa;
+    if (!GetInetFileStream(*FHttp, AUrl, buffer, causa)) {
+        // A folder may well be missing; a server that does not answer must still show.
+        WriteConsole(u"Listagem não lida: "_s + QUrl(AUrl).toString(QUrl::RemoveUserInfo) + u": "_s + causa, true);
         return;
+    }
     QStringDecoder decoder(OutputCodePage().toLatin1().constData());
     for (const QString& target : ListingTargets(decoder.decode(buffer.data())))
         ALista.Add(target, std::make_unique<TUrl>(AUrl));

@@ -3,12 +3,14 @@
 #include "frame/UAmbiente.h"
 #include "frame/UErros.h"
 #include "frame/UConsole.h"
+#include "frame/UMainIni.h"
 #include "frame/UPergunta.h"
 #include "repositories/UHttpClient.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -78,10 +80,37 @@ QString IncludeURLDelimiter(const QString& AUrl)
     return AUrl.endsWith(QLatin1Char('/')) ? AUrl : AUrl + QLatin1Char('/');
 }
 
+qint64 LeConfiguracaoPositiva(const QString& ASecao, const QString& AChave, qint64 ADefault)
+{
+    const QString texto = LeConfiguracao(ASecao, AChave).trimmed();
+    if (texto.isEmpty())
+        return ADefault;
+    bool ok = false;
+    const qint64 valor = texto.toLongLong(&ok);
+    if (!ok || valor < 1)
+        throw EBrimlowError(
+            u"Configuração inválida: %1/%2 = [%3]; use um número inteiro maior que zero."_s.arg(ASecao, AChave, texto));
+    return valor;
+}
+
+THttpLimites LeLimitesHttp()
+{
+    THttpLimites limites;
+    limites.MaxBytes = LeConfiguracaoPositiva(u"HTTP"_s, u"MaxBytes"_s, limites.MaxBytes);
+    // libcurl takes seconds as a long; a day is more than any wait worth allowing.
+    constexpr qint64 C_UM_DIA = 24 * 60 * 60;
+    limites.ConnectTimeout = static_cast<long>(
+        std::min(LeConfiguracaoPositiva(u"HTTP"_s, u"ConnectTimeout"_s, limites.ConnectTimeout), C_UM_DIA));
+    limites.StallTimeout = static_cast<long>(
+        std::min(LeConfiguracaoPositiva(u"HTTP"_s, u"StallTimeout"_s, limites.StallTimeout), C_UM_DIA));
+    return limites;
+}
+
 std::unique_ptr<THttpClient> NovoClienteHttp()
 {
     auto client = std::make_unique<THttpClient>();
     client->SetUserAgent(ExecutableFileName());
+    client->SetLimites(LeLimitesHttp());
     return client;
 }
 
@@ -93,10 +122,17 @@ bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& File
     if (!file.open(QIODevice::ReadWrite))
         throw EFileError(u"Não foi possível gravar o arquivo %1: %2"_s.arg(FileName, file.errorString()));
     bool gravou = true;
-    const THttpResposta resposta = AHttp.Get(fileURL, true, [&](const char* AData, size_t ASize) {
-        gravou = file.write(AData, static_cast<qint64>(ASize)) == static_cast<qint64>(ASize);
-        return gravou;
-    });
+    THttpResposta resposta;
+    try {
+        resposta = AHttp.Get(fileURL, true, [&](const char* AData, size_t ASize) {
+            gravou = file.write(AData, static_cast<qint64>(ASize)) == static_cast<qint64>(ASize);
+            return gravou;
+        });
+    } catch (const EHttpError&) {
+        // What came so far is not the file: nothing stays under its name.
+        file.remove();
+        throw;
+    }
     FechaArquivo(file, gravou);
     VerificaArquivo(resposta, isValidFile(FileName), fileURL, FileName, Files);
     return true;
@@ -121,12 +157,12 @@ bool isValidFile(const QString& Filename)
     return !file.readAll().contains("404 Not Found");
 }
 
-bool GetInetFileStream(THttpClient& AHttp, const QString& fileURL, QIODevice& ABuffer)
+bool GetInetFileStream(THttpClient& AHttp, const QString& fileURL, QIODevice& ABuffer, QString& ACausa)
 {
     const THttpResposta resposta = AHttp.Get(fileURL, false);
-    const bool listou = FalhaDaResposta(resposta).isEmpty();
-    if (listou)
+    ACausa = FalhaDaResposta(resposta);
+    if (ACausa.isEmpty())
         ABuffer.write(resposta.Body);
     ABuffer.seek(0);
-    return listou;
+    return ACausa.isEmpty();
 }
