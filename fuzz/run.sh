@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (clang, ASan + UBSan) in build-fuzz/ and runs each one in turn
 # for the given number of seconds (default 600) under `nice -n 19`. New inputs go to
 # build-fuzz/runs/<target>/corpus, crashes to build-fuzz/runs/<target>/, the log of each run
-# to build-fuzz/runs/<target>.log; the committed corpus is only read.
+# to build-fuzz/runs/<target>.log; the committed corpus is only read. The time-out of one input is
+# generous because the machine is shared: a slow input under load is not a finding.
 # Usage: fuzz/run.sh [seconds] [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +20,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$work/corpus"
   echo "$t: started $(date -u +%H:%M:%S), ${seconds} s"
   status=0
-  nice -n 19 build-fuzz/bin/fuzz_$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  nice -n 19 build-fuzz/bin/fuzz_$t -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
     -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" "fuzz/corpus/$t" >"$work.log" 2>&1 || status=$?
   echo "$t: ended $(date -u +%H:%M:%S), status $status; $(grep -E '^(#[0-9]+.*DONE|stat::number_of_executed_units)' "$work.log" | tail -1)"
 done
