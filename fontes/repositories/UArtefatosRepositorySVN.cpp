@@ -56,6 +56,9 @@ TArtefatosRepositorySVN::~TArtefatosRepositorySVN() = default;
 
 void TArtefatosRepositorySVN::InitRepository()
 {
+    // A version without a location has no server to ask.
+    if (fRepoConfig.REPO_INFO.isEmpty())
+        return;
     const QString pathTrunk = IncludeURLDelimiter(fRepoConfig.REPO_INFO);
     for (const TFolderRef& folder : Folders())
         LoadInfo(IncludeURLDelimiter(pathTrunk + folder.Folder), folder.Lista);

@@ -22,7 +22,8 @@ QString FalhaDaResposta(const THttpResposta& AResposta)
 {
     if (!AResposta.Respondeu())
         return AResposta.Erro;
-    if (AResposta.Status >= 400)
+    // A 3xx left is a redirect with nowhere to go: its body is not the file.
+    if (AResposta.Status >= 300)
         return u"HTTP %1"_s.arg(AResposta.Status);
     return {};
 }

@@ -196,6 +196,13 @@ THttpResposta THttpClient::Get(const QString& AUrl, bool AFresh, const std::func
                                  .arg(SemLogin(url), SemLogin(destino)));
         if (redirects == C_MAX_REDIRECTS)
             throw EHttpError(QStringLiteral("Redirecionamentos demais a partir de [%1].").arg(SemLogin(AUrl)));
+        // A login written in the address goes on to the same server, as it would in a browser.
+        QUrl proximo(destino);
+        const QString login = QUrl(url).userInfo();
+        if (proximo.userInfo().isEmpty() && !login.isEmpty()) {
+            proximo.setUserInfo(login);
+            destino = proximo.toString(QUrl::FullyEncoded);
+        }
         url = destino;
     }
 }

@@ -110,6 +110,12 @@ TEST(HttpClient, RedirectsAreFollowedOnTheSameSchemeHostAndPortOnly)
         // The redirect's own body is no part of the file.
         EXPECT_EQ(streamed, "bravo") << S(start);
     }
+    // A login written in the address goes on with the redirect.
+    server.ClearRequests();
+    EXPECT_EQ(client.Get(u"http://u:p@"_s + base.mid(7) + u"/relative"_s).Body, "bravo");
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[1].Authorization, "Basic dTpw");
+
     struct TCase {
         QString Start;
         QString Target;

@@ -253,11 +253,13 @@ TEST_F(SvnRepositoryTest, TransportFailureIsAFileThatCouldNotBeFetchedWithUrlAnd
         repositorio->InitRepository();
         SetConsoleReader({});
         EXPECT_EQ(repositorio->ListaPacks().Count(), 0);
-        // Each listing that could not be read says which and why.
-        ASSERT_EQ(linhas.size(), 7) << linhas.join(u'\n').toStdString();
+        // Each listing that could not be read says which and why; without a location none is asked.
+        ASSERT_EQ(linhas.size(), repoInfo.isEmpty() ? 0 : 7) << linhas.join(u'\n').toStdString();
         const QString primeira = u"Listagem não lida: "_s + IncludeURLDelimiter(repoInfo) + u"packages/: "_s;
-        EXPECT_TRUE(linhas[0].startsWith(primeira)) << linhas[0].toStdString();
-        EXPECT_GT(linhas[0].size(), primeira.size() + 11) << "the cause is missing";
+        for (const QString& linha : linhas.mid(0, 1)) {
+            EXPECT_TRUE(linha.startsWith(primeira)) << linha.toStdString();
+            EXPECT_GT(linha.size(), primeira.size() + 11) << "the cause is missing";
+        }
 
         QString nome = u"PKG_A.PCK"_s;
         EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
