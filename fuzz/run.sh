@@ -15,6 +15,9 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DBRIMLOW_FUZZ=ON
   -DBRIMLOW_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 nice -n 19 cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# The leak check at exit stops the world and walks the whole heap: on a shared machine, at
+# nice 19, it took longer than the run itself. Leaks are left to the sanitized test build.
+export ASAN_OPTIONS=detect_leaks=0
 for t in "${targets[@]}"; do
   work=build-fuzz/runs/$t
   mkdir -p "$work/corpus"
