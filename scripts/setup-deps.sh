@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests, the package and the benchmarks need; skips those already present.
+# Installs the Debian packages the build, the tests, the package, the benchmarks and the fuzz
+# targets need; skips those already present.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
@@ -11,6 +12,7 @@ packages=(
   xvfb xauth
   openssl
   dpkg-dev file lintian desktop-file-utils
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

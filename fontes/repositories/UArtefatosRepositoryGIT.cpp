@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
+#include <algorithm>
+#include <climits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,11 +29,6 @@ const QString CRLF = u"\r\n"_s;
 // memory for its checkout.
 constexpr int C_PREFETCH_BATCH = 64;
 constexpr int C_PREFETCH_PARALLEL = 8;
-
-bool IsErrorDocument(const QJsonObject& ADocument)
-{
-    return JsonMember(ADocument, u"type").toString() == u"error"_s;
-}
 
 bool LooksLikeJsonObject(const QByteArray& ABody)
 {
@@ -53,14 +51,46 @@ bool IsLoopback(const QString& AHost)
         || ipv4Loopback.match(AHost).hasMatch();
 }
 
-bool SameServer(const QUrl& A, const QUrl& B)
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Answers
+
+TBitbucketBranchInfo ReadBranchInfo(const QJsonObject& ADocument)
 {
-    const auto defaultPort = [](const QUrl& AUrl) { return AUrl.scheme() == u"https"_s ? 443 : 80; };
-    return A.scheme().compare(B.scheme(), Qt::CaseInsensitive) == 0
-        && A.host().compare(B.host(), Qt::CaseInsensitive) == 0 && A.port(defaultPort(A)) == B.port(defaultPort(B));
+    return { JsonText(ADocument, u"name"_s), JsonText(ADocument, u"target.hash"_s),
+        JsonText(ADocument, u"target.date"_s), JsonText(ADocument, u"target.message"_s) };
 }
 
-} // namespace
+std::vector<TBitbucketBranchInfo> ReadBranchList(const QJsonObject& ADocument)
+{
+    std::vector<TBitbucketBranchInfo> branches;
+    for (const QJsonValue& value : JsonList(ADocument, u"values"_s))
+        branches.push_back(ReadBranchInfo(value.toObject()));
+    return branches;
+}
+
+TBitbucketFolderPage ReadFolderPage(const QJsonObject& ADocument)
+{
+    TBitbucketFolderPage page;
+    for (const QJsonValue& value : JsonList(ADocument, u"values"_s)) {
+        const QJsonObject entry = value.toObject();
+        if (JsonMember(entry, u"type").toString() != u"commit_file"_s)
+            continue;
+        const QString fileName = JsonText(entry, u"path"_s).replace(u'/', u'\\').section(u'\\', -1);
+        page.Files.push_back({ fileName, JsonText(entry, u"links.self.href"_s), JsonInteger(entry, u"size"_s) });
+    }
+    if (JsonHas(ADocument, u"next"))
+        page.Next = JsonText(ADocument, u"next"_s);
+    return page;
+}
+
+std::optional<QString> ReadErrorMessage(const QJsonObject& ADocument)
+{
+    if (JsonMember(ADocument, u"type").toString() != u"error"_s)
+        return std::nullopt;
+    return JsonText(ADocument, u"error.message"_s);
+}
 
 TBitbucketSettings TBitbucketSettings::Load()
 {
@@ -70,6 +100,9 @@ TBitbucketSettings TBitbucketSettings::Load()
     if (!qEnvironmentVariableIsEmpty("BRIMLOW_GIT_CREDENTIAL"))
         settings.Credential = qEnvironmentVariable("BRIMLOW_GIT_CREDENTIAL").trimmed();
     settings.CABundle = LeConfiguracao(u"GIT"_s, u"CABundle"_s).trimmed();
+    settings.MaxPages = static_cast<int>(
+        std::min<qint64>(LeConfiguracaoPositiva(u"GIT"_s, u"MaxPages"_s, settings.MaxPages), INT_MAX));
+    settings.Http = LeLimitesHttp();
     return settings;
 }
 
@@ -108,9 +141,16 @@ THttpClient& TArtefatosRepositoryGIT::Http()
 {
     if (FHttp)
         return *FHttp;
+    // A line break inside the credential would add headers of its own to every request; the
+    // message does not show it, as it is a secret.
+    if (std::any_of(FSettings.Credential.cbegin(), FSettings.Credential.cend(),
+            [](QChar AChar) { return AChar.unicode() < 0x20 || AChar.unicode() == 0x7F; }))
+        WriteErrorAndAbort(
+            u"GIT/Credential inválido: contém caracteres de controle (quebra de linha, tabulação...)."_s, 101);
     auto http = std::make_unique<THttpClient>();
     http->SetUserAgent(u"Brimlow"_s);
     http->SetCABundle(FSettings.CABundle);
+    http->SetLimites(FSettings.Http);
     if (!FSettings.Credential.isEmpty())
         http->SetHeaders({ "Authorization: Basic " + FSettings.Credential.toLatin1() });
     FHttp = std::move(http);
@@ -172,11 +212,10 @@ TBitbucketBranchInfo TArtefatosRepositoryGIT::ExtractBranchInfo(const QString& b
     WriteConsole(u"Bitbucket GIT - Extraindo BranchInfo @ "_s + base_url, true);
     const THttpResposta resposta = Get(base_url);
     const QJsonObject document = ParseAnswer(base_url, resposta);
-    if (IsErrorDocument(document))
-        WriteErrorAndAbort(JsonText(document, u"error.message"_s), 101);
+    if (const std::optional<QString> erro = ReadErrorMessage(document))
+        WriteErrorAndAbort(*erro, 101);
     WriteConsole(u"  Got branch Info: "_s + CRLF + QString::fromUtf8(resposta.Body), true);
-    return { JsonText(document, u"name"_s), JsonText(document, u"target.hash"_s), JsonText(document, u"target.date"_s),
-        JsonText(document, u"target.message"_s) };
+    return ReadBranchInfo(document);
 }
 
 TBitbucketBranchList TArtefatosRepositoryGIT::GetBranchesList()
@@ -192,13 +231,8 @@ TBitbucketBranchList TArtefatosRepositoryGIT::ExtractBranchListInfo(const QStrin
     TBitbucketBranchList branches;
     WriteConsole(QString(), true);
     WriteConsole(u"Bitbucket GIT - Extraindo BranchListInfo @ "_s + base_url, true);
-    const QJsonObject document = ParseAnswer(base_url, Get(base_url));
-    for (const QJsonValue& value : JsonList(document, u"values"_s)) {
-        const QJsonObject branch = value.toObject();
-        branches.push_back(std::make_unique<TBitbucketBranchInfoObj>(
-            TBitbucketBranchInfo { JsonText(branch, u"name"_s), JsonText(branch, u"target.hash"_s),
-                JsonText(branch, u"target.date"_s), JsonText(branch, u"target.message"_s) }));
-    }
+    for (const TBitbucketBranchInfo& branch : ReadBranchList(ParseAnswer(base_url, Get(base_url))))
+        branches.push_back(std::make_unique<TBitbucketBranchInfoObj>(branch));
     return branches;
 }
 
@@ -218,24 +252,27 @@ void TArtefatosRepositoryGIT::ExtractFilesNames(const QString& base_url, TFolder
 
 void TArtefatosRepositoryGIT::FetchFiles(const QString& AURL, TFolderList& ALista)
 {
-    // Pages are read in order until one has no "next".
+    // Pages are read in order until one has no "next". A server whose links go round in a
+    // circle, or on without end, would otherwise keep the run reading for ever.
+    QSet<QString> lidas;
     for (QString url = AURL;;) {
+        if (lidas.contains(url))
+            WriteErrorAndAbort(u"Listagem em círculo: a página [%1] já foi lida (pasta %2)."_s.arg(url, AURL), 101);
+        if (lidas.size() >= FSettings.MaxPages)
+            WriteErrorAndAbort(u"Listagem longa demais: mais de %1 páginas (GIT/MaxPages) na pasta %2."_s.arg(
+                                   QString::number(FSettings.MaxPages), AURL),
+                101);
+        lidas.insert(url);
         WriteConsole(u"  Checking ."_s + url.mid(FSourceUrl.size() - 1), true);
         const QJsonObject document = ParseAnswer(url, Fetch(url));
-        if (IsErrorDocument(document))
-            WriteErrorAndAbort(JsonText(document, u"error.message"_s) + CRLF + url, 101);
-        for (const QJsonValue& value : JsonList(document, u"values"_s)) {
-            const QJsonObject entry = value.toObject();
-            if (JsonMember(entry, u"type").toString() != u"commit_file"_s)
-                continue;
-            const QString fileName = JsonText(entry, u"path"_s).replace(u'/', u'\\').section(u'\\', -1);
-            const qint64 size = JsonInteger(entry, u"size"_s);
-            const QString href = JsonText(entry, u"links.self.href"_s);
-            ALista.Add(fileName, std::make_unique<TGitFileInfo>(fileName, href, size));
-        }
-        if (!JsonHas(document, u"next"))
+        if (const std::optional<QString> erro = ReadErrorMessage(document))
+            WriteErrorAndAbort(*erro + CRLF + url, 101);
+        TBitbucketFolderPage page = ReadFolderPage(document);
+        for (const TBitbucketFolderPage::TFile& file : page.Files)
+            ALista.Add(file.Name, std::make_unique<TGitFileInfo>(file.Name, file.Href, file.Size));
+        if (!page.Next)
             return;
-        url = JsonText(document, u"next"_s);
+        url = std::move(*page.Next);
     }
 }
 
@@ -298,8 +335,8 @@ void TArtefatosRepositoryGIT::DownloadFile(const QString& AOutFileName, qint64 A
         FileError(DescreveResposta(resposta));
     if (LooksLikeJsonObject(resposta.Body)) {
         const std::optional<QJsonObject> document = ParseJsonObject(resposta.Body);
-        if (document && IsErrorDocument(*document))
-            FileError(JsonText(*document, u"error.message"_s));
+        if (const std::optional<QString> erro = document ? ReadErrorMessage(*document) : std::nullopt)
+            FileError(*erro);
     }
     // Anything but success would otherwise be written as the object's source.
     if (resposta.Status < 200 || resposta.Status > 299)

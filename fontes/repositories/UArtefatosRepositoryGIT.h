@@ -8,6 +8,7 @@
 
 #include <QJsonObject>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TJsonOrderedObject;
@@ -20,8 +21,13 @@ struct TBitbucketSettings {
     QString Credential;
     // "CABundle": a CA file for servers with a private certificate authority.
     QString CABundle;
+    // "MaxPages": pages read at most for one folder listing.
+    int MaxPages = 1000;
+    // Section "HTTP": the limits of every request.
+    THttpLimites Http;
 
     // The settings file's values; BRIMLOW_GIT_CREDENTIAL, when not empty, replaces Credential.
+    // Raises EBrimlowError for a number setting that is not a whole number above zero.
     static TBitbucketSettings Load();
 };
 
@@ -65,13 +71,36 @@ public:
     QString fileName;
 };
 
+// Readers of the API's answers; a member missing or of the wrong kind raises EJsonError.
+// The branch of a branch answer ("name", "target.hash", "target.date", "target.message").
+TBitbucketBranchInfo ReadBranchInfo(const QJsonObject& ADocument);
+// The branches of a branch list answer ("values").
+std::vector<TBitbucketBranchInfo> ReadBranchList(const QJsonObject& ADocument);
+
+// One page of a folder listing: its files (entries of type "commit_file") and the address of
+// the next page, none on the last.
+struct TBitbucketFolderPage {
+    struct TFile {
+        QString Name;
+        QString Href;
+        qint64 Size = 0;
+    };
+    std::vector<TFile> Files;
+    std::optional<QString> Next;
+};
+TBitbucketFolderPage ReadFolderPage(const QJsonObject& ADocument);
+// The message of an error document ({"type":"error",...}); nothing for any other document.
+std::optional<QString> ReadErrorMessage(const QJsonObject& ADocument);
+
 class TArtefatosRepositoryGIT : public TArtefatosRepository {
 public:
     // Reads the settings (TBitbucketSettings::Load).
     TArtefatosRepositoryGIT(const QString& ACIDPROJ, const QString& ACIDVERS,
         const TProjectRepositoryConfig& ARepoConfig, const TProjectRepositoryVariables& ARepoVariables);
 
-    // Lists every file of the seven folders at the branch head into listaPacks, sorted.
+    // Lists every file of the seven folders at the branch head into listaPacks, sorted. A
+    // folder whose "next" links lead back to a page already read, or past MaxPages pages,
+    // ends through WriteErrorAndAbort (101).
     void InitRepository() override;
     void CloseRepository() override { }
     // Downloads a listed file under the name exactly as given; false (nothing written) when

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QStringDecoder>
+#include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,6 +56,9 @@ TArtefatosRepositorySVN::~TArtefatosRepositorySVN() = default;
 
 void TArtefatosRepositorySVN::InitRepository()
 {
+    // A version without a location has no server to ask.
+    if (fRepoConfig.REPO_INFO.isEmpty())
+        return;
     const QString pathTrunk = IncludeURLDelimiter(fRepoConfig.REPO_INFO);
     for (const TFolderRef& folder : Folders())
         LoadInfo(IncludeURLDelimiter(pathTrunk + folder.Folder), folder.Lista);
@@ -64,8 +68,12 @@ void TArtefatosRepositorySVN::LoadInfo(const QString& AUrl, TFolderList& ALista)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
-    if (!GetInetFileStream(*FHttp, AUrl, buffer))
+    QString causa;
+    if (!GetInetFileStream(*FHttp, AUrl, buffer, causa)) {
+        // A folder may well be missing; a server that does not answer must still show.
+        WriteConsole(u"Listagem não lida: "_s + QUrl(AUrl).toString(QUrl::RemoveUserInfo) + u": "_s + causa, true);
         return;
+    }
     QStringDecoder decoder(OutputCodePage().toLatin1().constData());
     for (const QString& target : ListingTargets(decoder.decode(buffer.data())))
         ALista.Add(target, std::make_unique<TUrl>(AUrl));

@@ -25,7 +25,8 @@ public:
     ~TArtefatosRepositorySVN() override;
 
     // Reads the seven folder listings below REPO_INFO; a folder that does not answer with a
-    // listing lists nothing.
+    // listing lists nothing, with a log line giving the address and the cause. An empty
+    // REPO_INFO lists nothing and asks nothing.
     void InitRepository() override;
     void CloseRepository() override {}
     // Fetches the file into ADestfolder, from the folder that lists it or else from REPO_INFO,

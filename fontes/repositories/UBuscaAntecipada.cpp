@@ -1,7 +1,10 @@
 #include "repositories/UBuscaAntecipada.h"
 
-TBuscaAntecipada::TBuscaAntecipada(bool AFresh, int ALote, int AParalelas)
-    : FFresh(AFresh), FLote(ALote), FParalelas(AParalelas)
+TBuscaAntecipada::TBuscaAntecipada(bool AFresh, int ALote, int AParalelas, qint64 AOrcamento)
+    : FFresh(AFresh)
+    , FLote(ALote)
+    , FParalelas(AParalelas)
+    , FOrcamento(AOrcamento)
 {
 }
 
@@ -11,13 +14,20 @@ void TBuscaAntecipada::Planeja(QStringList AUrls)
     FPlano = std::move(AUrls);
     FBuscados = 0;
     FRespostas.clear();
+    FGuardados = 0;
 }
 
 void TBuscaAntecipada::BuscaJa(THttpClient& AHttp, const QStringList& AUrls)
 {
-    std::vector<THttpResposta> respostas = AHttp.GetMany(AUrls, FParalelas, FFresh);
-    for (qsizetype i = 0; i < AUrls.size(); ++i)
-        FRespostas.insert(AUrls[i], std::move(respostas[static_cast<size_t>(i)]));
+    std::vector<std::optional<THttpResposta>> respostas
+        = AHttp.GetMany(AUrls, FParalelas, FFresh, FOrcamento - FGuardados);
+    for (qsizetype i = 0; i < AUrls.size(); ++i) {
+        std::optional<THttpResposta>& resposta = respostas[static_cast<size_t>(i)];
+        if (!resposta)
+            continue;
+        FGuardados += resposta->Body.size();
+        FRespostas.insert(AUrls[i], std::move(*resposta));
+    }
 }
 
 std::optional<THttpResposta> TBuscaAntecipada::Toma(THttpClient& AHttp, const QString& AUrl)
@@ -30,5 +40,11 @@ std::optional<THttpResposta> TBuscaAntecipada::Toma(THttpClient& AHttp, const QS
         FBuscados = at + lote.size();
         BuscaJa(AHttp, lote);
     }
-    return FRespostas.take(AUrl);
+    const auto it = FRespostas.find(AUrl);
+    if (it == FRespostas.end())
+        return std::nullopt;
+    THttpResposta resposta = std::move(it.value());
+    FRespostas.erase(it);
+    FGuardados -= resposta.Body.size();
+    return resposta;
 }

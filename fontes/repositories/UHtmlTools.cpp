@@ -3,6 +3,7 @@
 #include "frame/UAmbiente.h"
 #include "frame/UErros.h"
 #include "frame/UConsole.h"
+#include "frame/UMainIni.h"
 #include "frame/UPergunta.h"
 #include "frame/UTexto.h"
 #include "repositories/UHttpClient.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,7 +23,8 @@ QString FalhaDaResposta(const THttpResposta& AResposta)
 {
     if (!AResposta.Respondeu())
         return AResposta.Erro;
-    if (AResposta.Status >= 400)
+    // A 3xx left is a redirect with nowhere to go: its body is not the file.
+    if (AResposta.Status >= 300)
         return u"HTTP %1"_s.arg(AResposta.Status);
     return {};
 }
@@ -73,10 +76,37 @@ QString IncludeURLDelimiter(const QString& AUrl)
     return AUrl.endsWith(QLatin1Char('/')) ? AUrl : AUrl + QLatin1Char('/');
 }
 
+qint64 LeConfiguracaoPositiva(const QString& ASecao, const QString& AChave, qint64 ADefault)
+{
+    const QString texto = LeConfiguracao(ASecao, AChave).trimmed();
+    if (texto.isEmpty())
+        return ADefault;
+    bool ok = false;
+    const qint64 valor = texto.toLongLong(&ok);
+    if (!ok || valor < 1)
+        throw EBrimlowError(
+            u"Configuração inválida: %1/%2 = [%3]; use um número inteiro maior que zero."_s.arg(ASecao, AChave, texto));
+    return valor;
+}
+
+THttpLimites LeLimitesHttp()
+{
+    THttpLimites limites;
+    limites.MaxBytes = LeConfiguracaoPositiva(u"HTTP"_s, u"MaxBytes"_s, limites.MaxBytes);
+    // libcurl takes seconds as a long; a day is more than any wait worth allowing.
+    constexpr qint64 C_UM_DIA = 24 * 60 * 60;
+    limites.ConnectTimeout = static_cast<long>(
+        std::min(LeConfiguracaoPositiva(u"HTTP"_s, u"ConnectTimeout"_s, limites.ConnectTimeout), C_UM_DIA));
+    limites.StallTimeout = static_cast<long>(
+        std::min(LeConfiguracaoPositiva(u"HTTP"_s, u"StallTimeout"_s, limites.StallTimeout), C_UM_DIA));
+    return limites;
+}
+
 std::unique_ptr<THttpClient> NovoClienteHttp()
 {
     auto client = std::make_unique<THttpClient>();
     client->SetUserAgent(ExecutableFileName());
+    client->SetLimites(LeLimitesHttp());
     return client;
 }
 
@@ -114,12 +144,12 @@ bool isValidFile(const QString& Filename)
     return !file.readAll().contains("404 Not Found");
 }
 
-bool GetInetFileStream(THttpClient& AHttp, const QString& fileURL, QIODevice& ABuffer)
+bool GetInetFileStream(THttpClient& AHttp, const QString& fileURL, QIODevice& ABuffer, QString& ACausa)
 {
     const THttpResposta resposta = AHttp.Get(fileURL, false);
-    const bool listou = FalhaDaResposta(resposta).isEmpty();
-    if (listou)
+    ACausa = FalhaDaResposta(resposta);
+    if (ACausa.isEmpty())
         ABuffer.write(resposta.Body);
     ABuffer.seek(0);
-    return listou;
+    return ACausa.isEmpty();
 }

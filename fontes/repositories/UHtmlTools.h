@@ -7,12 +7,22 @@
 
 class QIODevice;
 class THttpClient;
+struct THttpLimites;
 struct THttpResposta;
 
 // The URL with "/" appended unless it already ends with one; an empty text gives "/".
 QString IncludeURLDelimiter(const QString& AUrl);
 
-// A client whose user agent is the executable's file name.
+// A whole number of the settings file, at least 1; ADefault when the key is missing or empty.
+// Raises EBrimlowError naming the section and key for any other text.
+qint64 LeConfiguracaoPositiva(const QString& ASecao, const QString& AChave, qint64 ADefault);
+
+// The limits of section "HTTP" of the settings file ("MaxBytes", "ConnectTimeout",
+// "StallTimeout"); the defaults for keys missing. Raises EBrimlowError for a value that is not
+// a whole number above zero.
+THttpLimites LeLimitesHttp();
+
+// A client whose user agent is the executable's file name, with the limits of LeLimitesHttp.
 std::unique_ptr<THttpClient> NovoClienteHttp();
 
 // Downloads fileURL, asked fresh, beside the local file FileName and checks what came; only
@@ -21,14 +31,16 @@ std::unique_ptr<THttpClient> NovoClienteHttp();
 // and ends a console run with more than one argument with status 6; otherwise the person is
 // asked whether to go on: Yes goes on without the file, No deletes
 // every file named in Files, clears it and raises EAbort. Returns true whenever it returns.
-// Raises EFileError, with the system's reason, when the local file cannot be written.
+// Raises EFileError, with the system's reason, when the local file cannot be written, and
+// EHttpError (nothing left under the name) for an answer the client refuses.
 bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& FileName, QStringList& Files);
-// As GetInetFile, for an answer fetched earlier.
+// As GetInetFile, for an answer fetched earlier (and so within the limits).
 bool GravaInetFile(const THttpResposta& AResposta, const QString& fileURL, const QString& FileName, QStringList& Files);
 
 // False when any line of the local file holds "404 Not Found".
 bool isValidFile(const QString& Filename);
 
 // Appends the body of fileURL (a cached copy may serve) to ABuffer and rewinds it. False, with
-// nothing appended, when no answer came or the answer has an error status.
-bool GetInetFileStream(THttpClient& AHttp, const QString& fileURL, QIODevice& ABuffer);
+// nothing appended and ACausa saying why, when no answer came or the answer has an error
+// status. Raises EHttpError for an answer the client refuses.
+bool GetInetFileStream(THttpClient& AHttp, const QString& fileURL, QIODevice& ABuffer, QString& ACausa);

@@ -17,11 +17,51 @@ void EnsureCurlGlobal()
     static TCurlGlobal global;
 }
 
-size_t WriteToSink(char* AData, size_t ASize, size_t ACount, void* AUser)
+// The redirects one request follows at most.
+constexpr int C_MAX_REDIRECTS = 10;
+
+// What a transfer does with the bytes that come: the body of a 3xx answer is dropped, the rest
+// goes to the sink while it stays within the limit of one answer and the budget (when there
+// is one) of a group of answers.
+struct TRecepcao {
+    CURL* Curl = nullptr;
+    const std::function<bool(const char*, size_t)>* Sink = nullptr;
+    qint64 Limite = 0;
+    qint64* Orcamento = nullptr;
+    qint64 Recebidos = 0;
+    bool Excedeu = false;
+};
+
+// The address a 3xx answer leads to; empty for any other answer.
+QString Redirecionamento(CURL* ACurl)
 {
-    const auto& sink = *static_cast<const std::function<bool(const char*, size_t)>*>(AUser);
+    long status = 0;
+    curl_easy_getinfo(ACurl, CURLINFO_RESPONSE_CODE, &status);
+    char* destino = nullptr;
+    if (status < 300 || status > 399 || curl_easy_getinfo(ACurl, CURLINFO_REDIRECT_URL, &destino) != CURLE_OK
+        || !destino)
+        return {};
+    return QString::fromUtf8(destino);
+}
+
+size_t Recebe(char* AData, size_t ASize, size_t ACount, void* AUser)
+{
+    auto& recepcao = *static_cast<TRecepcao*>(AUser);
     const size_t bytes = ASize * ACount;
-    return sink(AData, bytes) ? bytes : 0;
+    // The address a redirect leads to is known only once it has ended: its status is enough.
+    long status = 0;
+    curl_easy_getinfo(recepcao.Curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 300 && status <= 399)
+        return bytes;
+    const auto quantos = static_cast<qint64>(bytes);
+    recepcao.Recebidos += quantos;
+    if (recepcao.Recebidos > recepcao.Limite || (recepcao.Orcamento && *recepcao.Orcamento < quantos)) {
+        recepcao.Excedeu = true;
+        return 0;
+    }
+    if (recepcao.Orcamento)
+        *recepcao.Orcamento -= quantos;
+    return (*recepcao.Sink)(AData, bytes) ? bytes : 0;
 }
 
 CURL* Handle(void* ACurl)
@@ -47,6 +87,7 @@ struct TTransfer {
     QByteArray Url;
     QByteArray Body;
     std::function<bool(const char*, size_t)> Sink;
+    TRecepcao Recepcao;
     char Error[CURL_ERROR_SIZE] = {};
     // Stays "nothing received" unless the transfer reports its end.
     CURLcode Code = CURLE_GOT_NOTHING;
@@ -57,7 +98,20 @@ QString TransportError(CURLcode ACode, const char* AErrorBuffer)
     return QString::fromUtf8(AErrorBuffer[0] ? AErrorBuffer : curl_easy_strerror(ACode));
 }
 
+// A URL for messages: a login in it is never shown.
+QString SemLogin(const QString& AUrl)
+{
+    return QUrl(AUrl).toString(QUrl::RemoveUserInfo);
+}
+
 } // namespace
+
+bool SameServer(const QUrl& A, const QUrl& B)
+{
+    const auto defaultPort = [](const QUrl& AUrl) { return AUrl.scheme() == QStringLiteral("https") ? 443 : 80; };
+    return A.scheme().compare(B.scheme(), Qt::CaseInsensitive) == 0
+        && A.host().compare(B.host(), Qt::CaseInsensitive) == 0 && A.port(defaultPort(A)) == B.port(defaultPort(B));
+}
 
 THttpClient::THttpClient()
 {
@@ -66,12 +120,13 @@ THttpClient::THttpClient()
     if (!FCurl)
         throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
     curl_easy_setopt(Handle(FCurl), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(Handle(FCurl), CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(Handle(FCurl), CURLOPT_MAXREDIRS, 10L);
+    // Redirects are followed here, one by one, so that each can be checked before it is asked.
+    curl_easy_setopt(Handle(FCurl), CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(Handle(FCurl), CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(Handle(FCurl), CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(Handle(FCurl), CURLOPT_ACCEPT_ENCODING, "");
-    SetTimeouts(30, 600);
+    curl_easy_setopt(Handle(FCurl), CURLOPT_TIMEOUT, 600L);
+    SetLimites(THttpLimites());
     // The built-in CA file, so that an empty SetCABundle can give it back (setting none
     // would leave the client without one).
     char* defaultCABundle = nullptr;
@@ -107,10 +162,13 @@ void THttpClient::SetCABundle(const QString& AFile)
     curl_easy_setopt(Handle(FCurl), CURLOPT_CAINFO, FCABundle.isEmpty() ? nullptr : FCABundle.constData());
 }
 
-void THttpClient::SetTimeouts(long AConnectSeconds, long ATotalSeconds)
+void THttpClient::SetLimites(const THttpLimites& ALimites)
 {
-    curl_easy_setopt(Handle(FCurl), CURLOPT_CONNECTTIMEOUT, AConnectSeconds);
-    curl_easy_setopt(Handle(FCurl), CURLOPT_TIMEOUT, ATotalSeconds);
+    FLimites = ALimites;
+    curl_easy_setopt(Handle(FCurl), CURLOPT_CONNECTTIMEOUT, ALimites.ConnectTimeout);
+    // Under a byte a second for the whole window: a server that has stopped, or drips.
+    curl_easy_setopt(Handle(FCurl), CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(Handle(FCurl), CURLOPT_LOW_SPEED_TIME, ALimites.StallTimeout);
 }
 
 THttpResposta THttpClient::Get(const QString& AUrl, bool AFresh)
@@ -126,27 +184,60 @@ THttpResposta THttpClient::Get(const QString& AUrl, bool AFresh)
 
 THttpResposta THttpClient::Get(const QString& AUrl, bool AFresh, const std::function<bool(const char*, size_t)>& ASink)
 {
+    QString url = AUrl;
+    for (int redirects = 0;; ++redirects) {
+        QString destino;
+        THttpResposta resposta = Pede(url, AFresh, ASink, destino);
+        if (destino.isEmpty())
+            return resposta;
+        // The same-server rules of the callers hold for every address actually asked.
+        if (!SameServer(QUrl(url), QUrl(destino)))
+            throw EHttpError(QStringLiteral("Redirecionamento recusado: [%1] leva a outro servidor: [%2].")
+                                 .arg(SemLogin(url), SemLogin(destino)));
+        if (redirects == C_MAX_REDIRECTS)
+            throw EHttpError(QStringLiteral("Redirecionamentos demais a partir de [%1].").arg(SemLogin(AUrl)));
+        // A login written in the address goes on to the same server, as it would in a browser.
+        QUrl proximo(destino);
+        const QString login = QUrl(url).userInfo();
+        if (proximo.userInfo().isEmpty() && !login.isEmpty()) {
+            proximo.setUserInfo(login);
+            destino = proximo.toString(QUrl::FullyEncoded);
+        }
+        url = destino;
+    }
+}
+
+THttpResposta THttpClient::Pede(
+    const QString& AUrl, bool AFresh, const std::function<bool(const char*, size_t)>& ASink, QString& ADestino)
+{
     CURL* curl = Handle(FCurl);
     const QByteArray url = AUrl.toUtf8();
-    curl_slist* headers = RequestHeaders(AFresh);
+    const TSlist headers(RequestHeaders(AFresh), &curl_slist_free_all);
     char errorBuffer[CURL_ERROR_SIZE] = {};
+    TRecepcao recepcao;
+    recepcao.Curl = curl;
+    recepcao.Sink = &ASink;
+    recepcao.Limite = FLimites.MaxBytes;
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToSink);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &ASink);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Recebe);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &recepcao);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
-    curl_slist_free_all(headers);
 
+    if (recepcao.Excedeu)
+        throw EHttpError(QStringLiteral("Resposta grande demais: [%1] passou do limite de %2 bytes (HTTP/MaxBytes).")
+                             .arg(SemLogin(AUrl), QString::number(FLimites.MaxBytes)));
     THttpResposta resposta;
     if (code != CURLE_OK) {
         resposta.Erro = TransportError(code, errorBuffer);
         return resposta;
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &resposta.Status);
+    ADestino = Redirecionamento(curl);
     return resposta;
 }
 
@@ -162,7 +253,8 @@ curl_slist* THttpClient::RequestHeaders(bool AFresh) const
     return headers;
 }
 
-std::vector<THttpResposta> THttpClient::GetMany(const QStringList& AUrls, int AParallel, bool AFresh)
+std::vector<std::optional<THttpResposta>> THttpClient::GetMany(
+    const QStringList& AUrls, int AParallel, bool AFresh, qint64 ABudget)
 {
     if (!FMulti) {
         FMulti = curl_multi_init();
@@ -173,6 +265,7 @@ std::vector<THttpResposta> THttpClient::GetMany(const QStringList& AUrls, int AP
     curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(AParallel));
     curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(AParallel));
     const TSlist headers(RequestHeaders(AFresh), &curl_slist_free_all);
+    qint64 orcamento = ABudget;
 
     std::vector<std::unique_ptr<TTransfer>> transfers;
     for (const QString& url : AUrls) {
@@ -189,8 +282,12 @@ std::vector<THttpResposta> THttpClient::GetMany(const QStringList& AUrls, int AP
         curl_easy_setopt(transfer->Easy, CURLOPT_URL, transfer->Url.constData());
         curl_easy_setopt(transfer->Easy, CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(transfer->Easy, CURLOPT_HTTPHEADER, headers.get());
-        curl_easy_setopt(transfer->Easy, CURLOPT_WRITEFUNCTION, WriteToSink);
-        curl_easy_setopt(transfer->Easy, CURLOPT_WRITEDATA, &transfer->Sink);
+        transfer->Recepcao.Curl = transfer->Easy;
+        transfer->Recepcao.Sink = &transfer->Sink;
+        transfer->Recepcao.Limite = FLimites.MaxBytes;
+        transfer->Recepcao.Orcamento = &orcamento;
+        curl_easy_setopt(transfer->Easy, CURLOPT_WRITEFUNCTION, Recebe);
+        curl_easy_setopt(transfer->Easy, CURLOPT_WRITEDATA, &transfer->Recepcao);
         curl_easy_setopt(transfer->Easy, CURLOPT_ERRORBUFFER, transfer->Error);
         curl_easy_setopt(transfer->Easy, CURLOPT_PRIVATE, transfer.get());
         if (curl_multi_add_handle(multi, transfer->Easy) != CURLM_OK)
@@ -214,15 +311,18 @@ std::vector<THttpResposta> THttpClient::GetMany(const QStringList& AUrls, int AP
         transfer->Code = message->data.result;
     }
 
-    std::vector<THttpResposta> respostas(transfers.size());
+    std::vector<std::optional<THttpResposta>> respostas(transfers.size());
     for (size_t i = 0; i < transfers.size(); ++i) {
         TTransfer& transfer = *transfers[i];
+        if (transfer.Recepcao.Excedeu || (transfer.Code == CURLE_OK && !Redirecionamento(transfer.Easy).isEmpty()))
+            continue;
+        THttpResposta& resposta = respostas[i].emplace();
         if (transfer.Code != CURLE_OK) {
-            respostas[i].Erro = TransportError(transfer.Code, transfer.Error);
+            resposta.Erro = TransportError(transfer.Code, transfer.Error);
             continue;
         }
-        curl_easy_getinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &respostas[i].Status);
-        respostas[i].Body = std::move(transfer.Body);
+        curl_easy_getinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &resposta.Status);
+        resposta.Body = std::move(transfer.Body);
     }
     return respostas;
 }

@@ -1,12 +1,29 @@
 #pragma once
 // A plain HTTP(S) GET client over one libcurl easy handle: connections are kept alive
 // between requests to the same server. One client per thread; not shareable across threads.
+#include "frame/UErros.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
+#include <optional>
 #include <vector>
+
+// An answer the client refuses: larger than the limit, or a redirect to another server.
+BRIMLOW_ERROR_KIND(EHttpError)
+
+// Limits of every request (section "HTTP" of the settings file).
+struct THttpLimites {
+    // "MaxBytes": bytes of one answer, counted after decoding (gzip, deflate).
+    qint64 MaxBytes = 256LL * 1024 * 1024;
+    // "ConnectTimeout": seconds allowed to connect.
+    long ConnectTimeout = 30;
+    // "StallTimeout": seconds an answer may go on at under a byte a second before it is cut off.
+    long StallTimeout = 60;
+};
 
 struct THttpResposta {
     // 0 when no answer came (unreachable, refused, timed out, malformed URL).
@@ -16,6 +33,10 @@ struct THttpResposta {
     QString Erro;
     bool Respondeu() const { return Erro.isEmpty(); }
 };
+
+// True when both addresses name the same scheme, host and port (the scheme's port when none
+// is written).
+bool SameServer(const QUrl& A, const QUrl& B);
 
 class THttpClient {
 public:
@@ -30,21 +51,30 @@ public:
     // A CA file to verify servers against, besides the system's CA folder; empty for the
     // built-in CA file.
     void SetCABundle(const QString& AFile);
-    // Seconds allowed to connect, and for a whole request.
-    void SetTimeouts(long AConnectSeconds, long ATotalSeconds);
+    // Applies to the requests that follow.
+    void SetLimites(const THttpLimites& ALimites);
+    const THttpLimites& Limites() const { return FLimites; }
 
     // GET of a URL. AFresh asks every cache on the way for a fresh copy. The body is kept
-    // whatever the status.
+    // whatever the status. Redirects are followed on the same scheme, host and port only.
+    // Raises EHttpError for an answer past MaxBytes and for a redirect to another server.
     THttpResposta Get(const QString& AUrl, bool AFresh = false);
     // GET whose body goes to ASink chunk by chunk instead of being kept; ASink returns false
-    // to stop the transfer.
+    // to stop the transfer. Raises EHttpError as Get, once ASink may have had part of the body.
     THttpResposta Get(const QString& AUrl, bool AFresh, const std::function<bool(const char*, size_t)>& ASink);
     // GETs of several URLs over at most AParallel connections at once, with the same
     // settings and headers as Get; the answers come back in the order of AUrls. Connections
-    // are kept for the next call.
-    std::vector<THttpResposta> GetMany(const QStringList& AUrls, int AParallel, bool AFresh = false);
+    // are kept for the next call. The bodies together hold at most ABudget bytes: an answer
+    // that does not fit, one past MaxBytes and a redirect come back empty, for Get to ask
+    // again in its turn.
+    std::vector<std::optional<THttpResposta>> GetMany(
+        const QStringList& AUrls, int AParallel, bool AFresh, qint64 ABudget);
 
 private:
+    // One request, without following a redirect; ADestino gets the address a redirect
+    // leads to.
+    THttpResposta Pede(
+        const QString& AUrl, bool AFresh, const std::function<bool(const char*, size_t)>& ASink, QString& ADestino);
     struct curl_slist* RequestHeaders(bool AFresh) const;
     void* FCurl;
     void* FMulti = nullptr;
@@ -52,4 +82,5 @@ private:
     QByteArray FUserAgent;
     QByteArray FCABundle;
     QByteArray FDefaultCABundle;
+    THttpLimites FLimites;
 };

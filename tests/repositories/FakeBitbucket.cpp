@@ -57,6 +57,8 @@ QByteArray ReasonPhrase(int AStatus)
     switch (AStatus) {
     case 200:
         return "OK";
+    case 302:
+        return "Found";
     case 401:
         return "Unauthorized";
     case 404:
@@ -67,6 +69,31 @@ QByteArray ReasonPhrase(int AStatus)
 }
 
 } // namespace
+
+void TFakeBitbucket::WaitForClientToLeave(int AFd) const
+{
+    while (!FStop) {
+        char chunk[256];
+        if (Readable(AFd) && ::recv(AFd, chunk, sizeof chunk, 0) <= 0)
+            return;
+    }
+}
+
+bool TFakeBitbucket::Drip(int AFd, const QByteArray& AHead, const QByteArray& ABody, int AIntervalMs) const
+{
+    if (!SendAll(AFd, AHead))
+        return false;
+    for (const char byte : ABody) {
+        for (int waited = 0; waited < AIntervalMs; waited += 10) {
+            if (FStop)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!SendAll(AFd, QByteArray(1, byte)))
+            return false;
+    }
+    return true;
+}
 
 TFakeBitbucket::TFakeBitbucket(int ADelayMs)
     : FDelayMs(ADelayMs)
@@ -193,10 +220,18 @@ void TFakeBitbucket::Serve(int ASocket)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(FDelayMs));
         const TAnswer answer = Lookup(request.Target);
-        const QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) + ' ' + ReasonPhrase(answer.Status)
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.Status) + ' ' + ReasonPhrase(answer.Status)
             + "\r\nContent-Type: " + answer.ContentType
-            + "\r\nContent-Length: " + QByteArray::number(answer.Body.size()) + "\r\nConnection: keep-alive\r\n\r\n";
-        const bool sent = !answer.Drop && SendAll(socket.Fd(), head + answer.Body);
+            + "\r\nContent-Length: " + QByteArray::number(answer.Body.size()) + "\r\nConnection: keep-alive\r\n";
+        for (const QByteArray& header : answer.Headers)
+            head += header + "\r\n";
+        head += "\r\n";
+        bool sent = false;
+        if (answer.Silent)
+            WaitForClientToLeave(socket.Fd());
+        else if (!answer.Drop)
+            sent = answer.DripMs > 0 ? Drip(socket.Fd(), head, answer.Body, answer.DripMs)
+                                     : SendAll(socket.Fd(), head + answer.Body);
         {
             const std::lock_guard lock(FMutex);
             --FInFlight;

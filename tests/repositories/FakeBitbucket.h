@@ -21,6 +21,12 @@ public:
         QByteArray ContentType = "application/json";
         // Closes the connection without answering (a network failure as the client sees it).
         bool Drop = false;
+        // Header lines added to the answer ("Location: ...", "Content-Encoding: ...").
+        QList<QByteArray> Headers = {};
+        // Sends the body a byte at a time, this many milliseconds apart.
+        int DripMs = 0;
+        // Never answers: the connection stays open and silent until the client leaves.
+        bool Silent = false;
     };
     struct TRequest {
         QString Target;
@@ -49,6 +55,8 @@ private:
     void AcceptLoop();
     void Serve(int ASocket);
     TAnswer Lookup(const QString& ATarget) const;
+    void WaitForClientToLeave(int AFd) const;
+    bool Drip(int AFd, const QByteArray& AHead, const QByteArray& ABody, int AIntervalMs) const;
 
     int FListen = -1;
     int FPort = 0;

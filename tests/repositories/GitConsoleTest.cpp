@@ -35,8 +35,7 @@ protected:
         Catalogue.SetProjectLocation(u"BRIM"_s,
             { { u"CTRUN"_s,
                 uR"({"GIT":"x","project":"brim-db","repository":"halvorn","path":"db","branch":"main"})"_s } });
-        Sandbox.WriteSettings(u"[SESSAO]\nLogonDatabase=%1\n[GIT]\nApiBase=%2\nCredential=%3\n"_s.arg(
-            Catalogue.File(), Server.Base(), C_INI_CREDENTIAL));
+        WriteSettings();
         Server.AnswerJson(Repo + u"/refs/branches/main?fields=name,target.hash,target.date,target.message"_s,
             BranchHeadJson(u"main"_s, C_HASH));
         const QString source = Repo + u"/src/"_s + C_HASH + u"/db/"_s;
@@ -46,6 +45,14 @@ protected:
                 folder == u"packages"_s   ? QList<TFakeFile> { { u"PKG_CLIENTE.pck"_s, "-- %_VERSAO_%\r\n" } }
                     : folder == u"java"_s ? QList<TFakeFile> { { u"LIB.jar"_s, "%_VERSAO_%" } }
                                           : QList<TFakeFile> {});
+    }
+
+    // The fixture's settings, with AExtra after them.
+    void WriteSettings(const QString& AExtra = {})
+    {
+        Sandbox.WriteSettings(u"[SESSAO]\nLogonDatabase=%1\n[GIT]\nApiBase=%2\nCredential=%3\n"_s.arg(
+                                  Catalogue.File(), Server.Base(), C_INI_CREDENTIAL)
+            + AExtra);
     }
 
     TExeSandbox::TResult Run(const QStringList& AEnvironment = {})
@@ -119,6 +126,29 @@ TEST_F(GitConsole, AnEmptyDownloadAgainstAPositiveSizeEndsWith101)
     // Without the environment variable the settings file's credential goes.
     for (const TFakeBitbucket::TRequest& request : Server.Requests())
         EXPECT_EQ(request.Authorization, "Basic " + C_INI_CREDENTIAL.toLatin1());
+}
+
+TEST_F(GitConsole, TheLimitsOfTheSettingsFileApplyAndBadValuesAreNamed)
+{
+    Server.Answer(Repo + u"/src/"_s + C_HASH + u"/db/packages/PKG_CLIENTE.pck"_s,
+        { 200, QByteArray(5000, 'x'), "text/plain", false });
+    struct TCase {
+        QString Settings;
+        const char* Error;
+    };
+    const TCase cases[] = {
+        { u"MaxPages=1\n[HTTP]\nMaxBytes=4000\n"_s, "EHttpError: Resposta grande demais: [" },
+        { u"[HTTP]\nStallTimeout=0\n"_s, "Configuração inválida: HTTP/StallTimeout = [0]" },
+        { u"[HTTP]\nConnectTimeout=30s\n"_s, "Configuração inválida: HTTP/ConnectTimeout = [30s]" },
+        { u"MaxPages=-1\n"_s, "Configuração inválida: GIT/MaxPages = [-1]" },
+    };
+    for (const TCase& c : cases) {
+        WriteSettings(c.Settings);
+        const TExeSandbox::TResult result = Run();
+        EXPECT_EQ(result.ExitCode, 1) << S(result.Out) << S(result.Err);
+        EXPECT_THAT(S(result.Err), HasSubstr(c.Error));
+        EXPECT_FALSE(QFile::exists(QDir(OutDir.path()).filePath(u"PKG_CLIENTE.pck"_s)));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "frame/UErros.h"
 #include "frame/UConsole.h"
 #include "repositories/UArtefatosRepositoryGIT.h"
+#include "repositories/UHttpClient.h"
 #include "repositories/UJsonTools.h"
 #include "support/TestSupport.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -429,6 +431,81 @@ TEST_F(GitRepository, ListingFailuresCarryTheServicesTextOrNameTheAddressAndStat
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// Hostile servers
+
+TEST_F(GitRepository, NextLinksThatGoRoundOrOnWithoutEndStopTheListing)
+{
+    const QString folder = Repo + u"/src/"_s + C_HASH + u"/db/packages?pagelen=100"_s;
+    const auto next = [&](int APage) {
+        return Server.Base() + folder + (APage == 0 ? QString() : u"&page="_s + QString::number(APage));
+    };
+    const auto page = [&](int ANext) { return uR"({"values":[],"next":"%1"})"_s.arg(next(ANext)).toUtf8(); };
+    struct TCase {
+        const char* Label;
+        // The page each page's "next" leads to; page 0 is the folder's first.
+        QList<int> Links;
+        QString Text;
+    };
+    const TCase cases[] = {
+        { "back to the first page", { 1, 2, 0 }, u"Listagem em círculo: a página [%1] já foi lida"_s.arg(next(0)) },
+        { "to itself", { 1, 1 }, u"Listagem em círculo: a página [%1] já foi lida"_s.arg(next(1)) },
+        { "on past the cap", { 1, 2, 3, 4, 5 }, u"Listagem longa demais: mais de 3 páginas (GIT/MaxPages)"_s },
+    };
+    for (const TCase& c : cases) {
+        Publish({});
+        for (int i = 0; i < c.Links.size(); ++i)
+            Server.AnswerJson(i == 0 ? folder : folder + u"&page="_s + QString::number(i), page(c.Links[i]));
+        Server.ClearRequests();
+        auto repository = Repository(Descriptor(u"develop"_s));
+        TBitbucketSettings settings;
+        settings.ApiBase = Server.Base();
+        settings.MaxPages = 3;
+        repository->SetSettings(settings);
+        EXPECT_THAT(S(AbortText([&] { repository->InitRepository(); })), HasSubstr(S(c.Text))) << c.Label;
+        EXPECT_LE(Server.Targets().filter(u"/db/packages?"_s).size(), 4) << c.Label;
+    }
+}
+
+TEST_F(GitRepository, ACredentialWithControlCharactersIsRefusedWithoutBeingShown)
+{
+    Publish({});
+    for (const QString& credential : { u"dXNlcjpwYXNz\r\nX-Injected: 1"_s, u"dXNl\ncjpw"_s, u"dXNl\tcjpw"_s }) {
+        const TConsoleLines console;
+        const QString text = AbortText([&] { Repository(Descriptor(u"develop"_s), {}, credential)->InitRepository(); });
+        EXPECT_THAT(S(text), HasSubstr("GIT/Credential inválido: contém caracteres de controle"));
+        EXPECT_FALSE((text + console.Text()).contains(u"cjpw"_s)) << S(text);
+    }
+    EXPECT_TRUE(Server.Targets().isEmpty());
+}
+
+TEST_F(GitRepository, AFilePastMaxBytesIsNotWrittenAndTheRunFailsNamingAddressAndLimit)
+{
+    const QByteArray big(2000, 'b');
+    const QString target = Repo + u"/src/"_s + C_HASH + u"/db/packages/BIG.pck"_s;
+    for (const bool ahead : { false, true }) {
+        Publish({ { u"BIG.pck"_s, big }, { u"SMALL.pck"_s, "s" } });
+        auto repository = Repository(Descriptor(u"develop"_s));
+        TBitbucketSettings settings;
+        settings.ApiBase = Server.Base();
+        settings.Http.MaxBytes = 1999;
+        repository->SetSettings(settings);
+        repository->InitRepository();
+        if (ahead)
+            repository->PrefetchFiles({ u"SMALL.pck"_s, u"BIG.pck"_s });
+        QString name = u"SMALL.pck"_s;
+        ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
+        name = u"BIG.pck"_s;
+        try {
+            repository->CheckoutFile(OutDir.path(), name);
+            ADD_FAILURE() << "no EHttpError";
+        } catch (const EHttpError& e) {
+            EXPECT_THAT(S(e.Message()), AllOf(HasSubstr(S(Server.Base() + target)), HasSubstr("1999 bytes")));
+        }
+        EXPECT_FALSE(QFile::exists(Out(u"BIG.pck"_s)));
+    }
+}
+
 TEST_F(GitRepository, DescriptorFaultsAreTheReadersErrors)
 {
     Publish({});
@@ -568,17 +645,18 @@ TEST(HttpClient, GetManyAnswersInTheOrderAskedWithTheClientsHeaders)
     const QString base = server.Base();
 
     for (int round = 0; round < 2; ++round) {
-        const std::vector<THttpResposta> answers
-            = client.GetMany({ base + u"/b"_s, base + u"/gone"_s, base + u"/a"_s, base + u"/missing"_s }, 3);
+        const std::vector<std::optional<THttpResposta>> answers = client.GetMany(
+            { base + u"/b"_s, base + u"/gone"_s, base + u"/a"_s, base + u"/missing"_s }, 3, false, 1 << 20);
         ASSERT_EQ(answers.size(), 4u);
-        EXPECT_EQ(answers[0].Status, 401);
-        EXPECT_EQ(answers[0].Body, "Unauthorized");
-        EXPECT_FALSE(answers[1].Respondeu());
-        EXPECT_EQ(answers[1].Status, 0);
-        EXPECT_EQ(answers[2].Status, 200);
-        EXPECT_EQ(answers[2].Body, "alpha");
-        EXPECT_EQ(answers[3].Status, 404);
-        EXPECT_THAT(answers[3].Body.toStdString(), HasSubstr("\"type\":\"error\""));
+        ASSERT_TRUE(answers[0] && answers[1] && answers[2] && answers[3]);
+        EXPECT_EQ(answers[0]->Status, 401);
+        EXPECT_EQ(answers[0]->Body, "Unauthorized");
+        EXPECT_FALSE(answers[1]->Respondeu());
+        EXPECT_EQ(answers[1]->Status, 0);
+        EXPECT_EQ(answers[2]->Status, 200);
+        EXPECT_EQ(answers[2]->Body, "alpha");
+        EXPECT_EQ(answers[3]->Status, 404);
+        EXPECT_THAT(answers[3]->Body.toStdString(), HasSubstr("\"type\":\"error\""));
     }
     for (const TFakeBitbucket::TRequest& request : server.Requests())
         EXPECT_EQ(request.Authorization, "Basic eHk=");

@@ -3,6 +3,7 @@
 #include "SvnServer.h"
 
 #include "frame/UErros.h"
+#include "frame/UConsole.h"
 #include "frame/UPergunta.h"
 #include "repositories/UArtefatosRepositorySVN.h"
 #include "repositories/UHtmlTools.h"
@@ -246,9 +247,19 @@ TEST_F(SvnRepositoryTest, TransportFailureIsAFileThatCouldNotBeFetchedWithUrlAnd
         SCOPED_TRACE(repoInfo.toStdString());
         const TPerguntaGravada pergunta(true);
         const TRepositoryPtr repositorio = Repositorio(repoInfo, false);
-        static_cast<TArtefatosRepositorySVN&>(*repositorio).HttpClient().SetTimeouts(1, 1);
+        static_cast<TArtefatosRepositorySVN&>(*repositorio).HttpClient().SetLimites({ 1 << 20, 1, 1 });
+        QStringList linhas;
+        SetConsoleReader([&](const QString& ATexto, bool) { linhas << ATexto; });
         repositorio->InitRepository();
+        SetConsoleReader({});
         EXPECT_EQ(repositorio->ListaPacks().Count(), 0);
+        // Each listing that could not be read says which and why; without a location none is asked.
+        ASSERT_EQ(linhas.size(), repoInfo.isEmpty() ? 0 : 7) << linhas.join(u'\n').toStdString();
+        const QString primeira = u"Listagem não lida: "_s + IncludeURLDelimiter(repoInfo) + u"packages/: "_s;
+        for (const QString& linha : linhas.mid(0, 1)) {
+            EXPECT_TRUE(linha.startsWith(primeira)) << linha.toStdString();
+            EXPECT_GT(linha.size(), primeira.size() + 11) << "the cause is missing";
+        }
 
         QString nome = u"PKG_A.PCK"_s;
         EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
@@ -285,6 +296,29 @@ TEST_F(SvnRepositoryTest, ErrorStatusIsNoPackageNorListing)
               QStringList{u"Arquivo [X.PCK] não encontrado.\r"_s + Servidor->Url(u"trunk/proibido/X.PCK"_s)
                           + u": HTTP 403\rContinuar?"_s});
     EXPECT_TRUE(QDir(PastaSaida()).isEmpty()) << "no error page kept as the object's source";
+}
+
+TEST_F(SvnRepositoryTest, AFilePastMaxBytesIsNotWrittenAndTheRunFailsNamingAddressAndLimit)
+{
+    // PKG_CLIENTE.PCK has 63 bytes, PRC_A.PRC 11.
+    for (const bool antecipa : { false, true }) {
+        const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+        static_cast<TArtefatosRepositorySVN&>(*repositorio).HttpClient().SetLimites({ 62, 5, 5 });
+        if (antecipa)
+            repositorio->PrefetchFiles({ u"PRC_A.PRC"_s, u"PKG_CLIENTE.PCK"_s });
+        QString nome = u"PRC_A.PRC"_s;
+        EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
+        nome = u"PKG_CLIENTE.PCK"_s;
+        try {
+            repositorio->CheckoutFile(PastaSaida(), nome);
+            ADD_FAILURE() << "no EHttpError";
+        } catch (const EHttpError& e) {
+            EXPECT_TRUE(e.Message().contains(Servidor->Url(u"trunk/packages/PKG_CLIENTE.PCK"_s)))
+                << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(u"62 bytes"_s)) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(Saida(u"PKG_CLIENTE.PCK"_s)));
+    }
 }
 
 TEST_F(SvnRepositoryTest, RefusesNamesThatWouldLeaveTheOutputFolder)

@@ -1,0 +1,238 @@
+// The HTTP client's limits against servers that misbehave: redirects elsewhere, answers
+// without end (compressed or not), servers that stall, drip or never let a connection in.
+#include "FakeBitbucket.h"
+
+#include "repositories/UBuscaAntecipada.h"
+#include "repositories/UHttpClient.h"
+
+#include <QByteArray>
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+using testing::AllOf;
+using testing::HasSubstr;
+
+namespace {
+
+std::string S(const QString& AText)
+{
+    return AText.toStdString();
+}
+
+// The message of the EHttpError that AWork raises.
+QString HttpErrorText(const std::function<void()>& AWork)
+{
+    try {
+        AWork();
+    } catch (const EHttpError& e) {
+        return e.Message();
+    }
+    ADD_FAILURE() << "no EHttpError";
+    return {};
+}
+
+// A body the server sends compressed ("Content-Encoding: deflate", a zlib stream).
+TFakeBitbucket::TAnswer Deflated(const QByteArray& ABody)
+{
+    TFakeBitbucket::TAnswer answer { 200, qCompress(ABody, 9).mid(4), "text/plain", false };
+    answer.Headers = { "Content-Encoding: deflate" };
+    return answer;
+}
+
+TFakeBitbucket::TAnswer Redirect(const QString& ALocation)
+{
+    TFakeBitbucket::TAnswer answer { 302, "moved", "text/plain", false };
+    answer.Headers = { "Location: " + ALocation.toUtf8() };
+    return answer;
+}
+
+// A loopback port whose listen queue is full: a new connection is never completed.
+class TFullListenQueue {
+public:
+    TFullListenQueue()
+        : FListen(::socket(AF_INET, SOCK_STREAM, 0))
+        , FQueued(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(FListen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(FListen, 0) != 0
+            || ::getsockname(FListen, reinterpret_cast<sockaddr*>(&address), &length) != 0
+            || ::connect(FQueued, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot fill a listen queue on 127.0.0.1");
+        FPort = ntohs(address.sin_port);
+    }
+    ~TFullListenQueue()
+    {
+        ::close(FQueued);
+        ::close(FListen);
+    }
+    TFullListenQueue(const TFullListenQueue&) = delete;
+    TFullListenQueue& operator=(const TFullListenQueue&) = delete;
+    int Port() const { return FPort; }
+
+private:
+    int FListen;
+    int FQueued;
+    int FPort = 0;
+};
+
+TEST(HttpClient, RedirectsAreFollowedOnTheSameSchemeHostAndPortOnly)
+{
+    TFakeBitbucket server;
+    TFakeBitbucket other;
+    const QString base = server.Base();
+    const QString port = base.section(u':', -1);
+    server.Answer(u"/b"_s, { 200, "bravo", "text/plain", false });
+    other.Answer(u"/b"_s, { 200, "elsewhere", "text/plain", false });
+    server.Answer(u"/relative"_s, Redirect(u"/b"_s));
+    server.Answer(u"/absolute"_s, Redirect(base + u"/relative"_s));
+    server.Answer(u"/port"_s, Redirect(other.Base() + u"/b"_s));
+    server.Answer(u"/host"_s, Redirect(u"http://localhost:"_s + port + u"/b"_s));
+    server.Answer(u"/scheme"_s, Redirect(u"https://127.0.0.1:"_s + port + u"/b"_s));
+    server.Answer(u"/loop"_s, Redirect(u"/loop"_s));
+    THttpClient client;
+
+    for (const QString& start : { u"/relative"_s, u"/absolute"_s }) {
+        QByteArray streamed;
+        const THttpResposta answer = client.Get(base + start, false, [&](const char* AData, size_t ASize) {
+            streamed.append(AData, static_cast<qsizetype>(ASize));
+            return true;
+        });
+        EXPECT_EQ(answer.Status, 200) << S(start);
+        // The redirect's own body is no part of the file.
+        EXPECT_EQ(streamed, "bravo") << S(start);
+    }
+    // A login written in the address goes on with the redirect.
+    server.ClearRequests();
+    EXPECT_EQ(client.Get(u"http://u:p@"_s + base.mid(7) + u"/relative"_s).Body, "bravo");
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[1].Authorization, "Basic dTpw");
+
+    struct TCase {
+        QString Start;
+        QString Target;
+    };
+    const TCase refused[] = {
+        { u"/port"_s, other.Base() + u"/b"_s },
+        { u"/host"_s, u"http://localhost:"_s + port + u"/b"_s },
+        { u"/scheme"_s, u"https://127.0.0.1:"_s + port + u"/b"_s },
+    };
+    for (const TCase& c : refused)
+        EXPECT_THAT(S(HttpErrorText([&] { client.Get(base + c.Start); })),
+            AllOf(HasSubstr(S(base + c.Start)), HasSubstr(S(c.Target)), HasSubstr("outro servidor")));
+    EXPECT_TRUE(other.Targets().isEmpty());
+    EXPECT_THAT(S(HttpErrorText([&] { client.Get(base + u"/loop"_s); })), HasSubstr("Redirecionamentos demais"));
+}
+
+TEST(HttpClient, AnAnswerPastMaxBytesIsRefusedCountingTheDecodedBytes)
+{
+    TFakeBitbucket server;
+    const QByteArray limit(1000, 'x');
+    server.Answer(u"/limit"_s, { 200, limit, "text/plain", false });
+    server.Answer(u"/over"_s, { 200, limit + 'y', "text/plain", false });
+    // About 10 KB on the wire, 10 MB once inflated.
+    server.Answer(u"/bomb"_s, Deflated(QByteArray(10 << 20, '\0')));
+    server.Answer(u"/small"_s, Deflated(limit));
+    THttpClient client;
+    client.SetLimites({ 1000, 5, 5 });
+    const QString base = server.Base();
+
+    EXPECT_EQ(client.Get(base + u"/limit"_s).Body, limit);
+    EXPECT_EQ(client.Get(base + u"/small"_s).Body, limit);
+    for (const QString& path : { u"/over"_s, u"/bomb"_s }) {
+        qint64 received = 0;
+        EXPECT_THAT(S(HttpErrorText([&] {
+            client.Get(base + path, false, [&](const char*, size_t ASize) {
+                received += static_cast<qint64>(ASize);
+                return true;
+            });
+        })),
+            AllOf(HasSubstr(S(base + path)), HasSubstr("1000 bytes"), HasSubstr("HTTP/MaxBytes")));
+        EXPECT_LE(received, 1000) << S(path);
+    }
+}
+
+TEST(HttpClient, AServerThatStallsDripsOrCannotBeReachedIsCutOff)
+{
+    TFakeBitbucket server;
+    TFakeBitbucket::TAnswer silent;
+    silent.Silent = true;
+    server.Answer(u"/silent"_s, silent);
+    TFakeBitbucket::TAnswer drip { 200, QByteArray(30, 'd'), "text/plain", false };
+    drip.DripMs = 2000;
+    server.Answer(u"/drip"_s, drip);
+    const TFullListenQueue full;
+    THttpClient client;
+    client.SetLimites({ 1 << 20, 1, 1 });
+
+    // Each would hold the client for a minute or more without the limits.
+    struct TCase {
+        QString Url;
+        const char* Cause;
+    };
+    const TCase cases[] = {
+        { server.Base() + u"/silent"_s, "too slow" },
+        { server.Base() + u"/drip"_s, "too slow" },
+        { u"http://127.0.0.1:%1/x"_s.arg(full.Port()), "Failed to connect" },
+    };
+    for (const TCase& c : cases) {
+        const THttpResposta answer = client.Get(c.Url);
+        EXPECT_FALSE(answer.Respondeu()) << S(c.Url);
+        EXPECT_THAT(S(answer.Erro), HasSubstr(c.Cause)) << S(c.Url);
+    }
+}
+
+TEST(HttpClient, AnswersAskedTogetherHoldAtMostTheBudget)
+{
+    TFakeBitbucket server;
+    const QString base = server.Base();
+    QStringList urls;
+    for (const QString& name : { u"/a"_s, u"/b"_s, u"/c"_s }) {
+        server.Answer(name, { 200, QByteArray(100, name[1].toLatin1()), "text/plain", false });
+        urls << base + name;
+    }
+    server.Answer(u"/moved"_s, Redirect(u"/a"_s));
+    THttpClient client;
+
+    const auto present = [](const std::vector<std::optional<THttpResposta>>& AAnswers) {
+        int count = 0;
+        qint64 bytes = 0;
+        for (const std::optional<THttpResposta>& answer : AAnswers)
+            if (answer) {
+                ++count;
+                bytes += answer->Body.size();
+            }
+        return std::pair(count, bytes);
+    };
+    EXPECT_EQ(present(client.GetMany(urls, 3, false, 300)), std::pair(3, qint64(300)));
+    EXPECT_EQ(present(client.GetMany(urls, 3, false, 250)), std::pair(2, qint64(200)));
+    EXPECT_EQ(
+        present(client.GetMany(urls + QStringList { base + u"/moved"_s }, 1, false, 1000)), std::pair(3, qint64(300)));
+    client.SetLimites({ 99, 5, 5 });
+    EXPECT_EQ(present(client.GetMany(urls, 3, false, 1000)), std::pair(0, qint64(0)));
+
+    // Fetching ahead: what did not fit is asked again in its own turn.
+    client.SetLimites({ 1000, 5, 5 });
+    TBuscaAntecipada ahead(false, 3, 3, 250);
+    ahead.Planeja(urls);
+    server.ClearRequests();
+    int fetchedAhead = 0;
+    for (const QString& url : urls) {
+        const std::optional<THttpResposta> answer = ahead.Toma(client, url);
+        const QByteArray body = answer ? answer->Body : client.Get(url).Body;
+        fetchedAhead += answer ? 1 : 0;
+        EXPECT_EQ(body, QByteArray(100, url.back().toLatin1()));
+    }
+    EXPECT_EQ(fetchedAhead, 2);
+    EXPECT_EQ(server.Targets().size(), 4);
+}
+
+} // namespace
