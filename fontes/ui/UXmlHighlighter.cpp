@@ -21,8 +21,10 @@ TXmlHighlighter::TXmlHighlighter(QTextDocument* ADocument)
     // Later rules paint over earlier ones: names, then attributes, then their values.
     FRegras << TRegra { QRegularExpression(QStringLiteral("</?[\\w:.-]+|/?>|<\\?[\\w:.-]*|\\?>")),
         Formato(QColor(0x00, 0x00, 0x99), true) };
-    FRegras << TRegra { QRegularExpression(QStringLiteral("[\\w:.-]+(?=\\s*=)")), Formato(QColor(0x99, 0x00, 0x00)) };
-    FRegras << TRegra { QRegularExpression(QStringLiteral("\"[^\"]*\"|'[^']*'")), Formato(QColor(0x00, 0x80, 0x00)) };
+    FRegras << TRegra { QRegularExpression(QStringLiteral("[\\w:.-]+(?==[\"'])")), Formato(QColor(0x99, 0x00, 0x00)) };
+    // Only quoted text after "=": quotes in element text (SQL literals) stay plain.
+    FRegras << TRegra { QRegularExpression(QStringLiteral("=(\"[^\"]*\"|'[^']*')")),
+        Formato(QColor(0x00, 0x80, 0x00)), 1 };
     FRegras << TRegra { QRegularExpression(QStringLiteral("&[\\w#]+;")), Formato(QColor(0x80, 0x00, 0x80)) };
     FComentario = Formato(Qt::gray);
     FComentario.setFontItalic(true);
@@ -33,7 +35,7 @@ void TXmlHighlighter::highlightBlock(const QString& AText)
     for (const TRegra& regra : std::as_const(FRegras))
         for (auto it = regra.Padrao.globalMatch(AText); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
-            setFormat(int(m.capturedStart()), int(m.capturedLength()), regra.Formato);
+            setFormat(int(m.capturedStart(regra.Grupo)), int(m.capturedLength(regra.Grupo)), regra.Formato);
         }
     // Comments may run over several lines: the block state carries them on.
     setCurrentBlockState(ForaDeComentario);

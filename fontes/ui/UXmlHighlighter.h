@@ -16,6 +16,8 @@ private:
     struct TRegra {
         QRegularExpression Padrao;
         QTextCharFormat Formato;
+        // The capture group painted (0: the whole match).
+        int Grupo = 0;
     };
     QList<TRegra> FRegras;
     QTextCharFormat FComentario;
