@@ -4,7 +4,13 @@
 #include "JanelasSupport.h"
 #include "liquibase/LiquibaseTestSupport.h"
 
+#include "generation/UConsole.h"
+#include "ui/UArtefatoScriptChangeSet.h"
+#include "ui/UArtefatosModelos.h"
 #include "ui/UBranchListView.h"
+#include "ui/UGradeArtefatos.h"
+#include "ui/UPreConditionTree.h"
+#include "ui/UPropertyInspector.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -12,6 +18,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -159,6 +166,10 @@ TEST_F(BranchPicker, LogLinesAppearWhileTheWorkerWaitsAndClosingIsRefusedUntilIt
         EXPECT_TRUE(QTest::qWaitFor([&] { return Log(p).contains("Extraindo BranchListInfo"); }, C_ESPERA_MS));
         EXPECT_TRUE(p.InWorkingMode()) << "the line came before the answer";
         EXPECT_TRUE(Log(p).startsWith("carregando...\n"));
+        // Every text is a line of its own, with or without its line break.
+        WriteConsole("sem quebra", false);
+        WriteConsole(" [ OK ]", true);
+        EXPECT_TRUE(Log(p).endsWith("\nsem quebra\n [ OK ]")) << Log(p).toStdString();
         p.reject();
         p.close();
         EXPECT_TRUE(p.isVisible());
@@ -262,4 +273,60 @@ TEST_F(BranchPicker, AProjectWithoutLocationIsToldToConfigureIt)
         EXPECT_TRUE(Pedidos(UDialogos::TTipoPedido::Pasta).isEmpty());
         p.reject();
     });
+}
+
+// A person's way through both windows: the changeSet edited and saved, then the changelog
+// generated from a chosen branch carries it.
+TEST_F(BranchPicker, AChangeSetEditedInTheEditorReachesTheChangelogOfTheChosenBranch)
+{
+    PublishList({ u"main"_s, u"release-3"_s });
+    PublishBranch(u"release-3"_s);
+    Abre();
+    TFArtefatos* janela = Visualiza("BRIM", "3.0.1");
+    const QModelIndex pacote = janela->Scripts()->index(0, 0, janela->Scripts()->index(1, 0));
+    janela->GridScripts()->setCurrentIndex(pacote);
+    UDialogos::SetNextAnswer([](const UDialogos::TPedido& APedido) -> QVariant {
+        auto* e = qobject_cast<TFArtefatoScriptChangeSet*>(APedido.Dialogo);
+        if (!e)
+            return int(QDialog::Rejected);
+        e->show();
+        e->lvPreConditions()->setCurrentIndex(e->PreConditions()->index(0, 0));
+        e->popupCondicinalClick(pcAnd);
+        const QPersistentModelIndex e_ = e->lvPreConditions()->currentIndex();
+        e->popupCondicinalClick(pcTableExists);
+        TPropertyModel* propriedades = e->Inspector()->Model();
+        propriedades->setData(propriedades->index(0, 1), "ERP");
+        propriedades->setData(propriedades->index(1, 1), "CLIENTES");
+        e->lvPreConditions()->setCurrentIndex(e_);
+        e->popupCondicinalClick(pcSqlCheck);
+        propriedades->setData(propriedades->index(0, 1), "1");
+        propriedades->setData(propriedades->index(1, 1), "SELECT COUNT(*) FROM CLIENTES");
+        e->findChild<QPushButton*>("btnGravar")->click();
+        return e->result();
+    });
+    Clica("btnViewChangeSet");
+    const QModelIndex celula = janela->Scripts()->IndexDe(
+        janela->Scripts()->Linha(janela->GridScripts()->currentIndex())->RowId, TScriptsModel::ColLiquibase);
+    EXPECT_TRUE(celula.data(Qt::EditRole).toString().contains("tableName=\"CLIENTES\""));
+
+    UDialogos::SetNextAnswer([&](const UDialogos::TPedido& APedido) -> QVariant {
+        auto* p = qobject_cast<TFBranchListView*>(APedido.Dialogo);
+        if (!p)
+            return int(QDialog::Rejected);
+        p->show();
+        EXPECT_TRUE(Espera(*p));
+        p->Grid()->setCurrentIndex(p->Branches()->index(1, TFBranchListView::ColMessage));
+        UDialogos::SetNextAnswer(OutDir.path());
+        p->btnSelecionarClick();
+        EXPECT_TRUE(Espera(*p));
+        return p->result();
+    });
+    Clica("btnScripts_GerarLiquibase");
+    const QString changelog = QDir(OutDir.path()).filePath("Script_3.0.1.xml");
+    const QByteArray texto = ReadFileBytes(changelog);
+    EXPECT_TRUE(texto.contains("<tableExists schemaName=\"ERP\" tableName=\"CLIENTES\" />")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("<sqlCheck expectedResult=\"1\">SELECT COUNT(*) FROM CLIENTES</sqlCheck>"));
+    EXPECT_TRUE(texto.contains("context=\"release, 3.0.1\""));
+    EXPECT_EQ(Pedidos(UDialogos::TTipoPedido::AbrePasta).size(), 1);
+    EXPECT_VALID_CHANGELOG(changelog);
 }

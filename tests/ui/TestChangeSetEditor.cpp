@@ -417,3 +417,18 @@ TEST_F(ChangeSetEditor, InspectorListsTheViewsPropertiesInOrderAndEnterMovesOn)
     });
     Clica("btnViewChangeSet");
 }
+
+TEST_F(ChangeSetEditor, AStoredTextThatDoesNotParseIsReportedAndTheEditorNotShown)
+{
+    Abre();
+    Visualiza("PROJ", "3.0");
+    catalogo.AddScript(
+        "PROJ", "3.0", 2, 1, 1, "x;\n/", { { "LIQUIBASE_CHANGESET_XML", "<changeSet><oops></changeSet>" } });
+    main->FormAtivo()->Atualiza();
+    UDialogos::LimpaPedidos();
+    Clica("btnViewChangeSet");
+    ASSERT_EQ(UDialogos::Pedidos().size(), 1);
+    EXPECT_EQ(UDialogos::Pedidos()[0].Tipo, UDialogos::TTipoPedido::Mensagem);
+    EXPECT_TRUE(UDialogos::Pedidos()[0].Texto.contains("linha 1")) << UDialogos::Pedidos()[0].Texto.toStdString();
+    EXPECT_EQ(Armazenado(1, "3.0"), "<changeSet><oops></changeSet>");
+}
