@@ -220,12 +220,6 @@ void TFArtefatoScriptChangeSet::LoadFromDataSet()
     MostraCampos();
 }
 
-void TFArtefatoScriptChangeSet::GetFieldsFromChangeSet()
-{
-    FModel->GetFieldsFromChangeSet();
-    MostraCampos();
-}
-
 void TFArtefatoScriptChangeSet::SetFieldsToChangeSet()
 {
     LeCampos();

@@ -37,7 +37,6 @@ public:
     void CreateEmptyChangeSet();
     void LoadFromXML(const QString& AXML);
     void LoadFromDataSet();
-    void GetFieldsFromChangeSet();
     void SetFieldsToChangeSet();
     void SaveToDataSet();
     const IXMLDatabaseChangeLog_changeSet& changeSet() const;

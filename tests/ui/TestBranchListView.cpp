@@ -182,17 +182,30 @@ TEST_F(BranchPicker, LogLinesAppearWhileTheWorkerWaitsAndClosingIsRefusedUntilIt
 
 TEST_F(BranchPicker, AServerErrorIsShownInTheLogAndNothingCanBePicked)
 {
-    Server.Answer(Repo + u"/refs/branches?pagelen=50"_s, { 401, "Unauthorized", "text/plain", false });
-    Gera("BRIM", "3.0.1", [&](TFBranchListView& p) {
-        ASSERT_TRUE(Espera(p));
-        EXPECT_TRUE(p.Log()->isVisible());
-        EXPECT_TRUE(Log(p).contains("Repository no existe/API retornou null")) << Log(p).toStdString();
-        EXPECT_EQ(p.Branches()->rowCount(), 0);
-        EXPECT_FALSE(p.btnSelecionar()->isEnabled());
-        p.reject();
-        EXPECT_FALSE(p.isVisible());
-    });
-    EXPECT_TRUE(Pedidos(UDialogos::TTipoPedido::Mensagem).isEmpty());
+    const struct {
+        const char* Caso;
+        TFakeBitbucket::TAnswer Resposta;
+        const char* Mensagem;
+    } casos[] = {
+        { "no credential", { 401, "Unauthorized", "text/plain", false }, "Repository no existe/API retornou null" },
+        { "network", { 200, {}, "application/json", true }, "Repository no existe/API retornou null" },
+        { "error document", { 404, ErrorJson(u"Repository not found"_s), "application/json", false }, "values" },
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Caso);
+        UDialogos::LimpaPedidos();
+        Server.Answer(Repo + u"/refs/branches?pagelen=50"_s, c.Resposta);
+        Gera("BRIM", "3.0.1", [&](TFBranchListView& p) {
+            ASSERT_TRUE(Espera(p));
+            EXPECT_TRUE(p.Log()->isVisible());
+            EXPECT_TRUE(Log(p).contains(QLatin1String(c.Mensagem))) << Log(p).toStdString();
+            EXPECT_EQ(p.Branches()->rowCount(), 0);
+            EXPECT_FALSE(p.btnSelecionar()->isEnabled());
+            p.reject();
+            EXPECT_FALSE(p.isVisible());
+        });
+        EXPECT_TRUE(Pedidos(UDialogos::TTipoPedido::Mensagem).isEmpty());
+    }
 }
 
 TEST_F(BranchPicker, AnUnknownBranchFailsTheGenerationInTheLogWithoutOpeningTheFolder)
