@@ -1,7 +1,7 @@
 #include "ui/UBranchListView.h"
 
 #include "catalogue/UCatalogo.h"
-#include "generation/UConsole.h"
+#include "frame/UConsole.h"
 #include "liquibase/UGeradorLiquibase.h"
 #include "ui/UDialogos.h"
 

@@ -4,7 +4,7 @@
 #include "JanelasSupport.h"
 #include "liquibase/LiquibaseTestSupport.h"
 
-#include "generation/UConsole.h"
+#include "frame/UConsole.h"
 #include "ui/UArtefatoScriptChangeSet.h"
 #include "ui/UArtefatosModelos.h"
 #include "ui/UBranchListView.h"
