@@ -206,8 +206,15 @@ TXMLDocumentPtr LoadXMLData(const QString& AXML)
     const pugi::xml_parse_result result
         = document->FDoc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
             pugi::parse_default | pugi::parse_comments | pugi::parse_pi, pugi::encoding_utf8);
-    if (!result)
-        throw EXMLParseError(QStringLiteral("%1 (posição %2)").arg(FromUtf8(result.description())).arg(result.offset));
+    if (!result) {
+        // Line and column (in characters) of the byte where the parser stopped.
+        const QByteArray before = bytes.left(static_cast<qsizetype>(result.offset));
+        const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+        throw EXMLParseError(QStringLiteral("%1 (linha %2, coluna %3)")
+                                 .arg(FromUtf8(result.description()))
+                                 .arg(before.count('\n') + 1)
+                                 .arg(QString::fromUtf8(before.mid(lineStart)).size() + 1));
+    }
     // Everything that walks a document follows its nesting: a deeper one is refused here.
     struct TProfundidade : pugi::xml_tree_walker {
         bool for_each(pugi::xml_node&) override

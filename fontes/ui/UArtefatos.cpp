@@ -1,5 +1,7 @@
 #include "ui/UArtefatos.h"
 
+#include "liquibase/UArtefatoChangeSetXML.h"
+#include "ui/UArtefatoScriptChangeSet.h"
 #include "ui/UArtefatosModelos.h"
 #include "ui/UDialogos.h"
 #include "ui/UGradeArtefatos.h"
@@ -55,6 +57,14 @@ TFArtefatos::TFArtefatos(IMain& AMain, TCatalogueSession& ASession, const QStrin
     FChangeLogs->SetManutencao(&FManutencao);
     connect(FScripts, &TScriptsModel::Erro, this, &TFArtefatos::MostraErro);
     connect(FChangeLogs, &TChangeLogsModel::Erro, this, &TFArtefatos::MostraErro);
+    // gridScriptsLIQUIBASE_CHANGESET_XMLPropertiesButtonClick
+    connect(gridScripts->Delegate(), &TDelegateArtefatos::ElipseClicada, this, [this] {
+        try {
+            ShowChangeSet();
+        } catch (const EBrimlowError& e) {
+            MostraErro(e.Message());
+        }
+    });
 
     FAbas->addTab(CriaAba(gridScripts, FNavegadorScripts, [this] { ExcluiScript(); }, [this] { AtualizaScripts(); }),
                   QStringLiteral("Scripts"));
@@ -267,6 +277,22 @@ void TFArtefatos::ExcluiCL()
         FManutencao.ExcluiCL(atual->RowId);
         AtualizaChangeLogs();
     }
+}
+
+void TFArtefatos::ShowChangeSet()
+{
+    PosicionaTabScripts();
+    if (FScripts->Total() == 0)
+        return;
+    const TLinhaScript* atual = FScripts->Linha(gridScripts->currentIndex());
+    if (!atual)
+        return;
+    const qint64 rowId = atual->RowId;
+    TChangeSetScriptRow linha{atual->CIDPROJ, atual->CIDVERS, atual->Bloco, atual->Ordem, atual->Usuario,
+                              atual->Liquibase};
+    TFArtefatoScriptChangeSet editor(this);
+    if (editor.DoEditChangeSet(FReadOnly, linha, FSession))
+        AtualizaScripts(rowId);
 }
 
 // Each view keeps its columns (order, widths, hidden ones) and its filter under its own name.

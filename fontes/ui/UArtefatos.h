@@ -45,6 +45,9 @@ public:
     // Delete the current script (entry) after confirmation.
     void ExcluiScript();
     void ExcluiCL();
+    // Opens the changeset editor on the current script (read-only with the window) and
+    // re-reads the row when it was saved; nothing without a current script.
+    void ShowChangeSet();
 
     TGradeArtefatos* GridScripts() const { return gridScripts; }
     TGradeArtefatos* GridChangeLogs() const { return gridChangeLogs; }

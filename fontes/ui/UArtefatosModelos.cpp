@@ -246,7 +246,11 @@ QVariant TScriptsModel::data(const QModelIndex& AIndex, int ARole) const
     case Qt::ToolTipRole:
         return AIndex.column() == ColScript ? QVariant(l.Script) : QVariant();
     case TRoles::Editor:
-        return int(AIndex.column() == ColScript ? TEditor::MemoScript : TEditor::Padrao);
+        switch (AIndex.column()) {
+        case ColScript: return int(TEditor::MemoScript);
+        case ColLiquibase: return int(TEditor::ChangeSet);
+        default: return int(TEditor::Padrao);
+        }
     case TRoles::RowId:
         return l.RowId;
     default:

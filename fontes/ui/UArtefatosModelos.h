@@ -13,7 +13,9 @@ class TCatalogueSession;
 class TManutencaoArtefatos;
 
 // The kind of editor a cell asks for (role TRoles::Editor).
-enum class TEditor { Padrao, MemoScript, MemoComentario, TipoChangeLog, Modulo };
+// ChangeSet: the text stays read-only; an ellipsis button on the focused row opens the
+// changeset editor.
+enum class TEditor { Padrao, MemoScript, MemoComentario, TipoChangeLog, Modulo, ChangeSet };
 
 namespace TRoles {
 inline constexpr int Editor = Qt::UserRole + 1;

@@ -2,7 +2,9 @@
 
 #include "ui/UArtefatosModelos.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
@@ -53,6 +55,7 @@ QWidget* TDelegateArtefatos::createEditor(QWidget* AParent, const QStyleOptionVi
         break;
     }
     case TEditor::Padrao:
+    case TEditor::ChangeSet:
         editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
         break;
     }
@@ -118,6 +121,55 @@ void TDelegateArtefatos::updateEditorGeometry(QWidget* AEditor, const QStyleOpti
         return;
     }
     QStyledItemDelegate::updateEditorGeometry(AEditor, AOption, AIndex);
+}
+
+QRect TDelegateArtefatos::RetanguloElipse(const QRect& ACelula)
+{
+    const int largura = qMin(ACelula.height() + 4, ACelula.width());
+    return QRect(ACelula.right() - largura + 1, ACelula.top(), largura, ACelula.height());
+}
+
+// The ellipsis button shows on the selected (focused) row only, as the other edit buttons.
+// (The options a view passes with a mouse event do not carry the selected state.)
+static bool MostraElipse(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex)
+{
+    if (TipoEditor(AIndex) != TEditor::ChangeSet)
+        return false;
+    if (AOption.state.testFlag(QStyle::State_Selected))
+        return true;
+    const auto* grade = qobject_cast<const QAbstractItemView*>(AOption.widget);
+    return grade && grade->selectionModel() && grade->selectionModel()->isSelected(AIndex);
+}
+
+void TDelegateArtefatos::paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const
+{
+    if (!MostraElipse(AOption, AIndex)) {
+        QStyledItemDelegate::paint(APainter, AOption, AIndex);
+        return;
+    }
+    QStyleOptionViewItem texto = AOption;
+    const QRect botao = RetanguloElipse(AOption.rect);
+    texto.rect.setRight(botao.left() - 1);
+    QStyledItemDelegate::paint(APainter, texto, AIndex);
+    QStyleOptionButton opcao;
+    opcao.rect = botao;
+    opcao.text = QStringLiteral("…");
+    opcao.state = QStyle::State_Enabled | QStyle::State_Raised;
+    const QWidget* widget = AOption.widget;
+    (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &opcao, APainter, widget);
+}
+
+bool TDelegateArtefatos::editorEvent(QEvent* AEvent, QAbstractItemModel* AModel, const QStyleOptionViewItem& AOption,
+                                     const QModelIndex& AIndex)
+{
+    if (AEvent->type() == QEvent::MouseButtonRelease && MostraElipse(AOption, AIndex)) {
+        const auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        if (mouse->button() == Qt::LeftButton && RetanguloElipse(AOption.rect).contains(mouse->position().toPoint())) {
+            emit ElipseClicada(AIndex);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(AEvent, AModel, AOption, AIndex);
 }
 
 // ---------------------------------------------------------------------------------------

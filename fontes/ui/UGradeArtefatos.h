@@ -19,6 +19,15 @@ public:
     void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override;
     void updateEditorGeometry(QWidget* AEditor, const QStyleOptionViewItem& AOption,
                               const QModelIndex& AIndex) const override;
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
+    bool editorEvent(QEvent* AEvent, QAbstractItemModel* AModel, const QStyleOptionViewItem& AOption,
+                     const QModelIndex& AIndex) override;
+    // Where a cell of the selected row draws its ellipsis button.
+    static QRect RetanguloElipse(const QRect& ACelula);
+
+signals:
+    // The ellipsis button of a cell was clicked.
+    void ElipseClicada(const QModelIndex& AIndex);
 
 private:
     mutable QWidget* FEditor = nullptr;

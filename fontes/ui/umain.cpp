@@ -6,6 +6,7 @@
 #include "frame/UVersao.h"
 #include "generation/UGerador.h"
 #include "ui/UArtefatos.h"
+#include "ui/UBranchListView.h"
 #include "ui/UDialogos.h"
 #include "ui/ULookupCombo.h"
 
@@ -202,7 +203,8 @@ const TFMain::TComandoRibbon TFMain::ComandosRibbon[] = {
     {&TFMain::btnScript_Incluir_load, "btnScript_Incluir_load", "Incluir Arq.",
      "<b>Novo Script</b><br>Insere um artefato do tipo Script", QStyle::SP_DialogOpenButton,
      &TFMain::btnScript_Incluir_loadClick},
-    {&TFMain::btnViewChangeSet, "btnViewChangeSet", "View ChangeSet", "", QStyle::SP_FileDialogInfoView, nullptr},
+    {&TFMain::btnViewChangeSet, "btnViewChangeSet", "View ChangeSet", "", QStyle::SP_FileDialogInfoView,
+     &TFMain::btnViewChangeSetClick},
     {&TFMain::tbScriptsCaptionButton, "tbScriptsCaptionButtons0", "…", "Incluir Script Extendido", std::nullopt,
      &TFMain::tbScriptsCaptionButtons0Click, "", Qt::ToolButtonTextOnly},
     // Geral: Change Log
@@ -218,7 +220,7 @@ const TFMain::TComandoRibbon TFMain::ComandosRibbon[] = {
     {&TFMain::btnScripts_GerarS, "btnScripts_GerarS", "Gerar Script", "", QStyle::SP_DialogSaveButton,
      &TFMain::btnScripts_GerarSClick},
     {&TFMain::btnScripts_GerarLiquibase, "btnScripts_GerarLiquibase", "Gerar Script Liquibase", "",
-     QStyle::SP_DialogSaveButton, nullptr},
+     QStyle::SP_DialogSaveButton, &TFMain::btnScripts_GerarLiquibaseClick},
     {&TFMain::btnGeraRevisoes, "btnGeraRevisoes", "GeraRevisoes", "", std::nullopt, nullptr},
     // Scripts: Busca nos Scripts
     {&TFMain::btnLocalizar, "btnLocalizar", "Localizar", "", QStyle::SP_FileDialogContentsView, nullptr},
@@ -314,11 +316,9 @@ void TFMain::CriaRibbon()
                       btnIncluirLog,     btnVersaoExport};
     FItensJanela = {btnViewChangeSet,  btnApagaNovoInicioFim,     btnCriaNovoInicioFim,
                     btnScripts_GerarS, btnScripts_GerarLiquibase, btnCL_GeraCL};
-    // The project and version dialogs, the merge, the search, the changeset editor and the
-    // branch picker come with their own windows.
-    FIndisponiveis = {btnEditProjeto, btnNovoProjeto,   btnEditVersao,             btnNovaVersao,
-                      btnVersaoExport, btnViewChangeSet, btnScripts_GerarLiquibase, btnLocalizar,
-                      btnApagaecria,   btnGeraRevisoes};
+    // The project and version dialogs, the merge and the search come with their own windows.
+    FIndisponiveis = {btnEditProjeto,  btnNovoProjeto, btnEditVersao, btnNovaVersao,
+                      btnVersaoExport, btnLocalizar,   btnApagaecria, btnGeraRevisoes};
     for (QWidget* item : std::as_const(FIndisponiveis))
         item->setEnabled(false);
     for (QWidget* item : {static_cast<QWidget*>(btnEditProjeto), static_cast<QWidget*>(btnNovaVersao),
@@ -820,6 +820,18 @@ void TFMain::btnCL_GeraCLClick()
 {
     if (FFormAtivo)
         Gera(FFormAtivo->IdProjeto(), FFormAtivo->IdVersao(), false, true);
+}
+
+void TFMain::btnViewChangeSetClick()
+{
+    if (FFormAtivo)
+        FFormAtivo->ShowChangeSet();
+}
+
+void TFMain::btnScripts_GerarLiquibaseClick()
+{
+    if (FFormAtivo)
+        TFBranchListView::ShowFormAndGetABranch(this, FOSScript, FFormAtivo->IdProjeto(), FFormAtivo->IdVersao());
 }
 
 void TFMain::btnSairClick()

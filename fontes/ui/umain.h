@@ -104,6 +104,8 @@ private:
     void btnCL_ExcluirClick();
     void btnScripts_GerarSClick();
     void btnCL_GeraCLClick();
+    void btnViewChangeSetClick();
+    void btnScripts_GerarLiquibaseClick();
     void btnSairClick();
 
     TCatalogueSession FOSScript;

@@ -247,3 +247,23 @@ TEST(DbChangeLog31, TextThatIsNotXmlFailsToParse)
     for (const QString& text : { u"<changeSet>"_s, u"não é xml"_s, QString(), u"<a></b>"_s })
         EXPECT_THROW(LoadXMLData(text), EXMLParseError) << text.toStdString();
 }
+
+TEST(DbChangeLog31, AParseErrorNamesItsLineAndColumnInCharacters)
+{
+    const struct {
+        QString Text;
+        QString Where;
+    } cases[] = {
+        { u"<a></b>"_s, u"(linha 1, coluna 6)"_s },
+        { u"<a>\n  <b>\n</a>"_s, u"(linha 3, coluna 3)"_s },
+        { u"<a t=\"ção\">\r\n<b x=1/></a>"_s, u"(linha 2, coluna 6)"_s },
+    };
+    for (const auto& c : cases) {
+        try {
+            LoadXMLData(c.Text);
+            ADD_FAILURE() << c.Text.toStdString();
+        } catch (const EXMLParseError& e) {
+            EXPECT_TRUE(e.Message().endsWith(c.Where)) << e.Message().toStdString();
+        }
+    }
+}

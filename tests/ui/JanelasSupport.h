@@ -17,11 +17,6 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& AText, std::ostream* AOut)
-{
-    *AOut << '"' << AText.toStdString() << '"';
-}
-
 class JanelaFixture : public testing::Test {
 protected:
     JanelaFixture()

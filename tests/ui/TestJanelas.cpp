@@ -28,11 +28,10 @@ const char* const ItensEditavel[] = {
 const char* const EditoresEditavel[] = {"editScript_Atend", "editScript_Tarefa", "comboScript_TipoS",
                                         "comboScript_Bloco", "editScript_Script", "comboCL_Tipo",
                                         "editCL_Comentarios"};
-const char* const ItensJanela[] = {"btnScripts_GerarS", "btnCL_GeraCL", "btnApagaNovoInicioFim",
-                                   "btnCriaNovoInicioFim"};
+const char* const ItensJanela[] = {"btnScripts_GerarS",     "btnCL_GeraCL",     "btnApagaNovoInicioFim",
+                                   "btnCriaNovoInicioFim",  "btnViewChangeSet", "btnScripts_GerarLiquibase"};
 const char* const Indisponiveis[] = {"btnEditProjeto", "btnNovoProjeto", "btnEditVersao", "btnNovaVersao",
-                                     "btnVersaoExport", "btnViewChangeSet", "btnScripts_GerarLiquibase",
-                                     "btnLocalizar"};
+                                     "btnVersaoExport", "btnLocalizar"};
 
 class JanelasTest : public JanelaFixture {
 protected:

@@ -1,0 +1,99 @@
+#pragma once
+// The branch picker: lists the branches of the project's Bitbucket repository, lets the user
+// pick one and a folder, and writes the version's Liquibase changelog from that branch into
+// the folder, showing the generator's log lines as they come.
+//
+// Threads: the listing and the generation run on a worker thread with a catalogue session of
+// its own, logged on to the same catalogue as the window's (QtSql connections belong to the
+// thread that made them). Log lines reach the window through queued calls, so the window
+// keeps painting and never waits for the worker; the worker's result is taken on the window's
+// thread. The window refuses to close while a worker runs.
+#include "repositories/UArtefatosRepository.h"
+#include "repositories/UArtefatosRepositoryGIT.h"
+
+#include <QDialog>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <functional>
+#include <memory>
+
+class QPlainTextEdit;
+class QPushButton;
+class QStandardItemModel;
+class QThread;
+class TCatalogueSession;
+
+// A grid whose every row shows, above its cells, a preview line with the text of one column.
+class TPreviewGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TPreviewGrid(int APreviewColumn, QWidget* AParent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* AEvent) override;
+
+private:
+    int FPreviewColumn;
+};
+
+class TFBranchListView : public QDialog {
+    Q_OBJECT
+public:
+    enum TColuna { ColName, ColMessage, ColDate, ColHash, QtdeColunas };
+
+    TFBranchListView(
+        TCatalogueSession& ASession, const QString& ACIDPROJ, const QString& ACIDVERS, QWidget* AOwner = nullptr);
+    ~TFBranchListView() override;
+
+    // Shows the picker modally for the version; the generation happens inside it.
+    static void ShowFormAndGetABranch(
+        QWidget* AOwner, TCatalogueSession& ASession, const QString& ACIDPROJ, const QString& ACIDVERS);
+    // The output folder chosen last in this process (empty at start).
+    static QString& LGlobalCacheFileDirName();
+
+    bool InWorkingMode() const { return FInWorkingMode; }
+    const TProjectRepositoryVariables& SelectedRepo() const { return FSelectedRepo; }
+    QTableView* Grid() const { return cxGrid1; }
+    QStandardItemModel* Branches() const { return FBranches; }
+    QPlainTextEdit* Log() const { return cxMemoLoading; }
+    QPushButton* btnSelecionar() const { return FBtnSelecionar; }
+
+    // Takes the focused row's branch, asks for the folder and generates into it.
+    void btnSelecionarClick();
+    // Refused while a worker runs.
+    void reject() override;
+
+signals:
+    // A worker ended (listing or generation), its result handled.
+    void WorkDone();
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+
+private:
+    void FormShow();
+    void ShowConsoleReader();
+    void HideConsoleReader();
+    void AppendLog(const QString& ALine);
+    void DisplayBranchs(const TBitbucketBranchList& AList);
+    // Asks for the output folder (starting at the last one) and generates; nothing on cancel.
+    void EscolhePastaEGera();
+    void BaixaScriptsLiquibase(const QString& ADestfolder);
+    // Runs AWork on a worker with its own catalogue session, then AFim on this thread with
+    // the error message (empty when AWork succeeded).
+    void Trabalha(std::function<void(TCatalogueSession&)> AWork, std::function<void(const QString& AErro)> AFim);
+
+    TCatalogueSession& FSession;
+    QString FCIDPROJ;
+    QString FCIDVERS;
+    TProjectRepositoryVariables FSelectedRepo;
+    bool FInWorkingMode = false;
+    std::unique_ptr<QThread> FWorker;
+
+    TPreviewGrid* cxGrid1;
+    QStandardItemModel* FBranches;
+    QPushButton* FBtnSelecionar;
+    QPushButton* btnCancel;
+    QPlainTextEdit* cxMemoLoading;
+};
