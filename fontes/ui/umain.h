@@ -87,6 +87,14 @@ private:
     void comboScript_TipoSChange();
     void comboScript_BlocoChange();
     void btnVisualizarArtefatosClick();
+    void btnEditProjetoClick();
+    void btnNovoProjetoClick();
+    void btnEditVersaoClick();
+    void btnNovaVersaoClick();
+    void btnVersaoExportClick();
+    void btnApagaecriaClick();
+    void btnGeraRevisoesClick();
+    void btnLocalizarClick();
     void btnGerarScriptChlClick();
     void btnScript_IncluirClick();
     void btnScript_Incluir_loadClick();

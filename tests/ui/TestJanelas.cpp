@@ -24,15 +24,13 @@ namespace {
 const char* const ItensEditavel[] = {
     "btnScript_Incluir", "btnScript_Incluir_load", "btnScript_OrdemDepois", "btnScript_OrdemAntes",
     "btnScript_Excluir", "btnCL_OrdemDepois",      "btnCL_OrdemAntes",      "btnCL_Excluir",
-    "btnCL_Incluir",     "btnIncluirLog"};
+    "btnCL_Incluir",     "btnIncluirLog",          "btnVersaoExport"};
 const char* const EditoresEditavel[] = {"editScript_Atend", "editScript_Tarefa", "comboScript_TipoS",
                                         "comboScript_Bloco", "editScript_Script", "comboCL_Tipo",
                                         "editCL_Comentarios"};
 const char* const ItensJanela[] = {"btnScripts_GerarS", "btnCL_GeraCL", "btnApagaNovoInicioFim",
                                    "btnCriaNovoInicioFim"};
-const char* const Indisponiveis[] = {"btnEditProjeto", "btnNovoProjeto", "btnEditVersao", "btnNovaVersao",
-                                     "btnVersaoExport", "btnViewChangeSet", "btnScripts_GerarLiquibase",
-                                     "btnLocalizar"};
+const char* const Indisponiveis[] = {"btnViewChangeSet", "btnScripts_GerarLiquibase"};
 
 class JanelasTest : public JanelaFixture {
 protected:
