@@ -35,4 +35,4 @@ struct TOcorrencia {
 // Runs the search of ASQL with option ATipo and hands every match to AOcorrencia, newest
 // first. Returns false, with nothing read, when ASQL holds only blanks.
 bool SearchSQL(TCatalogueSession& ASession, const QString& ASQL, int ATipo,
-               const std::function<void(const TOcorrencia&)>& AOcorrencia);
+    const std::function<void(const TOcorrencia&)>& AOcorrencia);

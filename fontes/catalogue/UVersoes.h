@@ -29,17 +29,17 @@ QString DefaultBaseUrl();
 TLocalizacao LocalizacaoPadrao();
 
 struct TProjeto {
-    QString Id{};
-    QString Descricao{};
+    QString Id {};
+    QString Descricao {};
     QString Situacao = QStringLiteral("A");
 };
 
 struct TVersao {
-    QString Projeto{};
-    QString Id{};
-    QString Dependencia{}; // the required version ("V.Depend."); empty for none
-    QDate Estimada{};
-    QDate Fechada{};
+    QString Projeto {};
+    QString Id {};
+    QString Dependencia {}; // the required version ("V.Depend."); empty for none
+    QDate Estimada {};
+    QDate Fechada {};
     QString Situacao = QStringLiteral("A");
 };
 
@@ -99,7 +99,7 @@ private:
     void ConfereVersao(const TVersao& AVersao, bool ANovo) const;
     void InsereMoldura(const QString& AProjeto, const QString& AVersao, TMoldura AMoldura);
     void GravaUrl(const QString& AInclui, const QString& AGrava, bool AExiste, const TVersaoRef& AChave,
-                  const TLocalizacao& AUrl);
+        const TLocalizacao& AUrl);
 
     TCatalogueSession& FSession;
     const TVersionsDialect& FDialect;

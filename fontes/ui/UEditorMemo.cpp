@@ -1,12 +1,12 @@
 #include "ui/UEditorMemo.h"
 
 #include <QEvent>
-#include <functional>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -19,7 +19,8 @@ bool VariasLinhas(const QString& ATexto)
 class TFechamento : public QObject {
 public:
     TFechamento(QObject* AParent, std::function<void()> AAoFechar)
-        : QObject(AParent), FAoFechar(std::move(AAoFechar))
+        : QObject(AParent)
+        , FAoFechar(std::move(AAoFechar))
     {
     }
     bool eventFilter(QObject* AObjeto, QEvent* AEvento) override
@@ -36,8 +37,11 @@ private:
 } // namespace
 
 TEditorMemo::TEditorMemo(QWidget* AParent)
-    : QWidget(AParent), FLinha(new QLineEdit(this)), FBotao(new QToolButton(this)), FPopup(new QWidget(this, Qt::Popup)),
-      FMemo(new QPlainTextEdit(FPopup))
+    : QWidget(AParent)
+    , FLinha(new QLineEdit(this))
+    , FBotao(new QToolButton(this))
+    , FPopup(new QWidget(this, Qt::Popup))
+    , FMemo(new QPlainTextEdit(FPopup))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,6 +113,6 @@ void TEditorMemo::FechaMemo()
     const QString anterior = QString(FTexto).replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (texto == anterior)
         return;
-    SetTextoEditado(FTexto.contains(QLatin1String("\r\n")) ? QString(texto).replace(u'\n', QLatin1String("\r\n"))
-                                                            : texto);
+    SetTextoEditado(
+        FTexto.contains(QLatin1String("\r\n")) ? QString(texto).replace(u'\n', QLatin1String("\r\n")) : texto);
 }

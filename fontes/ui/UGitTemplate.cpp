@@ -12,9 +12,9 @@ QString CopyGitTemplateToClipboard(QWidget* AParent)
     const QString modelo = GitTemplate();
     QGuiApplication::clipboard()->setText(modelo);
     UDialogos::Mensagem(AParent, QMessageBox::Information, QStringLiteral("Template GIT"),
-                        QStringLiteral("Template Git-JSON Copiado para a Área de Transferência e Editor!\r"
-                                       "!!AJUSTE!!! o template no campo para confirmar ->:  \r\r")
-                            + modelo);
+        QStringLiteral("Template Git-JSON Copiado para a Área de Transferência e Editor!\r"
+                       "!!AJUSTE!!! o template no campo para confirmar ->:  \r\r")
+            + modelo);
     return modelo;
 }
 

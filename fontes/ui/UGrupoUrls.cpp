@@ -23,9 +23,15 @@ QLineEdit* Pasta(const char* ANome, int ATamanho)
 } // namespace
 
 TGrupoUrls::TGrupoUrls(const QString& ARotuloScripts, QWidget* AParent)
-    : QGroupBox(QStringLiteral("Urls"), AParent), FRaiz(new TEditorMemo), FPackages(Pasta("editPackages", 30)),
-      FProcedures(Pasta("editProcedures", 30)), FTriggers(Pasta("editTriggers", 30)), FViews(Pasta("editViews", 30)),
-      FModelos(Pasta("editModelos", 20)), FScripts(Pasta("editScripts", 30)), FJava(Pasta("editJava", 30))
+    : QGroupBox(QStringLiteral("Urls"), AParent)
+    , FRaiz(new TEditorMemo)
+    , FPackages(Pasta("editPackages", 30))
+    , FProcedures(Pasta("editProcedures", 30))
+    , FTriggers(Pasta("editTriggers", 30))
+    , FViews(Pasta("editViews", 30))
+    , FModelos(Pasta("editModelos", 20))
+    , FScripts(Pasta("editScripts", 30))
+    , FJava(Pasta("editJava", 30))
 {
     setObjectName(QStringLiteral("grupoUrls"));
     FRaiz->setObjectName(QStringLiteral("editRepoInfo"));
@@ -42,8 +48,8 @@ TGrupoUrls::TGrupoUrls(const QString& ARotuloScripts, QWidget* AParent)
 
 TLocalizacao TGrupoUrls::Valores() const
 {
-    return {FRaiz->Texto(),  FPackages->text(), FProcedures->text(), FTriggers->text(),
-            FViews->text(),  FModelos->text(),  FScripts->text(),    FJava->text()};
+    return { FRaiz->Texto(), FPackages->text(), FProcedures->text(), FTriggers->text(), FViews->text(),
+        FModelos->text(), FScripts->text(), FJava->text() };
 }
 
 void TGrupoUrls::SetValores(const TLocalizacao& AValores)
@@ -99,7 +105,7 @@ QHBoxLayout* BotoesDialogo(QDialog* ADialogo, QPushButton*& AOk, QPushButton*& A
     AOk->setObjectName(QStringLiteral("btnOK"));
     ACancel = new QPushButton(QStringLiteral("Cancel"), ADialogo);
     ACancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* botao : {AGit, AOk, ACancel})
+    for (QPushButton* botao : { AGit, AOk, ACancel })
         botao->setAutoDefault(false);
     auto* layout = new QHBoxLayout;
     layout->addWidget(AGit);

@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 
 TOcorrenciasModel::TOcorrenciasModel(QList<TOcorrencia> AOcorrencias, QObject* AParent)
-    : QAbstractTableModel(AParent), FOcorrencias(std::move(AOcorrencias))
+    : QAbstractTableModel(AParent)
+    , FOcorrencias(std::move(AOcorrencias))
 {
 }
 
@@ -29,23 +30,31 @@ QVariant TOcorrenciasModel::data(const QModelIndex& AIndex, int ARole) const
         return {};
     const TOcorrencia& linha = FOcorrencias[AIndex.row()];
     switch (AIndex.column()) {
-    case ColVersao: return linha.Versao;
-    case ColProjeto: return linha.Projeto;
-    case ColBloco: return linha.Bloco;
-    case ColTipo: return linha.Tipo;
-    case ColUsuario: return linha.Usuario;
-    case ColChamado: return linha.Chamado;
-    case ColDemanda: return linha.Demanda;
+    case ColVersao:
+        return linha.Versao;
+    case ColProjeto:
+        return linha.Projeto;
+    case ColBloco:
+        return linha.Bloco;
+    case ColTipo:
+        return linha.Tipo;
+    case ColUsuario:
+        return linha.Usuario;
+    case ColChamado:
+        return linha.Chamado;
+    case ColDemanda:
+        return linha.Demanda;
     case ColComando:
         return ARole == Qt::EditRole ? linha.Comando : linha.Comando.section(u'\n', 0, 0).remove(u'\r');
-    default: return {};
+    default:
+        return {};
     }
 }
 
 QVariant TOcorrenciasModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
 {
-    static const char* const titulos[] = {"Versão",  "Projeto", "Bloco",   "Tipo",
-                                          "Usuário", "Chamado", "Demanda", "Comando"};
+    static const char* const titulos[]
+        = { "Versão", "Projeto", "Bloco", "Tipo", "Usuário", "Chamado", "Demanda", "Comando" };
     if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole || ASection < 0 || ASection >= ColTotal)
         return {};
     return QString::fromUtf8(titulos[ASection]);
@@ -54,9 +63,12 @@ QVariant TOcorrenciasModel::headerData(int ASection, Qt::Orientation AOrientatio
 // ---------------------------------------------------------------------------------------
 
 TFormOcorrencias::TFormOcorrencias(QList<TOcorrencia> AOcorrencias, QWidget* AParent)
-    : QDialog(AParent), FModelo(new TOcorrenciasModel(std::move(AOcorrencias), this)), FGrid(new QTableView(this)),
-      FVazio(new QLabel(QStringLiteral("<Nenhuma ocorrência>"), FGrid->viewport())),
-      FPopup(new QWidget(this, Qt::Popup)), FMemo(new QPlainTextEdit(FPopup))
+    : QDialog(AParent)
+    , FModelo(new TOcorrenciasModel(std::move(AOcorrencias), this))
+    , FGrid(new QTableView(this))
+    , FVazio(new QLabel(QStringLiteral("<Nenhuma ocorrência>"), FGrid->viewport()))
+    , FPopup(new QWidget(this, Qt::Popup))
+    , FMemo(new QPlainTextEdit(FPopup))
 {
     setWindowTitle(QStringLiteral("Ocorrências"));
     setObjectName(QStringLiteral("FormOcorrencias"));

@@ -13,8 +13,13 @@
 #include <QVBoxLayout>
 
 TFProjetos::TFProjetos(TCatalogueSession& ASession, const QString& AProjeto, bool AEdit, QWidget* AParent)
-    : QDialog(AParent), FSession(ASession), FProjeto(AProjeto), FEdit(AEdit), editId(new QLineEdit(this)),
-      editDescricao(new QLineEdit(this)), grupoUrls(new TGrupoUrls(QStringLiteral("ListaBI"), this))
+    : QDialog(AParent)
+    , FSession(ASession)
+    , FProjeto(AProjeto)
+    , FEdit(AEdit)
+    , editId(new QLineEdit(this))
+    , editDescricao(new QLineEdit(this))
+    , grupoUrls(new TGrupoUrls(QStringLiteral("ListaBI"), this))
 {
     setWindowTitle(QStringLiteral("Projetos"));
     setObjectName(QStringLiteral("FProjetos"));
@@ -22,9 +27,8 @@ TFProjetos::TFProjetos(TCatalogueSession& ASession, const QString& AProjeto, boo
     editId->setMaxLength(30);
     editDescricao->setObjectName(QStringLiteral("editDescricao"));
     editDescricao->setMaxLength(100);
-    grupoSituacao = GrupoSituacao(
-        rgSituacao, {{QStringLiteral("Ativo"), QStringLiteral("A")}, {QStringLiteral("Inativo"), QStringLiteral("I")}},
-        this);
+    grupoSituacao = GrupoSituacao(rgSituacao,
+        { { QStringLiteral("Ativo"), QStringLiteral("A") }, { QStringLiteral("Inativo"), QStringLiteral("I") } }, this);
 
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Id"), editId);
@@ -43,8 +47,8 @@ TFProjetos::TFProjetos(TCatalogueSession& ASession, const QString& AProjeto, boo
     resize(520, 0);
 }
 
-bool TFProjetos::ShowProj(TCatalogueSession& ASession, const QString& AProjeto, bool AEdit, QWidget* AOwner,
-                          QString* AIdCriado)
+bool TFProjetos::ShowProj(
+    TCatalogueSession& ASession, const QString& AProjeto, bool AEdit, QWidget* AOwner, QString* AIdCriado)
 {
     TFProjetos dialogo(ASession, AProjeto, AEdit, AOwner);
     dialogo.CarregaCampos();
@@ -89,7 +93,7 @@ void TFProjetos::CarregaCampos()
 
 void TFProjetos::btnOKClick()
 {
-    const TProjeto projeto{editId->text(), editDescricao->text(), SituacaoMarcada(rgSituacao)};
+    const TProjeto projeto { editId->text(), editDescricao->text(), SituacaoMarcada(rgSituacao) };
     try {
         TVersoes(FSession).GravaProjeto(projeto, !FEdit, grupoUrls->Valores());
     } catch (const EBrimlowError& e) {

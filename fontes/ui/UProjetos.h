@@ -30,7 +30,7 @@ public:
 
 private:
     static bool ShowProj(TCatalogueSession& ASession, const QString& AProjeto, bool AEdit, QWidget* AOwner,
-                         QString* AIdCriado = nullptr);
+        QString* AIdCriado = nullptr);
 
     TCatalogueSession& FSession;
     QString FProjeto;

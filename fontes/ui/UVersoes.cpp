@@ -43,13 +43,19 @@ void MostraData(QDateEdit* AEditor, const QDate& AData)
 
 } // namespace
 
-TFVersoes::TFVersoes(TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao, bool AEdit,
-                     QWidget* AParent)
-    : QDialog(AParent), FSession(ASession), FProjeto(AProjeto), FVersao(AVersao), FEdit(AEdit),
-      editId(new QLineEdit(this)), editDependencia(new QLineEdit(this)), editEstimada(Data("editEstimada", this)),
-      editFechada(Data("editFechada", this)),
-      ckUtilizaConfProjeto(new QCheckBox(QStringLiteral("Utiliza configurações do projeto"), this)),
-      grupoUrls(new TGrupoUrls(QStringLiteral("Scripts"), this))
+TFVersoes::TFVersoes(
+    TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao, bool AEdit, QWidget* AParent)
+    : QDialog(AParent)
+    , FSession(ASession)
+    , FProjeto(AProjeto)
+    , FVersao(AVersao)
+    , FEdit(AEdit)
+    , editId(new QLineEdit(this))
+    , editDependencia(new QLineEdit(this))
+    , editEstimada(Data("editEstimada", this))
+    , editFechada(Data("editFechada", this))
+    , ckUtilizaConfProjeto(new QCheckBox(QStringLiteral("Utiliza configurações do projeto"), this))
+    , grupoUrls(new TGrupoUrls(QStringLiteral("Scripts"), this))
 {
     setWindowTitle(QStringLiteral("Versões"));
     setObjectName(QStringLiteral("FVersoes"));
@@ -60,10 +66,9 @@ TFVersoes::TFVersoes(TCatalogueSession& ASession, const QString& AProjeto, const
     ckUtilizaConfProjeto->setObjectName(QStringLiteral("ckUtilizaConfProjeto"));
     ckUtilizaConfProjeto->setChecked(true);
     grupoSituacao = GrupoSituacao(rgSituacao,
-                                  {{QStringLiteral("Ativo"), QStringLiteral("A")},
-                                   {QStringLiteral("Inativo"), QStringLiteral("I")},
-                                   {QStringLiteral("Fechado"), QStringLiteral("F")}},
-                                  this);
+        { { QStringLiteral("Ativo"), QStringLiteral("A") }, { QStringLiteral("Inativo"), QStringLiteral("I") },
+            { QStringLiteral("Fechado"), QStringLiteral("F") } },
+        this);
 
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Id"), editId);
@@ -86,8 +91,8 @@ TFVersoes::TFVersoes(TCatalogueSession& ASession, const QString& AProjeto, const
     resize(520, 0);
 }
 
-bool TFVersoes::EditVersao(TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao,
-                           QWidget* AOwner)
+bool TFVersoes::EditVersao(
+    TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao, QWidget* AOwner)
 {
     TFVersoes dialogo(ASession, AProjeto, AVersao, true, AOwner);
     dialogo.CarregaCampos();
@@ -146,10 +151,10 @@ void TFVersoes::ckUtilizaConfProjetoClick()
 
 void TFVersoes::btnOKClick()
 {
-    TVersao versao{FProjeto,        editId->text(),        editDependencia->text(),
-                   LeData(editEstimada), LeData(editFechada), SituacaoMarcada(rgSituacao)};
-    const std::optional<TLocalizacao> url =
-        FUrlPropria || FUrlPendente ? std::optional(grupoUrls->Valores()) : std::nullopt;
+    TVersao versao { FProjeto, editId->text(), editDependencia->text(), LeData(editEstimada), LeData(editFechada),
+        SituacaoMarcada(rgSituacao) };
+    const std::optional<TLocalizacao> url
+        = FUrlPropria || FUrlPendente ? std::optional(grupoUrls->Valores()) : std::nullopt;
     try {
         TVersoes(FSession).GravaVersao(versao, !FEdit, url);
     } catch (const EBrimlowError& e) {

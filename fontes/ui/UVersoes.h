@@ -16,14 +16,14 @@ public:
     // AProjeto, AVersao: the main window's selection (the version is edited when AEdit; a new
     // version belongs to the project).
     TFVersoes(TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao, bool AEdit,
-              QWidget* AParent = nullptr);
+        QWidget* AParent = nullptr);
 
     // Show the dialog for the selected version / a new version; true when closed with OK.
     // NovoVersao gives the new version's identifier in AIdCriado.
-    static bool EditVersao(TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao,
-                           QWidget* AOwner);
-    static bool NovoVersao(TCatalogueSession& ASession, const QString& AProjeto, QWidget* AOwner,
-                           QString* AIdCriado = nullptr);
+    static bool EditVersao(
+        TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao, QWidget* AOwner);
+    static bool NovoVersao(
+        TCatalogueSession& ASession, const QString& AProjeto, QWidget* AOwner, QString* AIdCriado = nullptr);
 
     // Reads the rows into the inputs and sets their state: the check box is enabled exactly
     // when the version has no location row of its own, the group "Urls" exactly when the

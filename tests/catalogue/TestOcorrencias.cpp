@@ -42,6 +42,16 @@ TEST(MaiusculasUtf8, EveryAlphabetAndInvalidBytesKept)
     EXPECT_EQ(MaiusculasUtf8("atenção, ñandú; Ärger ωμέγα 12x"), "ATENÇÃO, ÑANDÚ; ÄRGER ΩΜΈΓΑ 12X");
     EXPECT_EQ(MaiusculasUtf8(std::string("a\xff\xc3" "b", 4)), std::string("A\xff\xc3" "B", 4));
     EXPECT_EQ(MaiusculasUtf8(""), "");
+    // Every ASCII byte, in runs long enough for the eight-at-a-time path and at every offset.
+    std::string ascii;
+    for (int c = 0; c < 128; ++c)
+        ascii += char(c);
+    for (size_t inicio = 0; inicio < 9; ++inicio) {
+        std::string esperado = ascii.substr(inicio);
+        for (char& c : esperado)
+            c = (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+        EXPECT_EQ(MaiusculasUtf8(ascii.substr(inicio)), esperado) << inicio;
+    }
 }
 
 class OcorrenciasTest : public testing::Test {
