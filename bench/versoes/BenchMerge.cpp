@@ -41,6 +41,7 @@ int main(int argc, char** argv)
         versoes.ExportaVersao(origem, destino);
         std::printf("merge %-24s %7.3f s  (destination: %d scripts, %d entries)\n", rodada,
             double(relogio.nsecsElapsed()) / 1e9, Conta(session, "SCRSCRI"), Conta(session, "SCRCHGL"));
+        std::fflush(stdout);
     }
     return 0;
 }

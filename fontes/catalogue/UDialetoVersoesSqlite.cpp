@@ -71,7 +71,9 @@ VALUES
    AND SCRSCRI.CIDBLOC IN (1, 6))";
 
     // The rows to copy are read before the first insert, so copies never count as
-    // duplicates of each other.
+    // duplicates of each other. The destination's texts are gathered once into a lookup
+    // (NOT IN over a subquery that does not depend on the row), not re-read for every
+    // script of the origin. Neither column admits NULL.
     d.OQRExportaVersaoScripts = R"(INSERT INTO SCRSCRI
   (CIDVERS, CIDPROJ, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, CSCRISCRI, CSITUSCRI,
    ATENDIMENTO, TAREFA, LIQUIBASE_CHANGESET_XML)
@@ -88,12 +90,10 @@ SELECT :CIDVERS_DEST, :CIDPROJ_DEST, A.CIDBLOC, A.CIDTIPS,
    AND A.CIDVERS = :CIDVERS_ORIG
    AND A.CSITUSCRI = 'A'
    AND A.CIDBLOC NOT IN (1, 6)
-   AND NOT EXISTS (SELECT 1
-                     FROM SCRSCRI B
-                    WHERE B.CIDPROJ = :CIDPROJ_DEST
-                      AND B.CIDVERS = :CIDVERS_DEST
-                      AND B.CIDBLOC = A.CIDBLOC
-                      AND B.CSCRISCRI = A.CSCRISCRI)
+   AND (A.CIDBLOC, A.CSCRISCRI) NOT IN (SELECT B.CIDBLOC, B.CSCRISCRI
+                                          FROM SCRSCRI B
+                                         WHERE B.CIDPROJ = :CIDPROJ_DEST
+                                           AND B.CIDVERS = :CIDVERS_DEST)
  ORDER BY A.CIDBLOC, A.NORDESCRI)";
     d.OQRExportaVersaoChangeLogs = R"(INSERT INTO SCRCHGL
   (CIDVERS, CIDPROJ, NORDECHGL, CTIPOCHGL, DDATACHGL, CLOGIUSUA, CMODUCHGL, CCLIECHGL, CSITUCHGL,
