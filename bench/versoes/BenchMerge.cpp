@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -38,9 +39,12 @@ int main(int argc, char** argv)
     for (const char* rodada : { "into the empty version", "again (all duplicates)" }) {
         QElapsedTimer relogio;
         relogio.start();
+        const std::clock_t processador = std::clock();
         versoes.ExportaVersao(origem, destino);
-        std::printf("merge %-24s %7.3f s  (destination: %d scripts, %d entries)\n", rodada,
-            double(relogio.nsecsElapsed()) / 1e9, Conta(session, "SCRSCRI"), Conta(session, "SCRCHGL"));
+        // Wall time, and this process's processor time, which a busy machine does not inflate.
+        std::printf("merge %-24s %7.3f s wall, %6.3f s cpu  (destination: %d scripts, %d entries)\n", rodada,
+            double(relogio.nsecsElapsed()) / 1e9, double(std::clock() - processador) / CLOCKS_PER_SEC,
+            Conta(session, "SCRSCRI"), Conta(session, "SCRCHGL"));
         std::fflush(stdout);
     }
     return 0;
