@@ -124,8 +124,8 @@ const TLinhaComando Comandos[] = {
     {u"-NOVAVERSAO"_s, u"-NOVAVERSAO <project> <version> [<required version>]"_s,
      u"creates the version with its start and end frame, as the desktop's \"Nova Versão\" does"_s,
      Novo<TComandoNovaVersao>},
-    {u"-LOCALIZAR"_s, u"-LOCALIZAR <text> [1|2|3]"_s,
-     u"the scripts holding one of the words (1 contains, 2 starts with, 3 ends with), one tab-separated line "
+    {u"-LOCALIZAR"_s, u"-LOCALIZAR <text> [<option>]"_s,
+     u"the scripts holding one of the words (option 1 contains, 2 starts with, 3 ends with), one tab-separated line "
      "each, newest first"_s,
      Novo<TComandoLocalizar>},
     {u"-HELP"_s, u"-HELP, --help, -?"_s, u"this text"_s, Novo<TComandoAjuda>},
