@@ -3,6 +3,7 @@
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UDialeto.h"
 #include "catalogue/UDialetoManutencao.h"
+#include "catalogue/UMaiusculas.h"
 #include "frame/UErros.h"
 
 #include <QFile>
@@ -44,6 +45,10 @@ void RegisterCatalogueFunctions(sqlite3* ADb)
             throw ECatalogueError(QStringLiteral("Não foi possível registrar a função %1 no catálogo.")
                                       .arg(QString::fromLatin1(name)));
     }
+    // The searches compare through it: SQLite's upper() leaves accented letters as they are.
+    if (sqlite3_create_function(ADb, "MAIUSCULAS", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlMaiusculas,
+                                nullptr, nullptr) != SQLITE_OK)
+        throw ECatalogueError(QStringLiteral("Não foi possível registrar a função MAIUSCULAS no catálogo."));
 }
 
 struct TFinalizaStatement {

@@ -1,6 +1,7 @@
 #include "console/UComandos.h"
 
 #include "catalogue/UCatalogo.h"
+#include "console/UComandosVersoes.h"
 #include "frame/UConsole.h"
 #include "frame/UErros.h"
 #include "frame/UVersao.h"
@@ -134,6 +135,13 @@ const TLinhaComando Comandos[] = {
      Novo<TComandoGetVersao>},
     {u"-GETVERSAO_LB"_s, u"-GETVERSAO_LB <project> <version> <folder> [<branch>]"_s,
      u"the Liquibase changelog Script_<version>.xml and its SQL files"_s, Novo<TComandoGetVersaoLB>},
+    {u"-NOVAVERSAO"_s, u"-NOVAVERSAO <project> <version> [<required version>]"_s,
+     u"creates the version with its start and end frame, as the desktop's \"Nova Versão\" does"_s,
+     Novo<TComandoNovaVersao>},
+    {u"-LOCALIZAR"_s, u"-LOCALIZAR <text> [<option>]"_s,
+     u"the scripts holding one of the words (option 1 contains, 2 starts with, 3 ends with), one tab-separated line "
+     "each, newest first"_s,
+     Novo<TComandoLocalizar>},
     {u"-HELP"_s, u"-HELP, --help, -?"_s, u"this text"_s, Novo<TComandoAjuda>},
     {u"--help"_s, {}, {}, Novo<TComandoAjuda>},
     {u"-?"_s, {}, {}, Novo<TComandoAjuda>},

@@ -1,6 +1,8 @@
 #include "ui/umain.h"
 
 #include "catalogue/UManutencao.h"
+#include "catalogue/UVersoes.h"
+#include "liquibase/UGeradorLiquibase.h"
 #include "ui/ULog.h"
 #include "frame/UMainIni.h"
 #include "frame/UVersao.h"
@@ -9,6 +11,9 @@
 #include "ui/UBranchListView.h"
 #include "ui/UDialogos.h"
 #include "ui/ULookupCombo.h"
+#include "ui/UOcorrencias.h"
+#include "ui/UProjetos.h"
+#include "ui/UVersoes.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -185,18 +190,21 @@ struct TFMain::TComandoRibbon {
 
 const TFMain::TComandoRibbon TFMain::ComandosRibbon[] = {
     // Geral: Versões
-    {&TFMain::btnEditProjeto, "btnEditProjeto", "", "Editar Projeto", QStyle::SP_FileDialogDetailedView, nullptr},
-    {&TFMain::btnNovoProjeto, "btnNovoProjeto", "", "Novo Projeto", QStyle::SP_FileDialogNewFolder, nullptr},
-    {&TFMain::btnEditVersao, "btnEditVersao", "", "Editar Versão", QStyle::SP_FileDialogDetailedView, nullptr},
-    {&TFMain::btnNovaVersao, "btnNovaVersao", "", "Nova Versão", QStyle::SP_FileIcon, nullptr},
+    {&TFMain::btnEditProjeto, "btnEditProjeto", "", "Editar Projeto", QStyle::SP_FileDialogDetailedView,
+     &TFMain::btnEditProjetoClick},
+    {&TFMain::btnNovoProjeto, "btnNovoProjeto", "", "Novo Projeto", QStyle::SP_FileDialogNewFolder,
+     &TFMain::btnNovoProjetoClick},
+    {&TFMain::btnEditVersao, "btnEditVersao", "", "Editar Versão", QStyle::SP_FileDialogDetailedView,
+     &TFMain::btnEditVersaoClick},
+    {&TFMain::btnNovaVersao, "btnNovaVersao", "", "Nova Versão", QStyle::SP_FileIcon, &TFMain::btnNovaVersaoClick},
     {&TFMain::btnGerarScriptChl, "btnGerarScriptChl", "", "Gerar Script e ChangeLog", QStyle::SP_DialogSaveButton,
      &TFMain::btnGerarScriptChlClick},
     {&TFMain::btnVisualizarArtefatos, "btnVisualizarArtefatos", "Visualizar Artefatos da Versão", "",
      QStyle::SP_FileDialogContentsView, &TFMain::btnVisualizarArtefatosClick, "V"},
     {&TFMain::btnVersaoExport, "btnVersaoExport", "Script Merger (A -> B)",
      "Exporta os Scripts do Versão selecionada no Combo para o Versão da janela aberta", QStyle::SP_ArrowRight,
-     nullptr},
-    {&TFMain::btnApagaecria, "btnApagaecria", "Apaga e Cria", "", std::nullopt, nullptr},
+     &TFMain::btnVersaoExportClick},
+    {&TFMain::btnApagaecria, "btnApagaecria", "Apaga e Cria", "", std::nullopt, &TFMain::btnApagaecriaClick},
     // Geral: Scripts
     {&TFMain::btnScript_Incluir, "btnScript_Incluir", "Incluir", "<b>Novo Script</b><br>Insere um artefato do tipo Script",
      QStyle::SP_FileIcon, &TFMain::btnScript_IncluirClick},
@@ -221,9 +229,10 @@ const TFMain::TComandoRibbon TFMain::ComandosRibbon[] = {
      &TFMain::btnScripts_GerarSClick},
     {&TFMain::btnScripts_GerarLiquibase, "btnScripts_GerarLiquibase", "Gerar Script Liquibase", "",
      QStyle::SP_DialogSaveButton, &TFMain::btnScripts_GerarLiquibaseClick},
-    {&TFMain::btnGeraRevisoes, "btnGeraRevisoes", "GeraRevisoes", "", std::nullopt, nullptr},
+    {&TFMain::btnGeraRevisoes, "btnGeraRevisoes", "GeraRevisoes", "", std::nullopt, &TFMain::btnGeraRevisoesClick},
     // Scripts: Busca nos Scripts
-    {&TFMain::btnLocalizar, "btnLocalizar", "Localizar", "", QStyle::SP_FileDialogContentsView, nullptr},
+    {&TFMain::btnLocalizar, "btnLocalizar", "Localizar", "", QStyle::SP_FileDialogContentsView,
+     &TFMain::btnLocalizarClick},
     // ChangeLog
     {&TFMain::btnCL_OrdemDepois, "btnCL_OrdemDepois", "Ordem(+)", "", QStyle::SP_ArrowDown,
      &TFMain::btnCL_OrdemDepoisClick},
@@ -316,11 +325,6 @@ void TFMain::CriaRibbon()
                       btnIncluirLog,     btnVersaoExport};
     FItensJanela = {btnViewChangeSet,  btnApagaNovoInicioFim,     btnCriaNovoInicioFim,
                     btnScripts_GerarS, btnScripts_GerarLiquibase, btnCL_GeraCL};
-    // The project and version dialogs, the merge and the search come with their own windows.
-    FIndisponiveis = {btnEditProjeto,  btnNovoProjeto, btnEditVersao, btnNovaVersao,
-                      btnVersaoExport, btnLocalizar,   btnApagaecria, btnGeraRevisoes};
-    for (QWidget* item : std::as_const(FIndisponiveis))
-        item->setEnabled(false);
     for (QWidget* item : {static_cast<QWidget*>(btnEditProjeto), static_cast<QWidget*>(btnNovaVersao),
                           static_cast<QWidget*>(btnEditVersao), static_cast<QWidget*>(btnVisualizarArtefatos),
                           static_cast<QWidget*>(btnGerarScriptChl)})
@@ -445,7 +449,7 @@ QWidget* TFMain::CriaAbaChangeLog()
 
 void TFMain::Habilita(QWidget* AItem, bool AEnabled)
 {
-    AItem->setEnabled(AEnabled && !FIndisponiveis.contains(AItem));
+    AItem->setEnabled(AEnabled);
 }
 
 // Errors of a command unwind to here and are shown; the window stays usable.
@@ -656,6 +660,88 @@ void TFMain::btnVisualizarArtefatosClick()
     janela->showMaximized();
     FMdiArea->setActiveSubWindow(janela);
     OnFormChange();
+}
+
+// ---------------------------------------------------------------------------------------
+// Projects, versions, merge and search
+
+void TFMain::btnEditProjetoClick()
+{
+    if (TFProjetos::EditProj(FOSScript, ProjetoSelecionado(), this))
+        CarregaProjetos();
+}
+
+void TFMain::btnNovoProjetoClick()
+{
+    if (TFProjetos::NovoProj(FOSScript, this))
+        CarregaProjetos();
+}
+
+void TFMain::btnEditVersaoClick()
+{
+    const QString projeto = ProjetoSelecionado();
+    const QString versao = VersaoSelecionada();
+    if (!TFVersoes::EditVersao(FOSScript, projeto, versao, this))
+        return;
+    CarregaVersoes(projeto);
+    for (int i = 0; i < comboVersoes->Linhas(); ++i)
+        if (comboVersoes->ChaveDaLinha(i).toString().compare(versao, Qt::CaseInsensitive) == 0)
+            comboVersoes->SetValor(comboVersoes->ChaveDaLinha(i));
+}
+
+void TFMain::btnNovaVersaoClick()
+{
+    const QString projeto = ProjetoSelecionado();
+    QString versao;
+    if (!TFVersoes::NovoVersao(FOSScript, projeto, this, &versao))
+        return;
+    TVersoes(FOSScript).PopulaScripts(projeto, versao);
+    CarregaVersoes(projeto);
+    comboVersoes->SetValor(versao);
+}
+
+void TFMain::btnVersaoExportClick()
+{
+    if (!FFormAtivo)
+        return;
+    const TVersaoRef origem{ProjetoSelecionado(), VersaoSelecionada()};
+    const TVersaoRef destino{FFormAtivo->IdProjeto(), FFormAtivo->IdVersao()};
+    if (TVersoes::MesmaVersao(origem, destino)) {
+        UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Aviso"), MensagemMergeMesmaVersao());
+        return;
+    }
+    if (UDialogos::Mensagem(this, QMessageBox::Question, QStringLiteral("Duvida"), PerguntaMerge(origem, destino),
+                            QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    TVersoes(FOSScript).ExportaVersao(origem, destino);
+    if (FFormAtivo)
+        FFormAtivo->Atualiza();
+}
+
+void TFMain::btnApagaecriaClick()
+{
+    TVersoes(FOSScript).ApagaECria(ProjetoSelecionado(), VersaoSelecionada());
+    if (FFormAtivo)
+        FFormAtivo->Atualiza();
+}
+
+void TFMain::btnGeraRevisoesClick()
+{
+    const QString projeto = ProjetoSelecionado();
+    QString pasta = UDialogos::EscolhePasta(this, QStringLiteral("Pasta das revisões"), QDir::rootPath());
+    if (pasta.isEmpty())
+        return;
+    pasta = QDir::fromNativeSeparators(pasta);
+    TVersoes versoes(FOSScript);
+    TGeradorLiquibase::GeraRevisoes(FOSScript, projeto, pasta,
+                                    [&](const QString& AVersao) { versoes.ApagaECria(projeto, AVersao); });
+    UDialogos::AbrePasta(pasta);
+}
+
+void TFMain::btnLocalizarClick()
+{
+    TFormOcorrencias::SearchSQL(FOSScript, txtSQL->text(), rbOpcoes->checkedId(), this);
 }
 
 // ---------------------------------------------------------------------------------------

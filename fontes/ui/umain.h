@@ -8,7 +8,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <QSet>
 
 class QButtonGroup;
 class QLabel;
@@ -87,6 +86,14 @@ private:
     void comboScript_TipoSChange();
     void comboScript_BlocoChange();
     void btnVisualizarArtefatosClick();
+    void btnEditProjetoClick();
+    void btnNovoProjetoClick();
+    void btnEditVersaoClick();
+    void btnNovaVersaoClick();
+    void btnVersaoExportClick();
+    void btnApagaecriaClick();
+    void btnGeraRevisoesClick();
+    void btnLocalizarClick();
     void btnGerarScriptChlClick();
     void btnScript_IncluirClick();
     void btnScript_Incluir_loadClick();
@@ -119,8 +126,6 @@ private:
     QMdiArea* FMdiArea = nullptr;
     QTabWidget* FRibbon = nullptr;
     QLabel* FPainelConexao = nullptr;
-    // Commands whose windows are not part of this build: visible, never enabled.
-    QSet<QWidget*> FIndisponiveis;
     QList<QWidget*> FItensEditavel;
     QList<QWidget*> FItensJanela;
 

@@ -24,14 +24,12 @@ namespace {
 const char* const ItensEditavel[] = {
     "btnScript_Incluir", "btnScript_Incluir_load", "btnScript_OrdemDepois", "btnScript_OrdemAntes",
     "btnScript_Excluir", "btnCL_OrdemDepois",      "btnCL_OrdemAntes",      "btnCL_Excluir",
-    "btnCL_Incluir",     "btnIncluirLog"};
+    "btnCL_Incluir",     "btnIncluirLog",          "btnVersaoExport"};
 const char* const EditoresEditavel[] = {"editScript_Atend", "editScript_Tarefa", "comboScript_TipoS",
                                         "comboScript_Bloco", "editScript_Script", "comboCL_Tipo",
                                         "editCL_Comentarios"};
 const char* const ItensJanela[] = {"btnScripts_GerarS",     "btnCL_GeraCL",     "btnApagaNovoInicioFim",
                                    "btnCriaNovoInicioFim",  "btnViewChangeSet", "btnScripts_GerarLiquibase"};
-const char* const Indisponiveis[] = {"btnEditProjeto", "btnNovoProjeto", "btnEditVersao", "btnNovaVersao",
-                                     "btnVersaoExport", "btnLocalizar"};
 
 class JanelasTest : public JanelaFixture {
 protected:
@@ -62,8 +60,6 @@ protected:
             EXPECT_EQ(Item<QWidget>(nome)->isEnabled(), AEditavel) << nome;
         for (const char* nome : ItensJanela)
             EXPECT_EQ(Item(nome)->isEnabled(), AJanela) << nome;
-        for (const char* nome : Indisponiveis)
-            EXPECT_FALSE(Item(nome)->isEnabled()) << nome;
     }
 
     QStringList Scripts(const QString& AVersao = "2.0")

@@ -1,0 +1,84 @@
+#include "console/UComandosVersoes.h"
+
+#include "catalogue/UCatalogo.h"
+#include "catalogue/UOcorrencias.h"
+#include "catalogue/UVersoes.h"
+#include "frame/UConsole.h"
+#include "frame/UErros.h"
+
+#include <QRegularExpression>
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString Argumento(const QStringList& AArgumentos, int AIndex)
+{
+    return AIndex < AArgumentos.size() ? AArgumentos[AIndex] : QString();
+}
+
+void LogaSessao(TCatalogueSession& ASession)
+{
+    CarregaSessao(ASession);
+    ASession.LogOn();
+}
+
+// A value on one line: every line break (CR LF, CR or LF) reads "\n", every tab "\t".
+QString UmaLinha(QString AValor)
+{
+    static const QRegularExpression quebras(u"\r\n|\r|\n"_s);
+    AValor.replace(quebras, u"\\n"_s);
+    AValor.replace(u'\t', u"\\t"_s);
+    return AValor;
+}
+
+} // namespace
+
+QString LinhaOcorrencia(const TOcorrencia& AOcorrencia)
+{
+    const QStringList colunas { AOcorrencia.Versao, AOcorrencia.Projeto, AOcorrencia.Bloco, AOcorrencia.Tipo,
+        AOcorrencia.Usuario, AOcorrencia.Chamado.toString(), AOcorrencia.Demanda.toString(), AOcorrencia.Comando };
+    QStringList linha;
+    for (const QString& coluna : colunas)
+        linha << UmaLinha(coluna);
+    return linha.join(u'\t');
+}
+
+int TComandoNovaVersao::Executa(const QStringList& AArgumentos)
+{
+    if (AArgumentos.size() < 3 || AArgumentos.size() > 4)
+        throw EBrimlowError(u"Uso: -NOVAVERSAO <projeto> <versão> [<versão requerida>]"_s);
+    TCatalogueSession session;
+    LogaSessao(session);
+    TVersao versao;
+    versao.Projeto = AArgumentos[1];
+    versao.Id = AArgumentos[2];
+    versao.Dependencia = Argumento(AArgumentos, 3);
+    TVersoes(session).CriaVersao(versao);
+    WriteConsole(u"Versão %1 criada no projeto %2."_s.arg(versao.Id, versao.Projeto), true);
+    return 0;
+}
+
+int TComandoLocalizar::Executa(const QStringList& AArgumentos)
+{
+    if (AArgumentos.size() < 2 || AArgumentos.size() > 3)
+        throw EBrimlowError(u"Uso: -LOCALIZAR <texto> [1|2|3]"_s);
+    int opcao = C_CONTEM;
+    if (AArgumentos.size() == 3) {
+        bool numero = false;
+        opcao = AArgumentos[2].toInt(&numero);
+        if (!numero || opcao < C_CONTEM || opcao > C_TERMINA)
+            throw EBrimlowError(u"Opção de busca inválida: %1 (1 Contém, 2 Começa, 3 Termina)"_s.arg(AArgumentos[2]));
+    }
+    if (AArgumentos[1].trimmed().isEmpty())
+        return 0;
+    TCatalogueSession session;
+    LogaSessao(session);
+    SearchSQL(session, AArgumentos[1], opcao, [](const TOcorrencia& AOcorrencia) {
+        const QByteArray linha = (LinhaOcorrencia(AOcorrencia) + u'\n').toUtf8();
+        std::fwrite(linha.constData(), 1, size_t(linha.size()), stdout);
+    });
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,299 @@
+// Version housekeeping on a real catalogue file: projects and versions with their locations,
+// the start and end frame, "Apaga e Cria" and the merge of one version into another.
+#include "catalogue/UVersoes.h"
+#include "frame/UAmbiente.h"
+#include "frame/UErros.h"
+#include "support/TestSupport.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class VersoesTest : public testing::Test {
+protected:
+    VersoesTest()
+    {
+        FCatalogue.AddProject(u"ERP"_s);
+        FCatalogue.AddProject(u"OUTRO"_s);
+        FCatalogue.AddProject(u"VELHO"_s, u"I"_s);
+        FCatalogue.AddVersion(u"ERP"_s, u"1.0"_s);
+        FCatalogue.AddVersion(u"ERP"_s, u"2.0"_s, u"1.0"_s);
+        FCatalogue.AddVersion(u"ERP"_s, u"0.9"_s, {}, u"F"_s);
+        FCatalogue.AddVersion(u"VELHO"_s, u"1.0"_s);
+    }
+
+    // Rows of a query on the catalogue as "col1|col2|...".
+    QStringList Consulta(const QString& ASql)
+    {
+        QSqlQuery q(FCatalogue.Session().Database());
+        EXPECT_TRUE(q.exec(ASql)) << ASql.toStdString();
+        QStringList linhas;
+        while (q.next()) {
+            QStringList valores;
+            for (int i = 0; i < q.record().count(); ++i)
+                valores << q.value(i).toString();
+            linhas << valores.join(u'|');
+        }
+        return linhas;
+    }
+    // Everything the operations may write, to show that a refusal wrote nothing.
+    QStringList Tudo()
+    {
+        QStringList linhas;
+        for (const char* tabela : {"SCRPROJ", "SCRVERS", "SCRSCRI", "SCRCHGL", "SCRURLP", "SCRURLV"})
+            linhas << Consulta(u"SELECT * FROM "_s + QString::fromLatin1(tabela) + u" ORDER BY ROWID"_s);
+        return linhas;
+    }
+    QStringList Moldura(const QString& AVersao)
+    {
+        return Consulta(u"SELECT CIDBLOC, NORDESCRI, CIDTIPS, CLOGIUSUA, CSITUSCRI, ATENDIMENTO, TAREFA, "
+                        u"substr(CSCRISCRI, 1, instr(CSCRISCRI, char(10)) - 1) FROM SCRSCRI "
+                        u"WHERE CIDPROJ = 'ERP' AND CIDVERS = '"_s + AVersao +
+                        u"' AND CIDBLOC IN (1, 6) ORDER BY CIDBLOC, NORDESCRI"_s);
+    }
+    QStringList Scripts(const QString& AVersao)
+    {
+        return Consulta(u"SELECT CIDBLOC, NORDESCRI, CIDTIPS, CSCRISCRI, CSITUSCRI, LIQUIBASE_CHANGESET_XML FROM "
+                        u"SCRSCRI WHERE CIDPROJ = 'ERP' AND CIDVERS = '"_s + AVersao + u"' ORDER BY CIDBLOC, NORDESCRI"_s);
+    }
+    QStringList ChangeLogs(const QString& AVersao)
+    {
+        return Consulta(u"SELECT NORDECHGL, CTIPOCHGL, CCMESCHGL FROM SCRCHGL WHERE CIDPROJ = 'ERP' AND CIDVERS = '"_s
+                        + AVersao + u"' ORDER BY NORDECHGL"_s);
+    }
+    QString Erro(const std::function<void()>& AAcao)
+    {
+        try {
+            AAcao();
+        } catch (const ECatalogueError& e) {
+            return e.Message();
+        }
+        return u"(nenhum erro)"_s;
+    }
+
+    TTestCatalogue FCatalogue;
+    TVersoes FVersoes{FCatalogue.Session()};
+};
+
+TEST_F(VersoesTest, FrameOfANewVersionIsThreeAdminRowsOfType2)
+{
+    FVersoes.CriaVersao({u"ERP"_s, u"3.0"_s, u"2.0"_s, {}, {}, u"I"_s});
+    EXPECT_EQ(Moldura(u"3.0"_s),
+              QStringList({"1|1|2|ADMIN|A|0|0|---VALIDA VERSÃO DO CFGGERA ATUAL X MIN.REQUERIDO",
+                           "1|2|2|ADMIN|A|0|0|---DROPA TRIGGERS DE AUDITORIA e BLOQUEIA O SISTEMA",
+                           "6|1|2|ADMIN|A|0|0|---RECOMPILA TRIGGER DE DBSTARTUP QUANDO ELA EXISTIR..."}));
+    EXPECT_EQ(Consulta(u"SELECT CIDDPVERS, CSITUVERS FROM SCRVERS WHERE CIDVERS = '3.0'"_s), QStringList({"2.0|A"}))
+        << "a new version is always open";
+    EXPECT_EQ(Consulta(u"SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '3.0' AND DDATASCRI IS NULL"_s),
+              QStringList({"0"}));
+
+    FVersoes.PopulaScripts(u"ERP"_s, u"1.0"_s);
+    EXPECT_EQ(Moldura(u"1.0"_s), Moldura(u"3.0"_s));
+}
+
+TEST_F(VersoesTest, ApagaECriaLeavesExactlyTheThreeStandardRowsAndTouchesNoOtherBlock)
+{
+    for (int ordem = 1; ordem <= 5; ++ordem)
+        FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 1, 1, ordem, u"inicio %1"_s.arg(ordem));
+    FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 6, 1, 1, u"fim"_s, {{"CSITUSCRI", "I"}});
+    FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 2, 1, 1, u"corpo"_s);
+    FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 1, 1, 1, u"outra versão"_s);
+
+    FVersoes.ApagaECria(u"ERP"_s, u"1.0"_s);
+    EXPECT_EQ(Moldura(u"1.0"_s),
+              QStringList({"1|1|1|ADMIN|A|0|0|---VALIDA VERSÃO DO CFGGERA ATUAL X MIN.REQUERIDA",
+                           "1|2|1|ADMIN|A|0|0|---DROPA TRIGGERS DE AUDITORIA e BLOQUEIA O SISTEMA",
+                           "6|1|2|ADMIN|A|0|0|---RECOMPILA TRIGGER DE DBSTARTUP QUANDO ELA EXISTIR..."}));
+    EXPECT_EQ(Consulta(u"SELECT CSCRISCRI FROM SCRSCRI WHERE CIDBLOC = 2"_s), QStringList({"corpo"}));
+    EXPECT_EQ(Consulta(u"SELECT CSCRISCRI FROM SCRSCRI WHERE CIDVERS = '2.0'"_s), QStringList({"outra versão"}));
+
+    const QStringList antes = Tudo();
+    EXPECT_EQ(Erro([&] { FVersoes.ApagaECria(u"ERP"_s, u"9.9"_s); }), u"A versão 9.9 do projeto ERP não existe."_s);
+    EXPECT_EQ(Tudo(), antes);
+}
+
+TEST_F(VersoesTest, CreationAndRecreationTextsDifferOnlyInTheFirstLine)
+{
+    const QString criacao = TextoValidaVersao(TMoldura::Criacao);
+    const QString recriacao = TextoValidaVersao(TMoldura::Recriacao);
+    EXPECT_EQ(criacao.section(u'\n', 1), recriacao.section(u'\n', 1));
+    EXPECT_TRUE(criacao.endsWith(u"END;\n/\n"_s));
+    EXPECT_TRUE(TextoBloqueiaSistema().endsWith(u"END;\n/"_s));
+    EXPECT_TRUE(TextoFimVersao().endsWith(u"END;\n/"_s));
+    const QString asteriscos(95, u'*');
+    EXPECT_EQ(criacao.count(u"Chr(13) || '"_s + asteriscos + u"'"_s), 3);
+    EXPECT_TRUE(criacao.contains(u"RAISE_APPLICATION_ERROR(-20205, MsgErro);"_s));
+}
+
+TEST_F(VersoesTest, NewProjectAndVersionStoreTheirRowAndLocationTogether)
+{
+    SetExecutableFolder(FCatalogue.Folder());
+    WriteFile(FCatalogue.Folder() + u"/Brimlow.ini"_s, "[SVN]\nDefaultBaseUrl=http://svn.example/repo\n");
+    const TLocalizacao padrao = LocalizacaoPadrao();
+    SetExecutableFolder({});
+    EXPECT_EQ(padrao, (TLocalizacao{u"http://svn.example/repo"_s, u"packages"_s, u"procedures"_s, u"triggers"_s,
+                                    u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s}));
+    EXPECT_EQ(LocalizacaoPadrao().Raiz, u""_s) << "no setting, no base URL";
+
+    FVersoes.GravaProjeto({u"NOVO"_s, u"Novo projeto"_s, u"I"_s}, true, padrao);
+    EXPECT_EQ(Consulta(u"SELECT * FROM SCRPROJ WHERE CIDPROJ = 'NOVO'"_s), QStringList({"NOVO|Novo projeto|A"}));
+    EXPECT_EQ(FVersoes.LeUrlP(u"NOVO"_s), padrao);
+
+    FVersoes.GravaVersao({u"NOVO"_s, u"1.0"_s, {}, QDate(2026, 5, 1), {}, u"A"_s}, true, std::nullopt);
+    EXPECT_FALSE(FVersoes.LeUrlV(u"NOVO"_s, u"1.0"_s).has_value());
+    TLocalizacao propria = padrao;
+    propria.Raiz = u"{\"GIT\": \"x\"}"_s;
+    FVersoes.GravaVersao({u"NOVO"_s, u"1.0"_s, {}, QDate(2026, 5, 1), QDate(2026, 6, 2), u"F"_s}, false, propria);
+    EXPECT_EQ(FVersoes.LeUrlV(u"NOVO"_s, u"1.0"_s), propria);
+    const std::optional<TVersao> lida = FVersoes.LeVersao(u"NOVO"_s, u"1.0"_s);
+    ASSERT_TRUE(lida.has_value());
+    EXPECT_EQ(lida->Estimada, QDate(2026, 5, 1));
+    EXPECT_EQ(lida->Fechada, QDate(2026, 6, 2));
+    EXPECT_EQ(lida->Situacao, u"F"_s);
+    propria.Java = u"jars"_s;
+    FVersoes.GravaVersao(*lida, false, propria);
+    EXPECT_EQ(FVersoes.LeUrlV(u"NOVO"_s, u"1.0"_s)->Java, u"jars"_s);
+    EXPECT_EQ(Consulta(u"SELECT COUNT(*) FROM SCRURLV"_s), QStringList({"1"}));
+}
+
+TEST_F(VersoesTest, BadInputIsRefusedWithAClearMessageAndNothingStored)
+{
+    TLocalizacao longa = LocalizacaoPadrao();
+    longa.Modelos = QString(21, u'm');
+    const struct {
+        const char* Caso;
+        std::function<void(TVersoes&)> Acao;
+        QString Mensagem;
+    } casos[] = {
+        {"blank project", [](TVersoes& v) { v.GravaProjeto({u"  "_s}, true, {}); }, u"Informe o identificador do projeto."_s},
+        {"existing project", [](TVersoes& v) { v.GravaProjeto({u"ERP"_s}, true, {}); }, u"O projeto ERP já existe."_s},
+        {"long project", [](TVersoes& v) { v.GravaProjeto({QString(31, u'p')}, true, {}); },
+         u"O identificador do projeto \""_s + QString(31, u'p') + u"\" tem mais de 30 caracteres."_s},
+        {"long folder", [&](TVersoes& v) { v.GravaProjeto({u"NOVO"_s}, true, longa); },
+         u"Modelos \"mmmmmmmmmmmmmmmmmmmmm\" tem mais de 20 caracteres."_s},
+        {"empty version", [](TVersoes& v) { v.CriaVersao({u"ERP"_s, u""_s}); }, u"Informe o identificador da versão."_s},
+        {"existing version", [](TVersoes& v) { v.CriaVersao({u"ERP"_s, u"2.0"_s}); },
+         u"A versão 2.0 do projeto ERP já existe."_s},
+        {"unknown project", [](TVersoes& v) { v.CriaVersao({u"NADA"_s, u"1.0"_s}); }, u"O projeto NADA não existe."_s},
+        {"unknown requirement", [](TVersoes& v) { v.CriaVersao({u"ERP"_s, u"3.0"_s, u"2.5"_s}); },
+         u"A versão requerida 2.5 não existe no projeto ERP."_s},
+        {"long version", [](TVersoes& v) { v.CriaVersao({u"ERP"_s, u"10.10.10.1"_s + u"0"_s}); },
+         u"O identificador da versão \"10.10.10.10\" tem mais de 10 caracteres."_s},
+        {"new requirement on edit", [](TVersoes& v) { v.GravaVersao({u"ERP"_s, u"1.0"_s, u"0.1"_s}, false, {}); },
+         u"A versão requerida 0.1 não existe no projeto ERP."_s},
+        {"long location", [&](TVersoes& v) { v.GravaVersao({u"ERP"_s, u"1.0"_s}, false, longa); },
+         u"Modelos \"mmmmmmmmmmmmmmmmmmmmm\" tem mais de 20 caracteres."_s},
+    };
+    const QStringList antes = Tudo();
+    for (const auto& caso : casos) {
+        EXPECT_EQ(Erro([&] { caso.Acao(FVersoes); }), caso.Mensagem) << caso.Caso;
+        EXPECT_EQ(Tudo(), antes) << caso.Caso;
+    }
+}
+
+TEST_F(VersoesTest, AStoredRequirementThatPredatesTheCatalogueStaysEditable)
+{
+    FCatalogue.AddVersion(u"ERP"_s, u"3.0"_s, u"2.9"_s);
+    FVersoes.GravaVersao({u"ERP"_s, u"3.0"_s, u"2.9"_s, QDate(2026, 1, 1)}, false, std::nullopt);
+    EXPECT_EQ(FVersoes.LeVersao(u"ERP"_s, u"3.0"_s)->Estimada, QDate(2026, 1, 1));
+}
+
+// ---------------------------------------------------------------------------------------
+// Merge
+
+class MergeTest : public VersoesTest {
+protected:
+    MergeTest()
+    {
+        // A = ERP/2.0, B = ERP/1.0.
+        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 1, 1, 1, u"inicio A"_s);
+        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 6, 2, 1, u"fim A"_s);
+        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 2, 1, 1, u"comum"_s);
+        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 2, 2, 2, u"igual"_s, {{"LIQUIBASE_CHANGESET_XML", "<changeSet/>"}});
+        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 2, 1, 3, u"igual"_s);
+        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 2, 1, 4, u"inativo"_s, {{"CSITUSCRI", "I"}});
+        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 3, 4, 1, u"pkg.pck"_s);
+        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 4, 5, 1, u"retirado em B"_s);
+        FCatalogue.AddChangeLog(u"ERP"_s, u"2.0"_s, 1, u"N"_s, u"pt 1"_s, u"es 1"_s);
+        FCatalogue.AddChangeLog(u"ERP"_s, u"2.0"_s, 2, u"C"_s, u"pt 2"_s, u"es 2"_s);
+        FCatalogue.AddChangeLog(u"ERP"_s, u"2.0"_s, 3, u"M"_s, u"pt 3"_s, u"es 3"_s, {{"CSITUCHGL", "I"}});
+
+        FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 2, 1, 7, u"comum"_s);
+        FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 2, 1, 8, u"pkg.pck"_s);
+        FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 2, 1, 9, u"b inativo"_s, {{"CSITUSCRI", "I"}});
+        FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 4, 5, 2, u"retirado em B"_s, {{"CSITUSCRI", "I"}});
+        FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 3, 4, 1, u"comum"_s);
+        FCatalogue.AddChangeLog(u"ERP"_s, u"1.0"_s, 4, u"N"_s, u"pt b"_s, u"es b"_s);
+    }
+    const TVersaoRef A{u"ERP"_s, u"2.0"_s};
+    const TVersaoRef B{u"ERP"_s, u"1.0"_s};
+};
+
+TEST_F(MergeTest, CopiesNewTextsAfterTheHighestOrderAndEveryEntryEachTime)
+{
+    const QStringList origem = Scripts(u"2.0"_s) + ChangeLogs(u"2.0"_s);
+    FVersoes.ExportaVersao(A, B);
+    const QStringList esperado = {
+        "2|7|1|comum|A|",                // A's "comum" is not copied: B's block holds it
+        "2|8|1|pkg.pck|A|",
+        "2|9|1|b inativo|I|",
+        "2|10|2|igual|A|<changeSet/>",   // identical texts of A are both copied, in A's order
+        "2|11|1|igual|A|",
+        "3|1|4|comum|A|",
+        "3|2|4|pkg.pck|A|",              // a text B holds in another block is still copied
+        "4|2|5|retirado em B|I|",        // an inactive script of B counts as a duplicate
+    };
+    EXPECT_EQ(Scripts(u"1.0"_s), esperado);
+    EXPECT_EQ(ChangeLogs(u"1.0"_s), QStringList({"4|N|es b", "5|N|es 1", "6|C|es 2"}));
+    EXPECT_EQ(Consulta(u"SELECT DDATASCRI, CLOGIUSUA, ATENDIMENTO, TAREFA FROM SCRSCRI WHERE CIDVERS = '1.0' "
+                       u"AND NORDESCRI = 10"_s),
+              QStringList({"2024-03-05 10:20:30|user01|0|0"}));
+
+    FVersoes.ExportaVersao(A, B);
+    EXPECT_EQ(Scripts(u"1.0"_s), esperado) << "no second copy of any script";
+    EXPECT_EQ(ChangeLogs(u"1.0"_s), QStringList({"4|N|es b", "5|N|es 1", "6|C|es 2", "7|N|es 1", "8|C|es 2"}));
+    EXPECT_EQ(Scripts(u"2.0"_s) + ChangeLogs(u"2.0"_s), origem) << "the origin never changes";
+    EXPECT_EQ(Consulta(u"SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '1.0' AND CIDBLOC IN (1, 6)"_s),
+              QStringList({"0"}));
+}
+
+TEST_F(MergeTest, FromAClosedVersionIntoAnEmptyOneOfAnotherProject)
+{
+    FCatalogue.AddVersion(u"OUTRO"_s, u"1.0"_s);
+    FCatalogue.Session().Execute(u"UPDATE SCRVERS SET CSITUVERS = 'F' WHERE CIDPROJ = 'ERP' AND CIDVERS = '2.0'"_s);
+    FVersoes.ExportaVersao(A, {u"OUTRO"_s, u"1.0"_s});
+    EXPECT_EQ(Consulta(u"SELECT CIDBLOC, NORDESCRI, CSCRISCRI FROM SCRSCRI WHERE CIDPROJ = 'OUTRO' "
+                       u"ORDER BY CIDBLOC, NORDESCRI"_s),
+              QStringList({"2|1|comum", "2|2|igual", "2|3|igual", "3|1|pkg.pck", "4|1|retirado em B"}));
+}
+
+TEST_F(MergeTest, RefusalsLeaveTheCatalogueAsItWas)
+{
+    FCatalogue.AddVersion(u"ERP"_s, u"1.1"_s, {}, u"I"_s);
+    const struct {
+        TVersaoRef Origem;
+        TVersaoRef Destino;
+        QString Mensagem;
+    } casos[] = {
+        {A, {u"erp"_s, u"2.0"_s}, u"Não é possivel exportar um Projeto/Versão para ele mesmo!"_s},
+        {A, {u"ERP"_s, u"0.9"_s}, u"A versão 0.9 do projeto ERP está fechada para alterações: nada foi copiado."_s},
+        {A, {u"ERP"_s, u"1.1"_s}, u"A versão 1.1 do projeto ERP está fechada para alterações: nada foi copiado."_s},
+        {A, {u"VELHO"_s, u"1.0"_s},
+         u"A versão 1.0 do projeto VELHO está fechada para alterações: nada foi copiado."_s},
+        {{u"ERP"_s, u"7.0"_s}, B, u"A versão 7.0 do projeto ERP não existe."_s},
+        {A, {u"ERP"_s, u"7.0"_s}, u"A versão 7.0 do projeto ERP não existe."_s},
+    };
+    const QStringList antes = Tudo();
+    for (const auto& caso : casos) {
+        EXPECT_EQ(Erro([&] { FVersoes.ExportaVersao(caso.Origem, caso.Destino); }), caso.Mensagem);
+        EXPECT_EQ(Tudo(), antes);
+    }
+    EXPECT_EQ(PerguntaMerge(A, B), u"Confirma o Merge dos artefatos de [ERP/2.0] para [ERP/1.0]?\r\n(Esta ação irá "
+                                   u"copiar os scripts de A para B, Ignorando blocos Inicial e Final)"_s);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// -NOVAVERSAO and -LOCALIZAR through the real executable, and the frame of a new version as
+// the deployment script writes it.
+#include "support/TestSupport.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class ComandosVersoesTest : public testing::Test {
+protected:
+    ComandosVersoesTest()
+    {
+        FSandbox.WriteSettings(u"[SESSAO]\nLogonDatabase=cat\n"_s);
+        const auto criado = FSandbox.Run({u"-CRIACATALOGO"_s});
+        EXPECT_EQ(criado.ExitCode, 0) << criado.Err.toStdString();
+        FSession.LogonDatabase = FSandbox.Path(u"cat.sqlite"_s);
+        FSession.LogOn();
+        FSession.Execute(u"INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('ERP', 'A')"_s);
+        FSession.Execute(u"INSERT INTO SCRVERS (CIDPROJ, CIDVERS) VALUES ('ERP', '22.1')"_s);
+    }
+    QStringList Consulta(const QString& ASql)
+    {
+        QSqlQuery q(FSession.Database());
+        EXPECT_TRUE(q.exec(ASql));
+        QStringList linhas;
+        while (q.next())
+            linhas << q.value(0).toString();
+        return linhas;
+    }
+    // The lines of standard output after the banner and the mode line.
+    static QStringList Saida(const TExeSandbox::TResult& AResultado)
+    {
+        QStringList linhas = AResultado.Out.split(u'\n').mid(7);
+        if (!linhas.isEmpty() && linhas.last().isEmpty())
+            linhas.removeLast();
+        return linhas;
+    }
+    TExeSandbox FSandbox;
+    TCatalogueSession FSession;
+};
+
+TEST_F(ComandosVersoesTest, NovaVersaoWritesTheFrameThatTheDeploymentScriptCarries)
+{
+    const auto criada = FSandbox.Run({u"-NOVAVERSAO"_s, u"ERP"_s, u"22.2"_s, u"22.1"_s});
+    ASSERT_EQ(criada.ExitCode, 0) << criada.Err.toStdString();
+    EXPECT_EQ(Saida(criada), QStringList({u"Versão 22.2 criada no projeto ERP."_s, u"done."_s}));
+    EXPECT_EQ(Consulta(u"SELECT CIDDPVERS || '|' || CSITUVERS FROM SCRVERS WHERE CIDVERS = '22.2'"_s),
+              QStringList({u"22.1|A"_s}));
+
+    ASSERT_EQ(FSandbox.Run({u"-GETVERSAO"_s, u"ERP"_s, u"22.2"_s, u"saida"_s}).ExitCode, 0);
+    QByteArray script = ReadFileBytes(FSandbox.Path(u"saida/Script_22.2.pdc"_s));
+    QByteArray esperado = ReadFileBytes(QStringLiteral(FIXTURES_DIR "/Script_22.2.pdc"));
+    // The fifth line holds the generation date.
+    const auto semData = [](const QByteArray& ATexto) {
+        QList<QByteArray> linhas = ATexto.split('\n');
+        linhas.removeAt(4);
+        return linhas.join('\n');
+    };
+    EXPECT_EQ(semData(script), semData(esperado));
+}
+
+TEST_F(ComandosVersoesTest, NovaVersaoRefusesWithStatusOneAndChangesNothing)
+{
+    const struct {
+        QStringList Argumentos;
+        QString Erro;
+    } casos[] = {
+        {{u"-NOVAVERSAO"_s, u"NADA"_s, u"1.0"_s}, u"ECatalogueError: O projeto NADA não existe.\n"_s},
+        {{u"-NOVAVERSAO"_s, u"ERP"_s, u"22.1"_s}, u"ECatalogueError: A versão 22.1 do projeto ERP já existe.\n"_s},
+        {{u"-NOVAVERSAO"_s, u"ERP"_s, u"22.3"_s, u"9.9"_s},
+         u"ECatalogueError: A versão requerida 9.9 não existe no projeto ERP.\n"_s},
+        {{u"-NOVAVERSAO"_s, u"ERP"_s, u" "_s}, u"ECatalogueError: Informe o identificador da versão.\n"_s},
+        {{u"-NOVAVERSAO"_s, u"ERP"_s}, u"EBrimlowError: Uso: -NOVAVERSAO <projeto> <versão> [<versão requerida>]\n"_s},
+    };
+    for (const auto& caso : casos) {
+        const auto resultado = FSandbox.Run(caso.Argumentos);
+        EXPECT_EQ(resultado.ExitCode, 1) << caso.Argumentos.join(u' ').toStdString();
+        EXPECT_EQ(resultado.Err, caso.Erro);
+    }
+    EXPECT_EQ(Consulta(u"SELECT COUNT(*) FROM SCRVERS"_s), QStringList({u"1"_s}));
+    EXPECT_EQ(Consulta(u"SELECT COUNT(*) FROM SCRSCRI"_s), QStringList({u"0"_s}));
+}
+
+TEST_F(ComandosVersoesTest, LocalizarPrintsOneTabSeparatedLinePerMatchNewestFirst)
+{
+    FSession.Execute(u"INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
+                     u"CSCRISCRI, CSITUSCRI, ATENDIMENTO, TAREFA) VALUES "
+                     u"('ERP', '22.1', 2, 1, 1, '2024-01-01', 'EST-1', 'UPDATE ATENÇÃO;', 'A', 12, 34), "
+                     u"('ERP', '22.1', 2, 3, 2, '2024-02-01', 'EST-2', 'begin' || char(13) || char(10) || "
+                     u"char(9) || 'null; -- atenção' || char(10) || 'end;', 'I', 0, NULL)"_s);
+    const auto achados = FSandbox.Run({u"-LOCALIZAR"_s, u"atenção"_s});
+    ASSERT_EQ(achados.ExitCode, 0) << achados.Err.toStdString();
+    EXPECT_EQ(Saida(achados),
+              QStringList({u"22.1\tERP\t2-CORPO\tPL/SQL\tEST-2\t0\t\tbegin\\n\\tnull; -- atenção\\nend;"_s,
+                           u"22.1\tERP\t2-CORPO\tDML\tEST-1\t12\t34\tUPDATE ATENÇÃO;"_s, u"done."_s}));
+
+    EXPECT_EQ(Saida(FSandbox.Run({u"-LOCALIZAR"_s, u"upd"_s, u"3"_s})), QStringList({u"done."_s}));
+    EXPECT_EQ(Saida(FSandbox.Run({u"-LOCALIZAR"_s, u"upd"_s, u"2"_s})).size(), 2);
+    EXPECT_EQ(Saida(FSandbox.Run({u"-LOCALIZAR"_s, u"   "_s})), QStringList({u"done."_s}));
+
+    const auto invalida = FSandbox.Run({u"-LOCALIZAR"_s, u"upd"_s, u"4"_s});
+    EXPECT_EQ(invalida.ExitCode, 1);
+    EXPECT_EQ(invalida.Err, u"EBrimlowError: Opção de busca inválida: 4 (1 Contém, 2 Começa, 3 Termina)\n"_s);
+}
+
+} // namespace
