@@ -19,8 +19,7 @@
 
 namespace {
 
-// Items switched by the active artifacts window (editable / any), and the commands whose
-// windows are not part of this build.
+// Items switched by the active artifacts window (editable / any).
 const char* const ItensEditavel[] = {
     "btnScript_Incluir", "btnScript_Incluir_load", "btnScript_OrdemDepois", "btnScript_OrdemAntes",
     "btnScript_Excluir", "btnCL_OrdemDepois",      "btnCL_OrdemAntes",      "btnCL_Excluir",
