@@ -481,7 +481,7 @@ TEST_F(JanelasTest, DeleteAsksForConfirmation)
     Clica("btnScript_Excluir");
     ASSERT_EQ(UDialogos::Pedidos().size(), 1);
     EXPECT_EQ(UDialogos::Pedidos()[0].Titulo, "Confirmação");
-    EXPECT_EQ(UDialogos::Pedidos()[0].Texto, "Confirma exclusão do Registro?");
+    EXPECT_EQ(UDialogos::Pedidos()[0].Texto, "Confirma exclusão do Registro?\nPROJ_2.0_2_2");
     EXPECT_EQ(UDialogos::Pedidos()[0].Icone, QMessageBox::Question);
     EXPECT_EQ(Scripts().size(), 4);
     UDialogos::SetNextAnswer(int(QMessageBox::Yes));
