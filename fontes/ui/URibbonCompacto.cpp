@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
@@ -46,7 +48,28 @@ void SetCompacto(QToolButton* ABotao, bool ACompacto)
         ABotao->setToolTip(ABotao->text() + QLatin1Char('\n') + dica);
 }
 
+// The content of a page that scrolls sideways when even the pictures alone do not fit.
+QWidget* Conteudo(QWidget* APagina)
+{
+    auto* area = qobject_cast<QScrollArea*>(APagina);
+    return area ? area->widget() : APagina;
+}
+
 } // namespace
+
+QScrollArea* TRibbonCompacto::Rolavel(QWidget* APagina)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(APagina->objectName() + QStringLiteral("Rolavel"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setWidget(APagina);
+    area->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    area->setFixedHeight(APagina->minimumSizeHint().height());
+    return area;
+}
 
 TRibbonCompacto::TRibbonCompacto(QTabWidget* ARibbon)
     : QObject(ARibbon), FRibbon(ARibbon)
@@ -68,7 +91,7 @@ void TRibbonCompacto::Ajusta()
 {
     const int disponivel = FRibbon->width();
     for (int i = 0; i < FRibbon->count(); ++i) {
-        QWidget* pagina = FRibbon->widget(i);
+        QWidget* pagina = Conteudo(FRibbon->widget(i));
         // The layouts' cached sizes may predate the selectors' latest lists.
         for (QWidget* item : pagina->findChildren<QWidget*>())
             item->updateGeometry();
@@ -79,6 +102,14 @@ void TRibbonCompacto::Ajusta()
                 largura += Largura(botao, Qt::ToolButtonTextUnderIcon) - Largura(botao, Qt::ToolButtonIconOnly);
         for (QToolButton* botao : botoes)
             SetCompacto(botao, largura > disponivel);
+        // Still too wide: the page scrolls sideways rather than squeezing its selectors.
+        if (auto* area = qobject_cast<QScrollArea*>(FRibbon->widget(i))) {
+            for (QWidget* item : pagina->findChildren<QWidget*>())
+                item->updateGeometry();
+            const QSize minimo = pagina->layout()->minimumSize();
+            const int barra = minimo.width() > disponivel ? area->horizontalScrollBar()->sizeHint().height() : 0;
+            area->setFixedHeight(minimo.height() + barra);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // the width of their longest value.
 #include <QObject>
 
+class QScrollArea;
 class QTabWidget;
 class QToolButton;
 
@@ -16,6 +17,8 @@ public:
     // Re-checks every page (also after the selectors' lists changed).
     void Ajusta();
     static bool Compacto(const QToolButton* ABotao);
+    // A ribbon page that never makes the window wider: it scrolls sideways instead.
+    static QScrollArea* Rolavel(QWidget* APagina);
 
 protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -320,9 +321,9 @@ void TFMain::CriaRibbon()
     FRibbon = new QTabWidget(this);
     FRibbon->setObjectName(QStringLiteral("Ribbon"));
     FRibbon->setDocumentMode(true);
-    FRibbon->addTab(CriaAbaGeral(), QStringLiteral("Geral"));
-    FRibbon->addTab(CriaAbaScripts(), QStringLiteral("Scripts"));
-    FRibbon->addTab(CriaAbaChangeLog(), QStringLiteral("ChangeLog"));
+    FRibbon->addTab(TRibbonCompacto::Rolavel(CriaAbaGeral()), QStringLiteral("Geral"));
+    FRibbon->addTab(TRibbonCompacto::Rolavel(CriaAbaScripts()), QStringLiteral("Scripts"));
+    FRibbon->addTab(TRibbonCompacto::Rolavel(CriaAbaChangeLog()), QStringLiteral("ChangeLog"));
     FRibbon->widget(0)->setProperty("keyTip", QStringLiteral("G"));
     FRibbon->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     FRibbonCompacto = new TRibbonCompacto(FRibbon);
@@ -415,7 +416,8 @@ QWidget* TFMain::CriaAbaGeral()
     editScript_Tarefa->setObjectName(QStringLiteral("editScript_Tarefa"));
     for (QSpinBox* spin : {editScript_Atend, editScript_Tarefa}) {
         spin->setRange(0, INT_MAX);
-        spin->setMinimumWidth(90);
+        // Sized for the numbers in use, not for the largest one the range allows.
+        spin->setFixedWidth(spin->fontMetrics().horizontalAdvance(QStringLiteral("99999999")) + 40);
     }
     auto* item = Grupo(QStringLiteral("Item"));
     auto* gi = new QVBoxLayout(item);

@@ -129,8 +129,9 @@ TEST_F(JanelasTest, StartLogsOnSelectsTheFirstProjectAndItsNewestVersion)
     EXPECT_EQ(ribbon->tabText(0), "Geral");
     EXPECT_EQ(ribbon->tabText(1), "Scripts");
     EXPECT_EQ(ribbon->tabText(2), "ChangeLog");
-    EXPECT_EQ(Item("btnVersaoExport")->toolTip(),
-              "Exporta os Scripts do Versão selecionada no Combo para o Versão da janela aberta");
+    // A narrow window shows the caption in the tool tip too, before the hint.
+    EXPECT_TRUE(Item("btnVersaoExport")->toolTip().endsWith(
+        "Exporta os Scripts do Versão selecionada no Combo para o Versão da janela aberta"));
     EXPECT_EQ(Item("btnNovoProjeto")->toolTip(), "Novo Projeto");
     EXPECT_EQ(Item("btnNovaVersao")->toolTip(), "Nova Versão");
     EXPECT_EQ(Item("tbScriptsCaptionButtons0")->toolTip(), "Incluir Script Extendido");

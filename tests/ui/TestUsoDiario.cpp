@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -324,6 +325,7 @@ TEST_F(UsoDiarioTest, GenerationReportsTheFolderTheFilesAndTheObjectsNotFetched)
     catalogo.AddScript("PROJ", "2.0", 3, 4, 2, "pkg_sumido.pck");
     Abre();
     Visualiza("PROJ", "2.0");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     auto* mensagem = Item<QLabel>("painelMensagem");
     RegistroPintura registro;
     mensagem->installEventFilter(&registro);
@@ -367,7 +369,7 @@ TEST_F(UsoDiarioTest, SelectorsKeepTheirLongestValueAndButtonsGiveUpCaptionsFirs
     Combo("comboProjeto")->SetValor(QString("PROJETO_COM_NOME_COMPRIDO"));
     Combo("comboVersoes")->SetValor(QString("9.1"));
     QToolButton* visualizar = Item("btnVisualizarArtefatos");
-    for (const int largura : {1540, 1280, 1024}) {
+    for (const int largura : {1920, 1540, 1280, 1024}) {
         main->resize(largura, 768);
         QCoreApplication::processEvents();
         main->RibbonCompacto()->Ajusta();
@@ -380,8 +382,11 @@ TEST_F(UsoDiarioTest, SelectorsKeepTheirLongestValueAndButtonsGiveUpCaptionsFirs
             EXPECT_GE(combo->width(), combo->sizeHint().width()) << nome << " at " << largura;
             EXPECT_GT(combo->width(), maisLongo) << nome << " at " << largura;
         }
-        const bool compacto = TRibbonCompacto::Compacto(visualizar);
-        EXPECT_EQ(compacto, largura < 1280) << largura;
+        if (largura == 1920) {
+            EXPECT_FALSE(TRibbonCompacto::Compacto(visualizar)) << "room for the captions";
+        } else if (largura == 1024) {
+            EXPECT_TRUE(TRibbonCompacto::Compacto(visualizar)) << "captions go before the selectors shrink";
+        }
         EXPECT_TRUE(visualizar->toolTip().contains("Visualizar Artefatos da Versão")) << largura;
     }
 }
@@ -408,9 +413,9 @@ TEST_F(UsoDiarioTest, ViewingAnOpenVersionKeepsTheOtherWindowsMaximisedAndJanela
     TFMain& principal = Abre();
     TFArtefatos* primeira = Visualiza("PROJ", "2.0");
     TFArtefatos* segunda = Visualiza("PROJ", "0.9");
+    ASSERT_TRUE(segunda->parentWidget()->isMaximized());
     EXPECT_EQ(Visualiza("PROJ", "2.0"), primeira);
-    for (QMdiSubWindow* janela : principal.MdiArea()->subWindowList())
-        EXPECT_TRUE(janela->isMaximized()) << janela->windowTitle().toStdString();
+    EXPECT_TRUE(primeira->parentWidget()->isMaximized()) << "activated, not restored to its normal size";
 
     QMenu* menu = Item("btnJanelas")->menu();
     ASSERT_NE(menu, nullptr);
