@@ -1,9 +1,10 @@
 // Times the desktop over a version with many scripts: opening its artifacts window up to a
 // painted grid, and an order swap with the refresh of the grid. With --screenshot FILE it
-// instead saves a picture of the main window with an open artifacts window.
+// instead saves a picture of the main window, WIDTH pixels wide (default 1280), with an open
+// artifacts window.
 //
 //   bench_ui [scripts]            (default 10000)
-//   bench_ui --screenshot FILE
+//   bench_ui --screenshot FILE [WIDTH]
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UManutencao.h"
 #include "frame/UAmbiente.h"
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
 
     TFMain principal;
     principal.FormShow();
-    principal.resize(1280, 760);
+    principal.resize(screenshot && argc >= 4 ? atoi(argv[3]) : 1280, 760);
     principal.show();
     QApplication::processEvents();
 

@@ -21,6 +21,9 @@ struct TMaintenanceDialect {
     // Posting the editable columns of one row, addressed by :ROWID.
     QString GravaScript;
     QString GravaChangeLog;
+    // The editable columns of one row as stored, addressed by :ROWID (no row: it is gone).
+    QString EditavelScript;
+    QString EditavelChangeLog;
     TOrdenacao OQROrdenScript;
     TOrdenacao OQROrdenaCL;
     QString ExcluiScript;

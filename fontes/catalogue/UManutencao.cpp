@@ -58,6 +58,49 @@ QVariant NumeroOuNulo(const QVariant& AValor)
     return AValor.toLongLong();
 }
 
+QVariant TextoOuNulo(const QVariant& AValor)
+{
+    if (AValor.isNull() || AValor.toString().isEmpty())
+        return QVariant(QMetaType(QMetaType::QString));
+    return AValor.toString();
+}
+
+// Numbers and texts as the catalogue holds them, so that a stored row and a posted one
+// compare (an empty text and NULL are the same).
+QString Normaliza(const QVariant& AValor)
+{
+    if (AValor.isNull() || AValor.toString().isEmpty())
+        return QStringLiteral("<null>");
+    return QLatin1Char('=') + AValor.toString();
+}
+
+QStringList Normaliza(const TScriptEditavel& AValores)
+{
+    return {Normaliza(NumeroOuNulo(AValores.Atendimento)), Normaliza(NumeroOuNulo(AValores.Tarefa)),
+            Normaliza(AValores.Script)};
+}
+
+QStringList Normaliza(const TChangeLogEditavel& AValores)
+{
+    return {Normaliza(AValores.Tipo),   Normaliza(NumeroOuNulo(AValores.Atendimento)),
+            Normaliza(NumeroOuNulo(AValores.Tarefa)), Normaliza(AValores.Modulo),
+            Normaliza(AValores.Comentario), Normaliza(AValores.ComentarioPt)};
+}
+
+// The row's stored editable columns, normalised; empty when the row is gone.
+QStringList Armazenado(TCatalogueSession& ASession, const QString& ASql, const QStringList& AColunas, qint64 ARowId)
+{
+    TCatalogueQuery query(ASession, QStringLiteral("Editavel"), ASql);
+    query.SetVariable(QStringLiteral("ROWID"), ARowId);
+    query.Open();
+    if (query.Eof())
+        return {};
+    QStringList valores;
+    for (const QString& coluna : AColunas)
+        valores << Normaliza(query.Field(coluna));
+    return valores;
+}
+
 QString DecodificaArquivo(const QByteArray& ABytes)
 {
     if (const auto encoding = QStringConverter::encodingForData(ABytes)) {
@@ -149,7 +192,39 @@ void TManutencaoArtefatos::GravaChangeLog(qint64 ARowId, const TChangeLogEditave
              {"ATENDIMENTO", NumeroOuNulo(AValores.Atendimento)},
              {"TAREFA", NumeroOuNulo(AValores.Tarefa)},
              {"CMODUCHGL", AValores.Modulo},
-             {"CCMESCHGL", AValores.Comentario}});
+             {"CCMESCHGL", AValores.Comentario},
+             {"CCOMECHGL", TextoOuNulo(AValores.ComentarioPt)}});
+}
+
+bool TManutencaoArtefatos::RestauraScript(qint64 ARowId, const TScriptEditavel& AAtual,
+                                          const TScriptEditavel& AAnterior)
+{
+    bool restaurado = false;
+    FSession.InTransaction([&] {
+        const QStringList armazenado = Armazenado(FSession, FDialect.EditavelScript,
+                                                  {"ATENDIMENTO", "TAREFA", "CSCRISCRI"}, ARowId);
+        if (armazenado.isEmpty() || armazenado != Normaliza(AAtual))
+            return;
+        GravaScript(ARowId, AAnterior);
+        restaurado = true;
+    });
+    return restaurado;
+}
+
+bool TManutencaoArtefatos::RestauraChangeLog(qint64 ARowId, const TChangeLogEditavel& AAtual,
+                                             const TChangeLogEditavel& AAnterior)
+{
+    bool restaurado = false;
+    FSession.InTransaction([&] {
+        const QStringList armazenado =
+            Armazenado(FSession, FDialect.EditavelChangeLog,
+                       {"CTIPOCHGL", "ATENDIMENTO", "TAREFA", "CMODUCHGL", "CCMESCHGL", "CCOMECHGL"}, ARowId);
+        if (armazenado.isEmpty() || armazenado != Normaliza(AAtual))
+            return;
+        GravaChangeLog(ARowId, AAnterior);
+        restaurado = true;
+    });
+    return restaurado;
 }
 
 bool TManutencaoArtefatos::OrdenaScript(int ABloco, int AOrdem, int AFator)

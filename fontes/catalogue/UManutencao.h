@@ -37,12 +37,15 @@ struct TScriptEditavel {
     QString Script;
 };
 
+// The Portuguese comment (CCOMECHGL) is NULL until someone writes one; an empty text is
+// stored as NULL.
 struct TChangeLogEditavel {
     QString Tipo;
     QVariant Atendimento;
     QVariant Tarefa;
     QString Modulo;
     QString Comentario;
+    QVariant ComentarioPt;
 };
 
 class TManutencaoArtefatos {
@@ -61,6 +64,12 @@ public:
 
     void GravaScript(qint64 ARowId, const TScriptEditavel& AValores);
     void GravaChangeLog(qint64 ARowId, const TChangeLogEditavel& AValores);
+
+    // Undo of a posted edit: puts AAnterior back into the row, provided the row still holds
+    // AAtual (what was posted). False, with nothing written, when the row is gone or has
+    // been changed since.
+    bool RestauraScript(qint64 ARowId, const TScriptEditavel& AAtual, const TScriptEditavel& AAnterior);
+    bool RestauraChangeLog(qint64 ARowId, const TChangeLogEditavel& AAtual, const TChangeLogEditavel& AAnterior);
 
     // Swap the order of the script (entry) with that of its next (AFator > 0) or previous
     // active neighbour; rows of any situation holding either order move along. Returns

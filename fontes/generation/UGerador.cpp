@@ -304,6 +304,7 @@ void TGeradorScript::AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, co
         }
         if (!nomeObjCompilar.isEmpty()) {
             if (!CheckoutFile(nomeObjCompilar)) {
+                FObjetosNaoBaixados << nomeObjCompilar;
                 AOutput.Add(u"Erro ao Baixa o Obj %1 ! Verifique as configurações e o script!!"_s.arg(nomeObjCompilar));
                 return;
             }
@@ -325,6 +326,7 @@ void TGeradorScript::AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, co
 void TGeradorScript::DoGeraScript()
 {
     CheckInitialized();
+    FObjetosNaoBaixados.clear();
     int cntScrUsua = 0;
     const QString fileName = OutputFile(u"Script_%1.pdc"_s.arg(FCIDVERS));
     TArquivoTexto outputscriptFile(FCodePage);
@@ -461,10 +463,13 @@ void TGeradorScript::GeraChl(const QString& ALang)
 // ---------------------------------------------------------------------------------------
 // Class operations
 
-void TGeradorScript::GeraScript(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
-                                const QString& ADestfolder)
+QStringList TGeradorScript::GeraScript(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
+                                       const QString& ADestfolder)
 {
-    Create(&ASession, CIDPROJ, CIDVERS, ADestfolder, emptyRepoVar.Clear())->DoGeraScript();
+    const std::unique_ptr<TGeradorScript> gerador =
+        Create(&ASession, CIDPROJ, CIDVERS, ADestfolder, emptyRepoVar.Clear());
+    gerador->DoGeraScript();
+    return gerador->ObjetosNaoBaixados();
 }
 
 void TGeradorScript::GeraChangeLog(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,

@@ -6,6 +6,7 @@
 #include "repositories/UArtefatosRepository.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -68,8 +69,10 @@ public:
     // AScript := the value of tag "cmd", AnomeObjCompilar := the value of tag "file".
     static void DecodeComandoScript(QString& AScript, QString& AnomeObjCompilar);
 
-    static void GeraScript(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
-                           const QString& ADestfolder);
+    // Returns the object files that could not be fetched (the script names them in an
+    // error line instead of calling them).
+    static QStringList GeraScript(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
+                                  const QString& ADestfolder);
     static void GeraChangeLog(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
                               const QString& ADestfolder);
 
@@ -77,6 +80,8 @@ public:
     const QString& CIDVERS() const { return FCIDVERS; }
     const QString& VersaoReq() const { return FVersaoReq; }
     const QString& Destfolder() const { return FDestfolder; }
+    // The object files of the last DoGeraScript that the repository could not deliver.
+    const QStringList& ObjetosNaoBaixados() const { return FObjetosNaoBaixados; }
 
 protected:
     // Expands the script macros; without AIncluiReq "%_VERSAO_REQ_%" stays as it is.
@@ -98,6 +103,7 @@ protected:
     std::unique_ptr<TCatalogueQuery> ODSVersoes;
     std::unique_ptr<TCatalogueQuery> ODSGeraChangeLogs;
     TRepositoryPtr LRepository;
+    QStringList FObjetosNaoBaixados;
 
 private:
     void Inicializa(TCatalogueSession* ASession, const QString& CIDPROJ, const QString& CIDVERS,

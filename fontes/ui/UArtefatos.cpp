@@ -7,6 +7,9 @@
 #include "ui/UGradeArtefatos.h"
 #include "ui/UIMain.h"
 
+#include "frame/UErros.h"
+
+#include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -16,17 +19,24 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
 const QString C_EMPRESA = QStringLiteral("Halvorn S.R.L");
 const QString C_LAYOUTS = QStringLiteral("Tessmar");
 
-bool Confirma(QWidget* AParent)
+// The question names the row on its second line, so that a wrong selection shows.
+bool Confirma(QWidget* AParent, const QString& ARegistro)
 {
     return UDialogos::Mensagem(AParent, QMessageBox::Question, QStringLiteral("Confirmação"),
-                               QStringLiteral("Confirma exclusão do Registro?"), QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::Yes) == QMessageBox::Yes;
+                               QStringLiteral("Confirma exclusão do Registro?\n") + ARegistro,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+qint64 RowIdDe(const QModelIndex& AIndex)
+{
+    return AIndex.isValid() ? AIndex.data(TRoles::RowId).toLongLong() : 0;
 }
 
 } // namespace
@@ -43,7 +53,8 @@ TFArtefatos::TFArtefatos(IMain& AMain, TCatalogueSession& ASession, const QStrin
       gridScripts(new TGradeArtefatos(this)),
       gridChangeLogs(new TGradeArtefatos(this)),
       FScripts(new TScriptsModel(this)),
-      FChangeLogs(new TChangeLogsModel(this))
+      FChangeLogs(new TChangeLogsModel(this)),
+      FDesfazer(new QAction(QStringLiteral("Desfazer"), this))
 {
     QString caption = QStringLiteral("Artefatos da Versão") + QStringLiteral("[%1-%2]").arg(AIdProjeto, AIdVersao);
     if (AReadOnly)
@@ -65,6 +76,34 @@ TFArtefatos::TFArtefatos(IMain& AMain, TCatalogueSession& ASession, const QStrin
             MostraErro(e.Message());
         }
     });
+    connect(FScripts, &TScriptsModel::Postado, this,
+            [this](qint64 ARowId, int AColuna, const TScriptEditavel& AAntes, const TScriptEditavel& ADepois) {
+                GuardaDesfazer([this, ARowId, AColuna, AAntes, ADepois] {
+                    if (!FManutencao.RestauraScript(ARowId, ADepois, AAntes))
+                        return false;
+                    PosicionaTabScripts();
+                    AtualizaScripts(ARowId);
+                    gridScripts->setCurrentIndex(FScripts->IndexDe(ARowId, AColuna));
+                    return true;
+                });
+            });
+    connect(FChangeLogs, &TChangeLogsModel::Postado, this,
+            [this](qint64 ARowId, int AColuna, const TChangeLogEditavel& AAntes, const TChangeLogEditavel& ADepois) {
+                GuardaDesfazer([this, ARowId, AColuna, AAntes, ADepois] {
+                    if (!FManutencao.RestauraChangeLog(ARowId, ADepois, AAntes))
+                        return false;
+                    PosicionaTabCL();
+                    AtualizaChangeLogs(ARowId);
+                    gridChangeLogs->setCurrentIndex(FChangeLogs->IndexDe(ARowId, AColuna));
+                    return true;
+                });
+            });
+    FDesfazer->setObjectName(QStringLiteral("desfazer"));
+    FDesfazer->setShortcut(QKeySequence::Undo);
+    FDesfazer->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    FDesfazer->setEnabled(false);
+    connect(FDesfazer, &QAction::triggered, this, &TFArtefatos::Desfaz);
+    addAction(FDesfazer);
 
     FAbas->addTab(CriaAba(gridScripts, FNavegadorScripts, [this] { ExcluiScript(); }, [this] { AtualizaScripts(); }),
                   QStringLiteral("Scripts"));
@@ -81,6 +120,17 @@ TFArtefatos::TFArtefatos(IMain& AMain, TCatalogueSession& ASession, const QStrin
 
     gridScripts->setModel(FScripts);
     gridChangeLogs->setModel(FChangeLogs);
+    gridScripts->header()->setSortIndicator(TScriptsModel::ColOrdem, Qt::AscendingOrder);
+    gridChangeLogs->header()->setSortIndicator(TChangeLogsModel::ColOrdem, Qt::AscendingOrder);
+    for (TGradeArtefatos* grade : {gridScripts, gridChangeLogs}) {
+        grade->setSortingEnabled(true);
+        connect(grade->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+            HabilitaExcluir();
+            emit LinhaAtualAlterada();
+        });
+    }
+    connect(gridScripts, &TGradeArtefatos::ExclusaoPedida, this, [this] { ExcluiScript(); });
+    connect(gridChangeLogs, &TGradeArtefatos::ExclusaoPedida, this, [this] { ExcluiCL(); });
     AtualizaScripts();
     AtualizaChangeLogs();
     SetReadOnly(AReadOnly);
@@ -111,6 +161,7 @@ QWidget* TFArtefatos::CriaAba(TGradeArtefatos* AGrade, QToolBar*& ANavegador, co
         ->setObjectName(QStringLiteral("cancelar"));
     ANavegador->addAction(QStringLiteral("Atualizar"), this, executa(AAtualiza))
         ->setObjectName(QStringLiteral("atualizar"));
+    ANavegador->addAction(FDesfazer);
     auto* filtro = new QLineEdit(ANavegador);
     filtro->setObjectName(QStringLiteral("filtro"));
     filtro->setPlaceholderText(QStringLiteral("Filtro"));
@@ -138,8 +189,49 @@ void TFArtefatos::SetReadOnly(bool AValue)
     FChangeLogs->SetReadOnly(AValue);
     for (QToolBar* navegador : {FNavegadorScripts, FNavegadorCL})
         for (QAction* acao : navegador->actions())
-            if (acao->objectName() != QLatin1String("atualizar"))
+            if (acao->objectName() != QLatin1String("atualizar") && acao != FDesfazer)
                 acao->setEnabled(!AValue);
+    FDesfazer->setEnabled(PodeDesfazer());
+    HabilitaExcluir();
+}
+
+bool TFArtefatos::ScriptAtualEhGrupo() const
+{
+    return FScripts->EhGrupo(gridScripts->currentIndex());
+}
+
+void TFArtefatos::HabilitaExcluir()
+{
+    if (QAction* excluir = FNavegadorScripts->findChild<QAction*>(QStringLiteral("excluir")))
+        excluir->setEnabled(!FReadOnly && !ScriptAtualEhGrupo());
+}
+
+bool TFArtefatos::PodeDesfazer() const
+{
+    return !FReadOnly && FRestaura != nullptr;
+}
+
+void TFArtefatos::GuardaDesfazer(std::function<bool()> ARestaura)
+{
+    FRestaura = std::move(ARestaura);
+    FDesfazer->setEnabled(PodeDesfazer());
+}
+
+void TFArtefatos::Desfaz()
+{
+    if (!PodeDesfazer())
+        return;
+    // One level: whatever happens, the edit is no longer there to undo.
+    const std::function<bool()> restaura = std::exchange(FRestaura, nullptr);
+    FDesfazer->setEnabled(false);
+    try {
+        if (!restaura())
+            UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Atenção"),
+                                QStringLiteral("O registro foi alterado ou excluído depois da última edição; "
+                                               "nada foi desfeito."));
+    } catch (const EBrimlowError& e) {
+        MostraErro(e.Message());
+    }
 }
 
 void TFArtefatos::PosicionaTabScripts()
@@ -257,26 +349,54 @@ void TFArtefatos::OrdenaCL(int AFator)
         AtualizaChangeLogs(atual->RowId);
 }
 
+qint64 TFArtefatos::SucessorScript() const
+{
+    const QModelIndex atual = gridScripts->currentIndex();
+    const QModelIndex abaixo = gridScripts->indexBelow(atual);
+    if (abaixo.isValid() && abaixo.parent() == atual.parent())
+        return RowIdDe(abaixo);
+    for (QModelIndex acima = gridScripts->indexAbove(atual); acima.isValid(); acima = gridScripts->indexAbove(acima))
+        if (!FScripts->EhGrupo(acima))
+            return RowIdDe(acima);
+    for (QModelIndex depois = abaixo; depois.isValid(); depois = gridScripts->indexBelow(depois))
+        if (!FScripts->EhGrupo(depois))
+            return RowIdDe(depois);
+    return 0;
+}
+
+qint64 TFArtefatos::SucessorCL() const
+{
+    const QModelIndex atual = gridChangeLogs->currentIndex();
+    if (const QModelIndex abaixo = gridChangeLogs->indexBelow(atual); abaixo.isValid())
+        return RowIdDe(abaixo);
+    return RowIdDe(gridChangeLogs->indexAbove(atual));
+}
+
 void TFArtefatos::ExcluiScript()
 {
     PosicionaTabScripts();
-    if (FScripts->Total() == 0 || !Confirma(this))
+    const TLinhaScript* atual = FScripts->Linha(gridScripts->currentIndex());
+    if (FReadOnly || !atual || !Confirma(this, atual->Id))
         return;
-    if (const TLinhaScript* atual = FScripts->Linha(gridScripts->currentIndex())) {
-        FManutencao.ExcluiScript(atual->RowId);
-        AtualizaScripts();
-    }
+    const qint64 sucessor = SucessorScript();
+    FManutencao.ExcluiScript(atual->RowId);
+    AtualizaScripts(sucessor);
 }
 
 void TFArtefatos::ExcluiCL()
 {
     PosicionaTabCL();
-    if (FChangeLogs->rowCount() == 0 || !Confirma(this))
+    const TLinhaChangeLog* atual = FChangeLogs->Linha(gridChangeLogs->currentIndex());
+    if (FReadOnly || !atual)
         return;
-    if (const TLinhaChangeLog* atual = FChangeLogs->Linha(gridChangeLogs->currentIndex())) {
-        FManutencao.ExcluiCL(atual->RowId);
-        AtualizaChangeLogs();
-    }
+    const QString registro = QStringLiteral("Ordem %1: %2")
+                                 .arg(atual->Ordem)
+                                 .arg(atual->Comentario.section(QLatin1Char('\n'), 0, 0).left(80));
+    if (!Confirma(this, registro))
+        return;
+    const qint64 sucessor = SucessorCL();
+    FManutencao.ExcluiCL(atual->RowId);
+    AtualizaChangeLogs(sucessor);
 }
 
 void TFArtefatos::ShowChangeSet()
@@ -306,6 +426,7 @@ void TFArtefatos::RestauraLayouts()
             grade->header()->restoreState(colunas);
         grade->parentWidget()->findChild<QLineEdit*>(QStringLiteral("filtro"))
             ->setText(settings.value(QStringLiteral("Filtro")).toString());
+        grade->sortByColumn(grade->header()->sortIndicatorSection(), grade->header()->sortIndicatorOrder());
         settings.endGroup();
     }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class IMain;
+class QAction;
 class QTabWidget;
 class QToolBar;
 class TCatalogueSession;
@@ -42,18 +43,30 @@ public:
     // Swaps the current script (entry) with its next (+1) or previous (-1) neighbour.
     void OrdenaScript(int AFator);
     void OrdenaCL(int AFator);
-    // Delete the current script (entry) after confirmation.
+    // Delete the current script (entry) after a confirmation that names it; the row that
+    // takes its place (or the one before it, at the end of a group) becomes current. A group
+    // row deletes nothing.
     void ExcluiScript();
     void ExcluiCL();
     // Opens the changeset editor on the current script (read-only with the window) and
     // re-reads the row when it was saved; nothing without a current script.
     void ShowChangeSet();
+    // Whether the scripts grid's current row is a block group row.
+    bool ScriptAtualEhGrupo() const;
+    // Undoes the last posted cell edit of the window (one level): the catalogue row gets its
+    // previous values back, unless it has been changed or deleted since (then a warning).
+    void Desfaz();
+    bool PodeDesfazer() const;
 
     TGradeArtefatos* GridScripts() const { return gridScripts; }
     TGradeArtefatos* GridChangeLogs() const { return gridChangeLogs; }
     TScriptsModel* Scripts() const { return FScripts; }
     TChangeLogsModel* ChangeLogs() const { return FChangeLogs; }
     QTabWidget* Abas() const { return FAbas; }
+
+signals:
+    // The current row of a grid changed (what the main window enables depends on it).
+    void LinhaAtualAlterada();
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
@@ -66,6 +79,11 @@ private:
     void AtualizaChangeLogs(qint64 ARowId = 0);
     void RestauraLayouts();
     void SalvaLayouts() const;
+    // The RowId of the row to make current once the current one is deleted; 0 for none.
+    qint64 SucessorScript() const;
+    qint64 SucessorCL() const;
+    void GuardaDesfazer(std::function<bool()> ARestaura);
+    void HabilitaExcluir();
 
     IMain& FMain;
     TCatalogueSession& FSession;
@@ -80,4 +98,7 @@ private:
     TChangeLogsModel* FChangeLogs;
     QToolBar* FNavegadorScripts = nullptr;
     QToolBar* FNavegadorCL = nullptr;
+    QAction* FDesfazer = nullptr;
+    // Restores the row of the last posted edit; false when it changed since. Empty: nothing to undo.
+    std::function<bool()> FRestaura;
 };

@@ -51,6 +51,32 @@ template <class TAcao> bool Grava(TAcao&& AAcao, QString& AErro)
     return false;
 }
 
+// Nulls first, numbers as numbers, texts without regard to case.
+int Compara(const QVariant& A, const QVariant& B)
+{
+    if (A.isNull() || B.isNull())
+        return int(!A.isNull()) - int(!B.isNull());
+    bool numeroA = false;
+    bool numeroB = false;
+    const qlonglong a = A.toLongLong(&numeroA);
+    const qlonglong b = B.toLongLong(&numeroB);
+    if (numeroA && numeroB)
+        return a < b ? -1 : int(a > b);
+    return A.toString().compare(B.toString(), Qt::CaseInsensitive);
+}
+
+// Sorts the rows by the key of AChave; ties keep the order column's order.
+template <class TIterador, class TChave>
+void OrdenaFaixa(TIterador AInicio, TIterador AFim, TChave&& AChave, Qt::SortOrder AOrdem)
+{
+    std::stable_sort(AInicio, AFim, [&](const auto& a, const auto& b) {
+        const int c = Compara(AChave(a), AChave(b));
+        if (c != 0)
+            return AOrdem == Qt::AscendingOrder ? c < 0 : c > 0;
+        return a.Ordem < b.Ordem;
+    });
+}
+
 } // namespace
 
 QString RotuloBloco(int ABloco)
@@ -153,10 +179,43 @@ void TScriptsModel::Carrega(TCatalogueSession& ASession, const QString& AIdProje
     FGrupos.clear();
     for (int i = 0; i < int(FLinhas.size()); ++i) {
         if (FGrupos.empty() || FGrupos.back().Bloco != FLinhas[i].Bloco)
-            FGrupos.push_back({FLinhas[i].Bloco, i, 0});
+            FGrupos.push_back({FLinhas[i].Bloco, i, 0, {}});
         ++FGrupos.back().Quantidade;
     }
+    Ordena();
     endResetModel();
+}
+
+void TScriptsModel::Ordena()
+{
+    const auto chave = [this](const TLinhaScript& l) -> QVariant {
+        switch (FColunaOrdem) {
+        case ColChamado: return l.Atendimento;
+        case ColDemanda: return l.Tarefa;
+        case ColLiquibase: return l.Liquibase;
+        case ColScript: return l.Script;
+        default: return l.Ordem; // the ID is made of the block and the order
+        }
+    };
+    for (const TGrupo& grupo : FGrupos)
+        OrdenaFaixa(FLinhas.begin() + grupo.Inicio, FLinhas.begin() + grupo.Inicio + grupo.Quantidade, chave, FOrdem);
+}
+
+void TScriptsModel::sort(int AColumn, Qt::SortOrder AOrder)
+{
+    FColunaOrdem = AColumn;
+    FOrdem = AOrder;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList antes = persistentIndexList();
+    std::vector<qint64> linhas;
+    for (const QModelIndex& index : antes)
+        linhas.push_back(Linha(index) ? Linha(index)->RowId : 0);
+    Ordena();
+    QModelIndexList depois;
+    for (qsizetype i = 0; i < antes.size(); ++i)
+        depois << (linhas[i] != 0 ? IndexDe(linhas[i], antes[i].column()) : antes[i]);
+    changePersistentIndexList(antes, depois);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 bool TScriptsModel::EhGrupo(const QModelIndex& AIndex) const
@@ -219,8 +278,14 @@ QVariant TScriptsModel::data(const QModelIndex& AIndex, int ARole) const
         const TGrupo& grupo = FGrupos[AIndex.row()];
         if (AIndex.column() != 0)
             return {};
-        if (ARole == Qt::DisplayRole)
-            return QStringLiteral("Bloco: %1 (Qtde: %2)").arg(RotuloBloco(grupo.Bloco)).arg(grupo.Quantidade);
+        if (ARole == Qt::DisplayRole) {
+            const QString quantidade = grupo.Visiveis.isValid()
+                                           ? QStringLiteral("%1 de %2").arg(grupo.Visiveis.toInt()).arg(grupo.Quantidade)
+                                           : QString::number(grupo.Quantidade);
+            return QStringLiteral("Bloco: %1 (Qtde: %2)").arg(RotuloBloco(grupo.Bloco), quantidade);
+        }
+        if (ARole == TRoles::Visiveis)
+            return grupo.Visiveis;
         if (ARole == Qt::FontRole) {
             QFont fonte;
             fonte.setBold(true);
@@ -260,6 +325,9 @@ QVariant TScriptsModel::data(const QModelIndex& AIndex, int ARole) const
 
 QVariant TScriptsModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
 {
+    // A first click on a header sorts ascending, the next one reverses.
+    if (ARole == Qt::InitialSortOrderRole)
+        return Qt::AscendingOrder;
     if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
         return {};
     static const char* const titulos[QtdeColunas] = {"ID", "Ordem", "Chamado", "Demanda", "LIQUIBASE", "Script"};
@@ -282,10 +350,16 @@ Qt::ItemFlags TScriptsModel::flags(const QModelIndex& AIndex) const
 
 bool TScriptsModel::setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole)
 {
+    if (ARole == TRoles::Visiveis && EhGrupo(AIndex)) {
+        FGrupos[AIndex.row()].Visiveis = AValue;
+        emit dataChanged(AIndex, AIndex, {Qt::DisplayRole, TRoles::Visiveis});
+        return true;
+    }
     if (ARole != Qt::EditRole || !(flags(AIndex) & Qt::ItemIsEditable))
         return false;
     TLinhaScript& l = FLinhas[FGrupos[AIndex.internalId() - 1].Inicio + AIndex.row()];
-    TScriptEditavel valores{l.Atendimento, l.Tarefa, l.Script};
+    const TScriptEditavel antes{l.Atendimento, l.Tarefa, l.Script};
+    TScriptEditavel valores = antes;
     switch (AIndex.column()) {
     case ColChamado: valores.Atendimento = AValue; break;
     case ColDemanda: valores.Tarefa = AValue; break;
@@ -300,6 +374,7 @@ bool TScriptsModel::setData(const QModelIndex& AIndex, const QVariant& AValue, i
     l.Tarefa = valores.Tarefa;
     l.Script = valores.Script;
     emit dataChanged(AIndex, AIndex);
+    emit Postado(l.RowId, AIndex.column(), antes, valores);
     return true;
 }
 
@@ -313,11 +388,43 @@ TChangeLogsModel::TChangeLogsModel(QObject* AParent)
 void TChangeLogsModel::Carrega(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao)
 {
     std::vector<TLinhaChangeLog> linhas = LeChangeLogs(ASession, AIdProjeto, AIdVersao);
-    std::stable_sort(linhas.begin(), linhas.end(),
-                     [](const TLinhaChangeLog& a, const TLinhaChangeLog& b) { return a.Ordem < b.Ordem; });
     beginResetModel();
     FLinhas = std::move(linhas);
+    Ordena();
     endResetModel();
+}
+
+void TChangeLogsModel::Ordena()
+{
+    const auto chave = [this](const TLinhaChangeLog& l) -> QVariant {
+        switch (FColunaOrdem) {
+        case ColTipo: return RotuloTipoChangeLog(l.Tipo);
+        case ColChamado: return l.Atendimento;
+        case ColDemanda: return l.Tarefa;
+        case ColModulo: return l.Modulo;
+        case ColComentario: return l.Comentario;
+        case ColComentarioPt: return l.ComentarioPt;
+        default: return l.Ordem;
+        }
+    };
+    OrdenaFaixa(FLinhas.begin(), FLinhas.end(), chave, FOrdem);
+}
+
+void TChangeLogsModel::sort(int AColumn, Qt::SortOrder AOrder)
+{
+    FColunaOrdem = AColumn;
+    FOrdem = AOrder;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList antes = persistentIndexList();
+    std::vector<qint64> linhas;
+    for (const QModelIndex& index : antes)
+        linhas.push_back(Linha(index) ? Linha(index)->RowId : 0);
+    Ordena();
+    QModelIndexList depois;
+    for (qsizetype i = 0; i < antes.size(); ++i)
+        depois << (linhas[i] != 0 ? IndexDe(linhas[i], antes[i].column()) : antes[i]);
+    changePersistentIndexList(antes, depois);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 const TLinhaChangeLog* TChangeLogsModel::Linha(const QModelIndex& AIndex) const
@@ -361,17 +468,24 @@ QVariant TChangeLogsModel::data(const QModelIndex& AIndex, int ARole) const
         case ColDemanda: return Numero(l.Tarefa, ARole);
         case ColModulo: return l.Modulo;
         case ColComentario: return ARole == Qt::DisplayRole ? PrimeiraLinha(l.Comentario) : l.Comentario;
+        case ColComentarioPt:
+            return ARole == Qt::DisplayRole ? PrimeiraLinha(l.ComentarioPt.toString()) : l.ComentarioPt.toString();
         default: return {};
         }
     case Qt::DecorationRole:
         return AIndex.column() == ColTipo ? QVariant(IconeTipoChangeLog(l.Tipo)) : QVariant();
     case Qt::ToolTipRole:
-        return AIndex.column() == ColComentario ? QVariant(l.Comentario) : QVariant();
+        switch (AIndex.column()) {
+        case ColComentario: return l.Comentario;
+        case ColComentarioPt: return l.ComentarioPt;
+        default: return {};
+        }
     case TRoles::Editor:
         switch (AIndex.column()) {
         case ColTipo: return int(TEditor::TipoChangeLog);
         case ColModulo: return int(TEditor::Modulo);
-        case ColComentario: return int(TEditor::MemoComentario);
+        case ColComentario:
+        case ColComentarioPt: return int(TEditor::MemoComentario);
         default: return int(TEditor::Padrao);
         }
     case TRoles::RowId:
@@ -383,10 +497,12 @@ QVariant TChangeLogsModel::data(const QModelIndex& AIndex, int ARole) const
 
 QVariant TChangeLogsModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
 {
+    if (ARole == Qt::InitialSortOrderRole)
+        return Qt::AscendingOrder;
     if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
         return {};
-    static const char* const titulos[QtdeColunas] = {"Ordem",   "TipoCHGL", "Chamado",
-                                                     "Demanda", "Módulo",   "Comentarios en Español"};
+    static const char* const titulos[QtdeColunas] = {
+        "Ordem", "TipoCHGL", "Chamado", "Demanda", "Módulo", "Comentarios en Español", "Comentários em Português"};
     return ASection >= 0 && ASection < QtdeColunas ? QString::fromUtf8(titulos[ASection]) : QVariant();
 }
 
@@ -405,12 +521,16 @@ bool TChangeLogsModel::setData(const QModelIndex& AIndex, const QVariant& AValue
     if (ARole != Qt::EditRole || !(flags(AIndex) & Qt::ItemIsEditable))
         return false;
     TLinhaChangeLog& l = FLinhas[AIndex.row()];
-    TChangeLogEditavel valores{l.Tipo, l.Atendimento, l.Tarefa, l.Modulo, l.Comentario};
+    const TChangeLogEditavel antes{l.Tipo, l.Atendimento, l.Tarefa, l.Modulo, l.Comentario, l.ComentarioPt};
+    TChangeLogEditavel valores = antes;
     switch (AIndex.column()) {
     case ColTipo: valores.Tipo = AValue.toString(); break;
     case ColChamado: valores.Atendimento = AValue; break;
     case ColDemanda: valores.Tarefa = AValue; break;
     case ColModulo: valores.Modulo = AValue.toString(); break;
+    case ColComentarioPt:
+        valores.ComentarioPt = AValue.toString().isEmpty() ? QVariant() : AValue;
+        break;
     default: valores.Comentario = AValue.toString(); break;
     }
     QString erro;
@@ -423,6 +543,8 @@ bool TChangeLogsModel::setData(const QModelIndex& AIndex, const QVariant& AValue
     l.Tarefa = valores.Tarefa;
     l.Modulo = valores.Modulo;
     l.Comentario = valores.Comentario;
+    l.ComentarioPt = valores.ComentarioPt;
     emit dataChanged(index(AIndex.row(), 0), index(AIndex.row(), QtdeColunas - 1));
+    emit Postado(l.RowId, AIndex.column(), antes, valores);
     return true;
 }

@@ -121,13 +121,13 @@ int Executa(QDialog& ADialogo)
     return ADialogo.exec();
 }
 
-void AbrePasta(const QString& APasta)
+bool AbrePasta(const QString& APasta)
 {
     if (Automatico()) {
-        Responde({TTipoPedido::AbrePasta, {}, APasta, {}, QMessageBox::NoIcon, nullptr});
-        return;
+        const QVariant resposta = Responde({TTipoPedido::AbrePasta, {}, APasta, {}, QMessageBox::NoIcon, nullptr});
+        return !resposta.isValid() || resposta.toBool();
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(APasta));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(APasta));
 }
 
 } // namespace UDialogos

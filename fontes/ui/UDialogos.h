@@ -52,7 +52,8 @@ QStringList AbreArquivos(QWidget* AParent, const QString& ATitulo, const QString
 QString EscolhePasta(QWidget* AParent, const QString& ATitulo, const QString& AInicial);
 // Shows the dialog modally; its result (QDialog::Accepted or Rejected).
 int Executa(QDialog& ADialogo);
-// Opens the folder in the desktop's file manager.
-void AbrePasta(const QString& APasta);
+// Opens the folder in the desktop's file manager; false when it could not be opened (in
+// automatic mode: the answer given in advance, else true).
+bool AbrePasta(const QString& APasta);
 
 } // namespace UDialogos

@@ -1,11 +1,13 @@
 #include "ui/UGradeArtefatos.h"
 
 #include "ui/UArtefatosModelos.h"
+#include "ui/ULookupCombo.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -19,6 +21,53 @@ TEditor TipoEditor(const QModelIndex& AIndex)
     return static_cast<TEditor>(AIndex.data(TRoles::Editor).toInt());
 }
 
+bool EhMemo(const QModelIndex& AIndex)
+{
+    return TipoEditor(AIndex) == TEditor::MemoScript || TipoEditor(AIndex) == TEditor::MemoComentario;
+}
+
+// A memo laid out as the cell's pop-up editor: scripts in their own font, unwrapped.
+void PreparaMemo(QPlainTextEdit* AMemo, const QModelIndex& AIndex)
+{
+    const bool script = TipoEditor(AIndex) == TEditor::MemoScript;
+    AMemo->setLineWrapMode(script ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    AMemo->setHorizontalScrollBarPolicy(script ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    AMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (const QVariant fonte = AIndex.data(Qt::FontRole); fonte.isValid())
+        AMemo->setFont(fonte.value<QFont>());
+    AMemo->setAutoFillBackground(true);
+}
+
+// The text of a cell that cannot be changed, to read, select and copy; Escape or leaving it
+// closes it.
+class TVisualizadorMemo : public QPlainTextEdit {
+public:
+    explicit TVisualizadorMemo(QWidget* AParent) : QPlainTextEdit(AParent)
+    {
+        setObjectName(QStringLiteral("visualizadorMemo"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override
+    {
+        if (AEvent->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(AEvent);
+    }
+    void focusOutEvent(QFocusEvent* AEvent) override
+    {
+        QPlainTextEdit::focusOutEvent(AEvent);
+        // The context menu (copy, select all) takes the focus for a while.
+        if (AEvent->reason() != Qt::PopupFocusReason)
+            close();
+    }
+};
+
 } // namespace
 
 QWidget* TDelegateArtefatos::createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
@@ -29,13 +78,7 @@ QWidget* TDelegateArtefatos::createEditor(QWidget* AParent, const QStyleOptionVi
     case TEditor::MemoScript:
     case TEditor::MemoComentario: {
         auto* memo = new QPlainTextEdit(AParent);
-        const bool script = TipoEditor(AIndex) == TEditor::MemoScript;
-        memo->setLineWrapMode(script ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-        memo->setHorizontalScrollBarPolicy(script ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        if (const QVariant fonte = AIndex.data(Qt::FontRole); fonte.isValid())
-            memo->setFont(fonte.value<QFont>());
-        memo->setAutoFillBackground(true);
+        PreparaMemo(memo, AIndex);
         editor = memo;
         break;
     }
@@ -44,6 +87,7 @@ QWidget* TDelegateArtefatos::createEditor(QWidget* AParent, const QStyleOptionVi
         for (const char* tipo : {"N", "M", "C"})
             combo->addItem(IconeTipoChangeLog(QLatin1String(tipo)), RotuloTipoChangeLog(QLatin1String(tipo)),
                            QLatin1String(tipo));
+        AjustaLarguraLista(combo);
         editor = combo;
         break;
     }
@@ -51,6 +95,7 @@ QWidget* TDelegateArtefatos::createEditor(QWidget* AParent, const QStyleOptionVi
         auto* combo = new QComboBox(AParent);
         combo->setEditable(true);
         combo->addItems(ListaModulos());
+        AjustaLarguraLista(combo);
         editor = combo;
         break;
     }
@@ -109,15 +154,7 @@ void TDelegateArtefatos::updateEditorGeometry(QWidget* AEditor, const QStyleOpti
                                               const QModelIndex& AIndex) const
 {
     if (qobject_cast<QPlainTextEdit*>(AEditor)) {
-        // A pop-up over the grid: anchored at the cell, moved up when it would leave the grid.
-        QRect area(AOption.rect.topLeft(), C_TAMANHO_MEMO);
-        const QRect visivel = AEditor->parentWidget()->rect();
-        if (area.bottom() > visivel.bottom())
-            area.moveBottom(qMax(visivel.bottom(), C_TAMANHO_MEMO.height()));
-        if (area.right() > visivel.right())
-            area.moveRight(qMax(visivel.right(), C_TAMANHO_MEMO.width()));
-        AEditor->setGeometry(area);
-        AEditor->raise();
+        PosicionaMemo(AEditor, AOption.rect);
         return;
     }
     QStyledItemDelegate::updateEditorGeometry(AEditor, AOption, AIndex);
@@ -172,6 +209,41 @@ bool TDelegateArtefatos::editorEvent(QEvent* AEvent, QAbstractItemModel* AModel,
     return QStyledItemDelegate::editorEvent(AEvent, AModel, AOption, AIndex);
 }
 
+void TDelegateArtefatos::PosicionaMemo(QWidget* AMemo, const QRect& ACelula)
+{
+    // A pop-up over the grid: anchored at the cell, moved up when it would leave the grid.
+    QRect area(ACelula.topLeft(), C_TAMANHO_MEMO);
+    const QRect visivel = AMemo->parentWidget()->rect();
+    if (area.bottom() > visivel.bottom())
+        area.moveBottom(qMax(visivel.bottom(), C_TAMANHO_MEMO.height()));
+    if (area.right() > visivel.right())
+        area.moveRight(qMax(visivel.right(), C_TAMANHO_MEMO.width()));
+    AMemo->setGeometry(area);
+    AMemo->raise();
+}
+
+// A memo takes Enter as a new line: Ctrl+Enter posts it. Tab and Shift+Tab post and move on
+// as in the other cells.
+bool TDelegateArtefatos::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    auto* memo = qobject_cast<QPlainTextEdit*>(AObject);
+    if (memo && AEvent->type() == QEvent::KeyPress) {
+        const auto* tecla = static_cast<const QKeyEvent*>(AEvent);
+        const bool enter = (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
+                           tecla->modifiers().testFlag(Qt::ControlModifier);
+        const bool tab = (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) &&
+                         !tecla->modifiers().testFlag(Qt::ControlModifier);
+        if (enter || tab) {
+            emit commitData(memo);
+            emit closeEditor(memo, enter                           ? QAbstractItemDelegate::NoHint
+                                   : tecla->key() == Qt::Key_Tab ? QAbstractItemDelegate::EditNextItem
+                                                                 : QAbstractItemDelegate::EditPreviousItem);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(AObject, AEvent);
+}
+
 // ---------------------------------------------------------------------------------------
 
 TGradeArtefatos::TGradeArtefatos(QWidget* AParent)
@@ -184,6 +256,7 @@ TGradeArtefatos::TGradeArtefatos(QWidget* AParent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::SelectedClicked);
+    setTabKeyNavigation(true);
     setAllColumnsShowFocus(true);
     header()->setSectionsMovable(true);
     header()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -217,6 +290,63 @@ void TGradeArtefatos::paintEvent(QPaintEvent* AEvent)
         painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(viewport()->rect(), Qt::AlignCenter, QStringLiteral("<vazio>"));
     }
+}
+
+void TGradeArtefatos::keyPressEvent(QKeyEvent* AEvent)
+{
+    if (AEvent->key() == Qt::Key_Delete && AEvent->modifiers() == Qt::NoModifier && !Editando()) {
+        emit ExclusaoPedida();
+        return;
+    }
+    QTreeView::keyPressEvent(AEvent);
+}
+
+QModelIndex TGradeArtefatos::CelulaEditavel(const QModelIndex& AAtual, int APasso) const
+{
+    const int colunas = header()->count();
+    const int inicio = header()->visualIndex(AAtual.column());
+    for (int i = 1; i <= colunas; ++i) {
+        const int coluna = header()->logicalIndex(((inicio + APasso * i) % colunas + colunas) % colunas);
+        if (isColumnHidden(coluna))
+            continue;
+        const QModelIndex celula = AAtual.sibling(AAtual.row(), coluna);
+        if (celula.flags() & Qt::ItemIsEditable)
+            return celula;
+    }
+    return AAtual;
+}
+
+QModelIndex TGradeArtefatos::moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers AModifiers)
+{
+    // A tree moves down on Tab: here Tab stays in the row, so that typing after it never
+    // lands in the next script.
+    const QModelIndex atual = currentIndex();
+    if (atual.isValid() && (ACursorAction == MoveNext || ACursorAction == MovePrevious))
+        return CelulaEditavel(atual, ACursorAction == MoveNext ? 1 : -1);
+    return QTreeView::moveCursor(ACursorAction, AModifiers);
+}
+
+bool TGradeArtefatos::edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent)
+{
+    if (EhMemo(AIndex) && !(AIndex.flags() & Qt::ItemIsEditable) &&
+        (ATrigger == DoubleClicked || ATrigger == EditKeyPressed)) {
+        MostraTexto(AIndex);
+        return true;
+    }
+    return QTreeView::edit(AIndex, ATrigger, AEvent);
+}
+
+void TGradeArtefatos::MostraTexto(const QModelIndex& AIndex)
+{
+    if (FVisualizador)
+        FVisualizador->close();
+    auto* memo = new TVisualizadorMemo(viewport());
+    PreparaMemo(memo, AIndex);
+    memo->setPlainText(AIndex.data(Qt::EditRole).toString());
+    TDelegateArtefatos::PosicionaMemo(memo, visualRect(AIndex));
+    memo->show();
+    memo->setFocus();
+    FVisualizador = memo;
 }
 
 void TGradeArtefatos::MenuColunas(const QPoint& APosicao)
@@ -274,5 +404,11 @@ void TGradeArtefatos::AplicaFiltro()
             visiveis += visivel;
         }
         setRowHidden(linha, {}, visiveis == 0);
+        model()->setData(item, FFiltrado ? QVariant(visiveis) : QVariant(), TRoles::Visiveis);
     }
+}
+
+QPlainTextEdit* TGradeArtefatos::Visualizador() const
+{
+    return FVisualizador;
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The grid of the artifacts window: a tree view that shows "<vazio>" when it has no rows,
 // opens the pop-up editors its model asks for, lets the user choose columns, and posts or
-// cancels the cell being edited on request.
+// cancels the cell being edited on request. Tab and Shift+Tab move across the editable
+// cells of the current row; Enter (Ctrl+Enter in a memo) posts; Escape cancels.
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeView>
+
+class QPlainTextEdit;
 
 class TDelegateArtefatos : public QStyledItemDelegate {
     Q_OBJECT
@@ -24,10 +28,15 @@ public:
                      const QModelIndex& AIndex) override;
     // Where a cell of the selected row draws its ellipsis button.
     static QRect RetanguloElipse(const QRect& ACelula);
+    // Places a pop-up memo over the grid, anchored at the cell.
+    static void PosicionaMemo(QWidget* AMemo, const QRect& ACelula);
 
 signals:
     // The ellipsis button of a cell was clicked.
     void ElipseClicada(const QModelIndex& AIndex);
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
     mutable QWidget* FEditor = nullptr;
@@ -47,16 +56,32 @@ public:
     void SetFiltro(const QString& ATexto);
     const QString& Filtro() const { return FFiltro; }
 
+    // The read-only pop-up of a memo cell that cannot be edited, while it is open.
+    QPlainTextEdit* Visualizador() const;
+
     void setModel(QAbstractItemModel* AModel) override;
+    using QTreeView::edit;
+
+signals:
+    // The Delete key on a row, outside any editor: the window asks and deletes.
+    void ExclusaoPedida();
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    QModelIndex moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers AModifiers) override;
+    bool edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) override;
 
 private:
     void MenuColunas(const QPoint& APosicao);
     void AplicaFiltro();
     bool Confere(int ALinha, const QModelIndex& APai) const;
+    // The next (previous) editable cell of the row, in the order the columns are shown;
+    // wraps around within the row.
+    QModelIndex CelulaEditavel(const QModelIndex& AAtual, int APasso) const;
+    void MostraTexto(const QModelIndex& AIndex);
     TDelegateArtefatos* FDelegate;
+    QPointer<QPlainTextEdit> FVisualizador;
     QString FFiltro;
     bool FFiltrado = false;
 };

@@ -1,11 +1,29 @@
 #include "ui/ULookupCombo.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeView>
 
 namespace {
 constexpr int C_EXTRA = Qt::UserRole + 10;
+}
+
+void AjustaLarguraLista(QComboBox* ACombo)
+{
+    QAbstractItemView* lista = ACombo->view();
+    int largura = 0;
+    if (auto* arvore = qobject_cast<QTreeView*>(lista)) {
+        for (int coluna = 0; coluna < ACombo->model()->columnCount(); ++coluna) {
+            const int medida = qMax(lista->sizeHintForColumn(coluna), arvore->header()->sectionSizeHint(coluna));
+            arvore->setColumnWidth(coluna, medida);
+            largura += medida;
+        }
+    } else {
+        largura = lista->sizeHintForColumn(ACombo->modelColumn());
+    }
+    largura += 2 * lista->frameWidth() + lista->verticalScrollBar()->sizeHint().width();
+    lista->setMinimumWidth(largura);
 }
 
 TLookupCombo::TLookupCombo(const QStringList& AColunas, QWidget* AParent)
@@ -21,8 +39,10 @@ TLookupCombo::TLookupCombo(const QStringList& AColunas, QWidget* AParent)
         lista->header()->setStretchLastSection(true);
         setView(lista);
     }
+    // Wide enough for the longest value at all times: the ribbon gives up captions instead.
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setMinimumContentsLength(10);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QComboBox::activated, this, [this](int ALinha) { SetValor(ChaveDaLinha(ALinha)); });
 }
 
@@ -64,4 +84,10 @@ void TLookupCombo::SetValor(const std::optional<QVariant>& AValor)
 QVariant TLookupCombo::Extra() const
 {
     return currentIndex() >= 0 ? FModelo->index(currentIndex(), 0).data(C_EXTRA) : QVariant();
+}
+
+void TLookupCombo::showPopup()
+{
+    AjustaLarguraLista(this);
+    QComboBox::showPopup();
 }

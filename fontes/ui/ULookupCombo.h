@@ -8,6 +8,10 @@
 
 class QStandardItemModel;
 
+// Widens the drop-down list of a selector to its whole text (every column of a lookup list);
+// the list is never narrower than the selector itself.
+void AjustaLarguraLista(QComboBox* ACombo);
+
 class TLookupCombo : public QComboBox {
     Q_OBJECT
 public:
@@ -24,6 +28,8 @@ public:
     void SetValor(const std::optional<QVariant>& AValor);
     // The value kept beside the row of the current key; invalid when the key is not listed.
     QVariant Extra() const;
+
+    void showPopup() override;
 
 signals:
     void ValorAlterado();

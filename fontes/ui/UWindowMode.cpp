@@ -6,6 +6,9 @@
 #include "ui/umain.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 #include <memory>
 
@@ -13,12 +16,23 @@
 #include <windows.h>
 #endif
 
+bool CarregaTraducoesQt(const QLocale& ALocale)
+{
+    auto traducoes = std::make_unique<QTranslator>(qApp);
+    if (!traducoes->load(ALocale, QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(traducoes.release());
+    return true;
+}
+
 int RunWindowMode(int& argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrimlowM2"));
     // Lets the desktop match the window with the installed menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral("brimlow"));
+    CarregaTraducoesQt(QLocale::system());
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The core's questions (a repository file not found: go on?) are error boxes with Yes and No.
     SetPerguntador([](const QString& ACaption, const QString& AText) {

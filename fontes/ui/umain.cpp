@@ -4,16 +4,20 @@
 #include "catalogue/UVersoes.h"
 #include "liquibase/UGeradorLiquibase.h"
 #include "ui/ULog.h"
+#include "frame/UConsole.h"
 #include "frame/UMainIni.h"
 #include "frame/UVersao.h"
 #include "generation/UGerador.h"
 #include "ui/UArtefatos.h"
 #include "ui/UBranchListView.h"
 #include "ui/UDialogos.h"
+#include "ui/UKeyTips.h"
 #include "ui/ULookupCombo.h"
 #include "ui/UOcorrencias.h"
 #include "ui/UProjetos.h"
 #include "ui/UVersoes.h"
+#include "ui/UPainelTeclado.h"
+#include "ui/URibbonCompacto.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -30,8 +34,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSettings>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -77,6 +81,48 @@ QWidget* Rotulado(const QString& ACaption, QWidget* AEditor)
     layout->addWidget(rotulo);
     layout->addWidget(AEditor, 1);
     return item;
+}
+
+// While a generation runs: the wait cursor, and the core's progress lines in the status
+// bar. Both are given back however the generation ends.
+class TProgressoNaBarra {
+public:
+    explicit TProgressoNaBarra(QLabel* APainel) : FPainel(APainel)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        SetConsoleReader([this](const QString& S, bool ABreakLine) { Mostra(S, ABreakLine); });
+    }
+    ~TProgressoNaBarra()
+    {
+        SetConsoleReader({});
+        QApplication::restoreOverrideCursor();
+    }
+    TProgressoNaBarra(const TProgressoNaBarra&) = delete;
+    TProgressoNaBarra& operator=(const TProgressoNaBarra&) = delete;
+
+private:
+    void Mostra(const QString& S, bool ABreakLine)
+    {
+        FLinha += S;
+        if (const QString linha = FLinha.simplified(); !linha.isEmpty()) {
+            FPainel->setText(linha);
+            // The generation holds the event loop: paint now.
+            FPainel->repaint();
+        }
+        if (ABreakLine)
+            FLinha.clear();
+    }
+    QLabel* FPainel;
+    QString FLinha;
+};
+
+// The files of the folder written since the given moment.
+int ArquivosGerados(const QString& APasta, const QDateTime& ADesde)
+{
+    int arquivos = 0;
+    for (const QFileInfo& arquivo : QDir(APasta).entryInfoList(QDir::Files))
+        arquivos += arquivo.lastModified() >= ADesde;
+    return arquivos;
 }
 
 QWidget* Pagina(const QList<QGroupBox*>& AGrupos)
@@ -125,7 +171,14 @@ TFMain::TFMain(QWidget* AParent)
     setCentralWidget(central);
     FPainelConexao = new QLabel(this);
     FPainelConexao->setObjectName(QStringLiteral("painelConexao"));
-    statusBar()->addWidget(FPainelConexao, 1);
+    statusBar()->addWidget(FPainelConexao);
+    FPainelMensagem = new QLabel(this);
+    FPainelMensagem->setObjectName(QStringLiteral("painelMensagem"));
+    FPainelMensagem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(FPainelMensagem, 1);
+    FPainelTeclado = new TPainelTeclado(this);
+    statusBar()->addPermanentWidget(FPainelTeclado);
+    FKeyTips = new TKeyTips(FRibbon, this);
     FormCreate();
 }
 
@@ -169,6 +222,7 @@ bool TFMain::FormShow()
     CarregaReferencias();
     comboScript_TipoS->SetValor(1);
     comboScript_Bloco->SetValor(2);
+    FRibbonCompacto->Ajusta();
     return true;
 }
 
@@ -246,6 +300,7 @@ const TFMain::TComandoRibbon TFMain::ComandosRibbon[] = {
     {&TFMain::btnCriaNovoInicioFim, "btnCriaNovoInicioFim", "Cria Novo Inicio/Fim", "", std::nullopt, nullptr},
     // Quick access
     {&TFMain::btnSair, "btnSair", "Sair", "", std::nullopt, &TFMain::btnSairClick, "", Qt::ToolButtonTextOnly},
+    {&TFMain::btnJanelas, "btnJanelas", "Janelas", "", std::nullopt, nullptr, "", Qt::ToolButtonTextOnly},
 };
 
 void TFMain::CriaBotoes()
@@ -277,13 +332,12 @@ void TFMain::CriaRibbon()
     FRibbon = new QTabWidget(this);
     FRibbon->setObjectName(QStringLiteral("Ribbon"));
     FRibbon->setDocumentMode(true);
-    FRibbon->addTab(CriaAbaGeral(), QStringLiteral("Geral"));
-    FRibbon->addTab(CriaAbaScripts(), QStringLiteral("Scripts"));
-    FRibbon->addTab(CriaAbaChangeLog(), QStringLiteral("ChangeLog"));
+    FRibbon->addTab(TRibbonCompacto::Rolavel(CriaAbaGeral()), QStringLiteral("Geral"));
+    FRibbon->addTab(TRibbonCompacto::Rolavel(CriaAbaScripts()), QStringLiteral("Scripts"));
+    FRibbon->addTab(TRibbonCompacto::Rolavel(CriaAbaChangeLog()), QStringLiteral("ChangeLog"));
     FRibbon->widget(0)->setProperty("keyTip", QStringLiteral("G"));
     FRibbon->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    connect(new QShortcut(QKeySequence(QStringLiteral("Alt+G")), this), &QShortcut::activated, this,
-            [this] { FRibbon->setCurrentIndex(0); });
+    FRibbonCompacto = new TRibbonCompacto(FRibbon);
 
     // Quick access: the application button, "Sair" and the skin chooser.
     auto* acesso = addToolBar(QStringLiteral("Acesso Rápido"));
@@ -299,6 +353,12 @@ void TFMain::CriaRibbon()
     arquivo->setMenu(menu);
     acesso->addWidget(arquivo);
     acesso->addWidget(btnSair);
+    auto* janelas = new QMenu(btnJanelas);
+    janelas->setObjectName(QStringLiteral("menuJanelas"));
+    connect(janelas, &QMenu::aboutToShow, this, [this, janelas] { MontaMenuJanelas(janelas); });
+    btnJanelas->setMenu(janelas);
+    btnJanelas->setPopupMode(QToolButton::InstantPopup);
+    acesso->addWidget(btnJanelas);
     auto* skins = new QComboBox(acesso);
     skins->setObjectName(QStringLiteral("dxSkinChooserGalleryItem1"));
     skins->addItems(QStyleFactory::keys());
@@ -360,7 +420,8 @@ QWidget* TFMain::CriaAbaGeral()
     editScript_Tarefa->setObjectName(QStringLiteral("editScript_Tarefa"));
     for (QSpinBox* spin : {editScript_Atend, editScript_Tarefa}) {
         spin->setRange(0, INT_MAX);
-        spin->setMinimumWidth(90);
+        // Sized for the numbers in use, not for the largest one the range allows.
+        spin->setFixedWidth(spin->fontMetrics().horizontalAdvance(QStringLiteral("99999999")) + 40);
     }
     auto* item = Grupo(QStringLiteral("Item"));
     auto* gi = new QVBoxLayout(item);
@@ -595,6 +656,9 @@ void TFMain::SetFormAtivo(TFArtefatos* AValue)
         Habilita(item, editavel);
     for (QWidget* item : std::as_const(FItensJanela))
         Habilita(item, janela);
+    // A block group row is no script: nothing there to delete.
+    if (editavel && AValue->ScriptAtualEhGrupo())
+        Habilita(btnScript_Excluir, false);
 }
 
 void TFMain::comboProjetoChange()
@@ -604,6 +668,8 @@ void TFMain::comboProjetoChange()
     const bool projeto = comboProjeto->Valor().has_value();
     Habilita(btnEditProjeto, projeto);
     Habilita(btnNovaVersao, projeto);
+    // The version selector's width follows the project's versions.
+    QMetaObject::invokeMethod(FRibbonCompacto, &TRibbonCompacto::Ajusta, Qt::QueuedConnection);
 }
 
 void TFMain::comboVersoesChange()
@@ -646,20 +712,48 @@ void TFMain::btnVisualizarArtefatosClick()
     const QString projeto = ProjetoSelecionado();
     const QString versao = VersaoSelecionada();
     if (TFArtefatos* aberta = BuscaArtefato(projeto, versao)) {
-        auto* janela = qobject_cast<QMdiSubWindow*>(aberta->parentWidget());
-        janela->showNormal();
-        janela->raise();
-        FMdiArea->setActiveSubWindow(janela);
+        AtivaArtefato(aberta);
         return;
     }
     const bool editavel = comboVersoes->Extra().toString() == QLatin1String("A") &&
                           comboProjeto->Extra().toString() == QLatin1String("A");
     auto* artefatos = new TFArtefatos(*this, FOSScript, projeto, versao, !editavel);
+    connect(artefatos, &TFArtefatos::LinhaAtualAlterada, this, [this, artefatos] {
+        if (FFormAtivo == artefatos)
+            SetFormAtivo(artefatos);
+    });
     QMdiSubWindow* janela = FMdiArea->addSubWindow(artefatos);
     janela->setAttribute(Qt::WA_DeleteOnClose);
     janela->showMaximized();
     FMdiArea->setActiveSubWindow(janela);
     OnFormChange();
+}
+
+void TFMain::AtivaArtefato(TFArtefatos* AArtefato)
+{
+    auto* janela = qobject_cast<QMdiSubWindow*>(AArtefato->parentWidget());
+    if (janela->isMinimized())
+        janela->showNormal();
+    // The area maximises the window it activates when the active one was maximised.
+    FMdiArea->setActiveSubWindow(janela);
+}
+
+void TFMain::MontaMenuJanelas(QMenu* AMenu)
+{
+    AMenu->clear();
+    AMenu->addAction(QStringLiteral("Cascata"), FMdiArea, &QMdiArea::cascadeSubWindows);
+    AMenu->addAction(QStringLiteral("Lado a Lado"), FMdiArea, &QMdiArea::tileSubWindows);
+    AMenu->addSeparator();
+    int numero = 0;
+    for (TFArtefatos* artefatos : std::as_const(FListArtefatos)) {
+        QAction* acao = AMenu->addAction(QStringLiteral("&%1 %2").arg(++numero).arg(artefatos->windowTitle()), this,
+                                         [this, janela = QPointer<TFArtefatos>(artefatos)] {
+                                             if (janela)
+                                                 AtivaArtefato(janela);
+                                         });
+        acao->setCheckable(true);
+        acao->setChecked(artefatos == FFormAtivo);
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -877,18 +971,32 @@ void TFMain::Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScr
     pasta = QDir::fromNativeSeparators(pasta);
     if (!pasta.endsWith(QLatin1Char('/')))
         pasta += QLatin1Char('/');
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // File times may be kept to the second only.
+    const QDateTime inicio = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
+    QStringList naoBaixados;
     try {
+        const TProgressoNaBarra progresso(FPainelMensagem);
         if (AScript)
-            TGeradorScript::GeraScript(FOSScript, AIdProjeto, AIdVersao, pasta);
+            naoBaixados = TGeradorScript::GeraScript(FOSScript, AIdProjeto, AIdVersao, pasta);
         if (AChangeLog)
             TGeradorScript::GeraChangeLog(FOSScript, AIdProjeto, AIdVersao, pasta);
     } catch (...) {
-        QApplication::restoreOverrideCursor();
+        FPainelMensagem->setText(QStringLiteral("Geração interrompida em %1").arg(QDir::toNativeSeparators(pasta)));
         throw;
     }
-    QApplication::restoreOverrideCursor();
-    UDialogos::AbrePasta(pasta);
+    QString resumo = QStringLiteral("Geração concluída em %1: %2 arquivo(s)")
+                         .arg(QDir::toNativeSeparators(pasta))
+                         .arg(ArquivosGerados(pasta, inicio));
+    FPainelMensagem->setText(resumo);
+    if (!naoBaixados.isEmpty())
+        UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Atenção"),
+                            QStringLiteral("Não foi possível baixar os arquivos dos objetos:\n  ") +
+                                naoBaixados.join(QStringLiteral("\n  ")) +
+                                QStringLiteral("\n\nO script não os compila (linhas \"Erro ao Baixa o Obj\"); "
+                                               "verifique as configurações do repositório."));
+    if (!UDialogos::AbrePasta(pasta))
+        FPainelMensagem->setText(resumo + QStringLiteral(" (não foi possível abrir o gerenciador de arquivos na pasta %1)")
+                                              .arg(QDir::toNativeSeparators(pasta)));
 }
 
 void TFMain::btnGerarScriptChlClick()

@@ -15,10 +15,14 @@ class QLineEdit;
 class QMdiArea;
 class QPlainTextEdit;
 class QSpinBox;
+class QMenu;
 class QTabWidget;
 class QToolButton;
 class TFArtefatos;
+class TKeyTips;
 class TLookupCombo;
+class TPainelTeclado;
+class TRibbonCompacto;
 
 // The message that ends a failed window-mode logon: where to check the stored alias,
 // followed by the catalogue's own message.
@@ -53,6 +57,8 @@ public:
     TFArtefatos* BuscaArtefato(const QString& AIdProjeto, const QString& AIdVersao) const;
     TCatalogueSession& OSScript() { return FOSScript; }
     QMdiArea* MdiArea() const { return FMdiArea; }
+    TKeyTips* KeyTips() const { return FKeyTips; }
+    TRibbonCompacto* RibbonCompacto() const { return FRibbonCompacto; }
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
@@ -77,8 +83,12 @@ private:
     void CarregaReferencias();
     QString ProjetoSelecionado() const;
     QString VersaoSelecionada() const;
-    // Asks for the output folder (remembered) and runs the generators into it.
+    // Asks for the output folder (remembered) and runs the generators into it, with the
+    // progress in the status bar; then reports what was written and opens the folder.
     void Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScript, bool AChangeLog);
+    // Brings the window forward; the other windows keep their state.
+    void AtivaArtefato(TFArtefatos* AArtefato);
+    void MontaMenuJanelas(QMenu* AMenu);
 
     void OnFormChange();
     void comboProjetoChange();
@@ -126,6 +136,10 @@ private:
     QMdiArea* FMdiArea = nullptr;
     QTabWidget* FRibbon = nullptr;
     QLabel* FPainelConexao = nullptr;
+    QLabel* FPainelMensagem = nullptr;
+    TPainelTeclado* FPainelTeclado = nullptr;
+    TKeyTips* FKeyTips = nullptr;
+    TRibbonCompacto* FRibbonCompacto = nullptr;
     QList<QWidget*> FItensEditavel;
     QList<QWidget*> FItensJanela;
 
@@ -168,4 +182,5 @@ private:
     QToolButton* btnCriaNovoInicioFim = nullptr;
     QToolButton* tbScriptsCaptionButton = nullptr;
     QToolButton* btnSair = nullptr;
+    QToolButton* btnJanelas = nullptr;
 };

@@ -202,7 +202,7 @@ TEST_F(ManutencaoTest, PostingWritesTheEditableColumnsOfOneRow)
     EXPECT_EQ(q.value(1).toInt(), 99);
 
     const qint64 entry = manutencao.IncluiChangeLog({TTipoChangeLog::Nova, "x", 0, 0}, Quando, "W");
-    manutencao.GravaChangeLog(entry, {"C", 5, 6, "Folha", "y"});
+    manutencao.GravaChangeLog(entry, {"C", 5, 6, "Folha", "y", {}});
     QSqlQuery e("SELECT CTIPOCHGL, ATENDIMENTO, TAREFA, CMODUCHGL, CCMESCHGL FROM SCRCHGL",
                 catalogo.Session().Database());
     ASSERT_TRUE(e.next());
@@ -213,6 +213,52 @@ TEST_F(ManutencaoTest, PostingWritesTheEditableColumnsOfOneRow)
     EXPECT_EQ(e.value(4).toString(), "y");
     manutencao.ExcluiCL(entry);
     EXPECT_TRUE(OrdensCL().isEmpty());
+}
+
+TEST_F(ManutencaoTest, PortugueseCommentIsPostedAndAnEmptyOneIsStoredAsNull)
+{
+    const qint64 entry = manutencao.IncluiChangeLog({TTipoChangeLog::Nova, "es", 0, 0}, Quando, "W");
+    const auto portugues = [&] {
+        QSqlQuery q("SELECT CCOMECHGL FROM SCRCHGL", catalogo.Session().Database());
+        return q.next() ? q.value(0) : QVariant("<no row>");
+    };
+    manutencao.GravaChangeLog(entry, {"N", 0, 0, "", "es", "pt\nlinha 2"});
+    EXPECT_EQ(portugues().toString(), "pt\nlinha 2");
+    manutencao.GravaChangeLog(entry, {"N", 0, 0, "", "es", ""});
+    EXPECT_TRUE(portugues().isNull());
+}
+
+// Undo puts the values before the edit back only while the row still holds what was posted.
+TEST_F(ManutencaoTest, RestoreGivesBackTheRowOnlyWhileItHoldsThePostedValues)
+{
+    const qint64 script = manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "antes", 1, 2}, Quando, "W");
+    const TScriptEditavel antes{1, 2, "antes"};
+    const TScriptEditavel depois{QVariant(), 2, "antes"};
+    manutencao.GravaScript(script, depois);
+    EXPECT_TRUE(manutencao.RestauraScript(script, depois, antes));
+    EXPECT_EQ(Ordens(2), QStringList{"1:A:antes"});
+    QSqlQuery q("SELECT ATENDIMENTO FROM SCRSCRI", catalogo.Session().Database());
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+
+    // Changed by someone else since: nothing is written.
+    manutencao.GravaScript(script, {1, 2, "alterado por outro"});
+    EXPECT_FALSE(manutencao.RestauraScript(script, {1, 2, "meu texto"}, antes));
+    EXPECT_EQ(Ordens(2), QStringList{"1:A:alterado por outro"});
+    manutencao.ExcluiScript(script);
+    EXPECT_FALSE(manutencao.RestauraScript(script, {1, 2, "alterado por outro"}, antes));
+    EXPECT_TRUE(Ordens(2).isEmpty());
+
+    const qint64 entry = manutencao.IncluiChangeLog({TTipoChangeLog::Nova, "es", 3, 4}, Quando, "W");
+    const TChangeLogEditavel clAntes{"N", 3, 4, "", "es", QVariant()};
+    const TChangeLogEditavel clDepois{"N", 3, 4, "", "es", "novo pt"};
+    manutencao.GravaChangeLog(entry, clDepois);
+    EXPECT_TRUE(manutencao.RestauraChangeLog(entry, clDepois, clAntes));
+    QSqlQuery e("SELECT CCOMECHGL, CCMESCHGL FROM SCRCHGL", catalogo.Session().Database());
+    ASSERT_TRUE(e.next());
+    EXPECT_TRUE(e.value(0).isNull());
+    EXPECT_EQ(e.value(1).toString(), "es");
+    EXPECT_FALSE(manutencao.RestauraChangeLog(entry, clDepois, clAntes)) << "already restored";
 }
 
 TEST_F(ManutencaoTest, ServerClockIsReadFromTheCatalogue)

@@ -123,8 +123,9 @@ TEST_F(JanelasTest, StartLogsOnSelectsTheFirstProjectAndItsNewestVersion)
     EXPECT_EQ(ribbon->tabText(0), "Geral");
     EXPECT_EQ(ribbon->tabText(1), "Scripts");
     EXPECT_EQ(ribbon->tabText(2), "ChangeLog");
-    EXPECT_EQ(Item("btnVersaoExport")->toolTip(),
-              "Exporta os Scripts do Versão selecionada no Combo para o Versão da janela aberta");
+    // A narrow window shows the caption in the tool tip too, before the hint.
+    EXPECT_TRUE(Item("btnVersaoExport")->toolTip().endsWith(
+        "Exporta os Scripts do Versão selecionada no Combo para o Versão da janela aberta"));
     EXPECT_EQ(Item("btnNovoProjeto")->toolTip(), "Novo Projeto");
     EXPECT_EQ(Item("btnNovaVersao")->toolTip(), "Nova Versão");
     EXPECT_EQ(Item("tbScriptsCaptionButtons0")->toolTip(), "Incluir Script Extendido");
@@ -475,7 +476,7 @@ TEST_F(JanelasTest, DeleteAsksForConfirmation)
     Clica("btnScript_Excluir");
     ASSERT_EQ(UDialogos::Pedidos().size(), 1);
     EXPECT_EQ(UDialogos::Pedidos()[0].Titulo, "Confirmação");
-    EXPECT_EQ(UDialogos::Pedidos()[0].Texto, "Confirma exclusão do Registro?");
+    EXPECT_EQ(UDialogos::Pedidos()[0].Texto, "Confirma exclusão do Registro?\nPROJ_2.0_2_2");
     EXPECT_EQ(UDialogos::Pedidos()[0].Icone, QMessageBox::Question);
     EXPECT_EQ(Scripts().size(), 4);
     UDialogos::SetNextAnswer(int(QMessageBox::Yes));
