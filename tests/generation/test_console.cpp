@@ -204,7 +204,7 @@ QStringList LoadedLibraries(const QString& ALoaderLog)
     return names;
 }
 
-TEST_F(ConsoleTest, ConsoleRunsMapNeitherQtGuiNorTheWindows)
+TEST_F(ConsoleTest, ConsoleRunsWithoutARepositoryMapNeitherQtGuiTheWindowsNorLibcurl)
 {
     WithCatalogue();
     for (const QString flag : {"-GETVERSAO", "-GETVERSAO_LB"}) {
@@ -216,7 +216,7 @@ TEST_F(ConsoleTest, ConsoleRunsMapNeitherQtGuiNorTheWindows)
         EXPECT_TRUE(loaded.contains("libqsqlite.so")) << loaded.join(' ').toStdString();
         for (const QString& library : loaded)
             EXPECT_FALSE(library.startsWith("libQt6Gui") || library.startsWith("libQt6Widgets")
-                         || library.startsWith("brimlow-ui") || library.startsWith("libX")
+                         || library.startsWith("brimlow-ui") || library.startsWith("libcurl") || library.startsWith("libX")
                          || library.startsWith("libGL") || library.startsWith("libxkb"))
                 << flag.toStdString() << " loaded " << library.toStdString();
     }
