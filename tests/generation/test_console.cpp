@@ -90,7 +90,9 @@ TEST_F(ConsoleTest, HelpListsEveryCommandOfTheReadmeAndTheExitStatusesThenEndsWi
             first = result.Out;
         EXPECT_EQ(result.Out, first) << flag;
     }
-    EXPECT_EQ(QDir(FSandbox.Folder()).entryList(QDir::Files).size(), 2) << "only the executable and its defaults";
+    EXPECT_EQ(QDir(FSandbox.Folder()).entryList(QDir::Files, QDir::Name),
+              QStringList({"BrimlowDefaults.ini", "brimlow", BRIMLOW_UI_MODULE}))
+        << "only the executable, its defaults and its windows module";
 }
 
 TEST_F(ConsoleTest, VersionIsTheProjectVersion)
