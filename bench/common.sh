@@ -50,9 +50,12 @@ rounds = [json.loads(p.read_text())["results"] for p in sorted(pathlib.Path(sys.
 floor = statistics.median(t for r in rounds for t in r[0]["times"])
 run = statistics.median(t for r in rounds for t in r[1]["times"])
 ratio = statistics.median(r[1]["median"] / r[0]["median"] for r in rounds)
-print(f"floor median:        {floor * 1000:.1f} ms")
-print(f"command median:      {run * 1000:.1f} ms")
-print(f"ratio (median of {len(rounds)} paired rounds): {ratio:.2f}")
+# Processor time (user + system, the mean of each round) suffers less than wall time from a
+# loaded machine.
+cpu = [statistics.median(r[k]["user"] + r[k]["system"] for r in rounds) for k in (0, 1)]
+print(f"floor median:        {floor * 1000:.1f} ms (processor {cpu[0] * 1000:.1f} ms)")
+print(f"command median:      {run * 1000:.1f} ms (processor {cpu[1] * 1000:.1f} ms)")
+print(f"ratio (median of {len(rounds)} paired rounds): {ratio:.2f} (processor {cpu[1] / cpu[0]:.2f})")
 PY
   rm -rf "$json"
 }
