@@ -195,6 +195,7 @@ TEST_F(ConsoleTest, AFullDiskKeepsTheEarlierFilesAndGivesTheSystemsReason)
     EXPECT_EQ(QDir(FSandbox.Path("saida")).entryList(QDir::Files, QDir::Name),
               QStringList({"Changelogs_3.1.0.es.txt", "Changelogs_3.1.0.pdc", "Changelogs_3.1.0.pt.txt",
                            "Script_3.1.0.pdc"}));
+}
 
 // The libraries the dynamic loader reported loading (LD_DEBUG=files), by file name.
 QStringList LoadedLibraries(const QString& ALoaderLog)
