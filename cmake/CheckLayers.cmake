@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails the build when a source under fontes/ includes a folder above its own. The layers,
 # from the ground up: frame < catalogue < repositories < generation < liquibase < console, ui.
-# Only the program's entry (console/main.cpp) may reach the window layer, to start window mode.
+# The executable reaches the window layer only by loading its module in window mode.
 set(layers frame catalogue repositories generation liquibase)
 set(allowed_frame frame)
 set(allowed_catalogue frame catalogue)
@@ -17,9 +17,6 @@ foreach(folder frame catalogue repositories generation liquibase console ui)
   foreach(source ${sources})
     file(STRINGS "${source}" includes REGEX "^#include \"[a-z]+/")
     set(allowed ${allowed_${folder}})
-    if(source MATCHES "/console/main\\.cpp$")
-      list(APPEND allowed ui)
-    endif()
     foreach(line ${includes})
       string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" target "${line}")
       if(NOT target IN_LIST allowed)

@@ -6,6 +6,7 @@ set(BRIMLOW_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/brimlow)
 set(BRIMLOW_MAINTAINER "Brimlow maintainers <maintainers@users.noreply.c-seed-5db616ee.example>")
 
 install(TARGETS brimlow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS brimlow_ui_module LIBRARY DESTINATION ${BRIMLOW_INSTALL_MODULEDIR})
 install(FILES fontes/frame/BrimlowDefaults.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/brimlow)
 install(FILES packaging/brimlow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/brimlow.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -42,8 +43,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads these as plugins, so the linked libraries do not name them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins")
+# Qt loads these as plugins, and the executable loads libcurl when a network repository needs
+# it, so the linked libraries do not name them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-qpa-plugins, libcurl4")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sqlite3")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -13,6 +13,7 @@ packages=(
   openssl
   dpkg-dev file lintian desktop-file-utils
   clang libclang-rt-14-dev
+  hyperfine
 )
 missing=()
 for p in "${packages[@]}"; do

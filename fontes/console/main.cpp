@@ -1,7 +1,7 @@
 // The program's entry: banner, then console mode (any argument) or window mode.
 #include "console/UComandos.h"
+#include "console/UModuloJanelas.h"
 #include "frame/UConsole.h"
-#include "ui/UWindowMode.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -46,5 +46,5 @@ int main(int argc, char** argv)
     if (IsConsoleMode())
         return RunConsoleMode(argc, argv);
     WriteLine("Entering GUI Mode");
-    return RunWindowMode(argc, argv);
+    return RunWindowModeModule(argc, argv);
 }

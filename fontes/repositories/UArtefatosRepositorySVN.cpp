@@ -47,12 +47,18 @@ TArtefatosRepositorySVN::TArtefatosRepositorySVN(const QString& ACIDPROJ, const 
                                                  const TProjectRepositoryConfig& ARepoConfig,
                                                  const TProjectRepositoryVariables& ARepoVariables)
     : TArtefatosRepository(ACIDPROJ, ACIDVERS, ARepoConfig, ARepoVariables)
-    , FHttp(NovoClienteHttp())
     , FAntecipada(true, C_LOTE_ANTECIPADO, C_CONEXOES_ANTECIPADAS)
 {
 }
 
 TArtefatosRepositorySVN::~TArtefatosRepositorySVN() = default;
+
+THttpClient& TArtefatosRepositorySVN::HttpClient()
+{
+    if (!FHttp)
+        FHttp = NovoClienteHttp();
+    return *FHttp;
+}
 
 void TArtefatosRepositorySVN::InitRepository()
 {
@@ -69,7 +75,7 @@ void TArtefatosRepositorySVN::LoadInfo(const QString& AUrl, TFolderList& ALista)
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     QString causa;
-    if (!GetInetFileStream(*FHttp, AUrl, buffer, causa)) {
+    if (!GetInetFileStream(HttpClient(), AUrl, buffer, causa)) {
         // A folder may well be missing; a server that does not answer must still show.
         WriteConsole(u"Listagem não lida: "_s + QUrl(AUrl).toString(QUrl::RemoveUserInfo) + u": "_s + causa, true);
         return;
@@ -93,9 +99,9 @@ bool TArtefatosRepositorySVN::CheckoutFile(const QString& ADestfolder, QString& 
     const QString arquivo = destino + AFileName;
     listaFilesVersao << arquivo;
 
-    const std::optional<THttpResposta> antecipada = FAntecipada.Toma(*FHttp, fileURL);
+    const std::optional<THttpResposta> antecipada = FAntecipada.Toma(HttpClient(), fileURL);
     const bool baixou = antecipada ? GravaInetFile(*antecipada, fileURL, arquivo, listaFilesVersao)
-                                   : GetInetFile(*FHttp, fileURL, arquivo, listaFilesVersao);
+                                   : GetInetFile(HttpClient(), fileURL, arquivo, listaFilesVersao);
     if (baixou && !SemMacros(nome, true))
         GeraCabecalhoScript(arquivo);
     return baixou;

@@ -39,8 +39,9 @@ public:
     void PrefetchFiles(const QStringList& AFileNames) override;
     bool PrefetchesFiles() const override { return true; }
 
-    // The connection the repository's requests share.
-    THttpClient& HttpClient() { return *FHttp; }
+    // The connection the repository's requests share, opened at the first request (libcurl
+    // is loaded then, not when a run without repository files builds this object).
+    THttpClient& HttpClient();
 
 private:
     void LoadInfo(const QString& AUrl, TFolderList& ALista);

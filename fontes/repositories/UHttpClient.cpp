@@ -1,15 +1,15 @@
 #include "repositories/UHttpClient.h"
 
 #include "frame/UErros.h"
+#include "repositories/UCurl.h"
 
-#include <curl/curl.h>
 #include <memory>
 
 namespace {
 
 struct TCurlGlobal {
-    TCurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~TCurlGlobal() { curl_global_cleanup(); }
+    TCurlGlobal() { Curl().global_init(CURL_GLOBAL_DEFAULT); }
+    ~TCurlGlobal() { Curl().global_cleanup(); }
 };
 
 void EnsureCurlGlobal()
@@ -36,9 +36,9 @@ struct TRecepcao {
 QString Redirecionamento(CURL* ACurl)
 {
     long status = 0;
-    curl_easy_getinfo(ACurl, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(ACurl, CURLINFO_RESPONSE_CODE, &status);
     char* destino = nullptr;
-    if (status < 300 || status > 399 || curl_easy_getinfo(ACurl, CURLINFO_REDIRECT_URL, &destino) != CURLE_OK
+    if (status < 300 || status > 399 || Curl().easy_getinfo(ACurl, CURLINFO_REDIRECT_URL, &destino) != CURLE_OK
         || !destino)
         return {};
     return QString::fromUtf8(destino);
@@ -50,7 +50,7 @@ size_t Recebe(char* AData, size_t ASize, size_t ACount, void* AUser)
     const size_t bytes = ASize * ACount;
     // The address a redirect leads to is known only once it has ended: its status is enough.
     long status = 0;
-    curl_easy_getinfo(recepcao.Curl, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(recepcao.Curl, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 300 && status <= 399)
         return bytes;
     const auto quantos = static_cast<qint64>(bytes);
@@ -69,7 +69,7 @@ CURL* Handle(void* ACurl)
     return static_cast<CURL*>(ACurl);
 }
 
-using TSlist = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using TSlist = std::unique_ptr<curl_slist, decltype(Curl().slist_free_all)>;
 
 // One transfer of GetMany: its own easy handle (a copy of the client's), body and error text.
 struct TTransfer {
@@ -79,8 +79,8 @@ struct TTransfer {
     ~TTransfer()
     {
         if (Multi)
-            curl_multi_remove_handle(Multi, Easy);
-        curl_easy_cleanup(Easy);
+            Curl().multi_remove_handle(Multi, Easy);
+        Curl().easy_cleanup(Easy);
     }
     CURL* Easy = nullptr;
     CURLM* Multi = nullptr;
@@ -95,7 +95,7 @@ struct TTransfer {
 
 QString TransportError(CURLcode ACode, const char* AErrorBuffer)
 {
-    return QString::fromUtf8(AErrorBuffer[0] ? AErrorBuffer : curl_easy_strerror(ACode));
+    return QString::fromUtf8(AErrorBuffer[0] ? AErrorBuffer : Curl().easy_strerror(ACode));
 }
 
 // A URL for messages: a login in it is never shown.
@@ -116,59 +116,59 @@ bool SameServer(const QUrl& A, const QUrl& B)
 THttpClient::THttpClient()
 {
     EnsureCurlGlobal();
-    FCurl = curl_easy_init();
+    FCurl = Curl().easy_init();
     if (!FCurl)
         throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
-    curl_easy_setopt(Handle(FCurl), CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(Handle(FCurl), CURLOPT_NOSIGNAL, 1L);
     // Redirects are followed here, one by one, so that each can be checked before it is asked.
-    curl_easy_setopt(Handle(FCurl), CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(Handle(FCurl), CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(Handle(FCurl), CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(Handle(FCurl), CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(Handle(FCurl), CURLOPT_TIMEOUT, 600L);
+    Curl().easy_setopt(Handle(FCurl), CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(Handle(FCurl), CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(Handle(FCurl), CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(Handle(FCurl), CURLOPT_ACCEPT_ENCODING, "");
+    Curl().easy_setopt(Handle(FCurl), CURLOPT_TIMEOUT, 600L);
     SetLimites(THttpLimites());
     // The built-in CA file, so that an empty SetCABundle can give it back (setting none
     // would leave the client without one).
     char* defaultCABundle = nullptr;
-    if (curl_easy_getinfo(Handle(FCurl), CURLINFO_CAINFO, &defaultCABundle) == CURLE_OK && defaultCABundle)
+    if (Curl().easy_getinfo(Handle(FCurl), CURLINFO_CAINFO, &defaultCABundle) == CURLE_OK && defaultCABundle)
         FDefaultCABundle = defaultCABundle;
 }
 
 THttpClient::~THttpClient()
 {
     if (FMulti)
-        curl_multi_cleanup(static_cast<CURLM*>(FMulti));
-    curl_easy_cleanup(Handle(FCurl));
-    curl_slist_free_all(FHeaders);
+        Curl().multi_cleanup(static_cast<CURLM*>(FMulti));
+    Curl().easy_cleanup(Handle(FCurl));
+    Curl().slist_free_all(FHeaders);
 }
 
 void THttpClient::SetUserAgent(const QString& AUserAgent)
 {
     FUserAgent = AUserAgent.toUtf8();
-    curl_easy_setopt(Handle(FCurl), CURLOPT_USERAGENT, FUserAgent.constData());
+    Curl().easy_setopt(Handle(FCurl), CURLOPT_USERAGENT, FUserAgent.constData());
 }
 
 void THttpClient::SetHeaders(const QList<QByteArray>& AHeaders)
 {
-    curl_slist_free_all(FHeaders);
+    Curl().slist_free_all(FHeaders);
     FHeaders = nullptr;
     for (const QByteArray& header : AHeaders)
-        FHeaders = curl_slist_append(FHeaders, header.constData());
+        FHeaders = Curl().slist_append(FHeaders, header.constData());
 }
 
 void THttpClient::SetCABundle(const QString& AFile)
 {
     FCABundle = AFile.isEmpty() ? FDefaultCABundle : AFile.toLocal8Bit();
-    curl_easy_setopt(Handle(FCurl), CURLOPT_CAINFO, FCABundle.isEmpty() ? nullptr : FCABundle.constData());
+    Curl().easy_setopt(Handle(FCurl), CURLOPT_CAINFO, FCABundle.isEmpty() ? nullptr : FCABundle.constData());
 }
 
 void THttpClient::SetLimites(const THttpLimites& ALimites)
 {
     FLimites = ALimites;
-    curl_easy_setopt(Handle(FCurl), CURLOPT_CONNECTTIMEOUT, ALimites.ConnectTimeout);
+    Curl().easy_setopt(Handle(FCurl), CURLOPT_CONNECTTIMEOUT, ALimites.ConnectTimeout);
     // Under a byte a second for the whole window: a server that has stopped, or drips.
-    curl_easy_setopt(Handle(FCurl), CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(Handle(FCurl), CURLOPT_LOW_SPEED_TIME, ALimites.StallTimeout);
+    Curl().easy_setopt(Handle(FCurl), CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().easy_setopt(Handle(FCurl), CURLOPT_LOW_SPEED_TIME, ALimites.StallTimeout);
 }
 
 THttpResposta THttpClient::Get(const QString& AUrl, bool AFresh)
@@ -212,21 +212,21 @@ THttpResposta THttpClient::Pede(
 {
     CURL* curl = Handle(FCurl);
     const QByteArray url = AUrl.toUtf8();
-    const TSlist headers(RequestHeaders(AFresh), &curl_slist_free_all);
+    const TSlist headers(RequestHeaders(AFresh), Curl().slist_free_all);
     char errorBuffer[CURL_ERROR_SIZE] = {};
     TRecepcao recepcao;
     recepcao.Curl = curl;
     recepcao.Sink = &ASink;
     recepcao.Limite = FLimites.MaxBytes;
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Recebe);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &recepcao);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+    Curl().easy_setopt(curl, CURLOPT_URL, url.constData());
+    Curl().easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, Recebe);
+    Curl().easy_setopt(curl, CURLOPT_WRITEDATA, &recepcao);
+    Curl().easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    const CURLcode code = Curl().easy_perform(curl);
+    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    Curl().easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
 
     if (recepcao.Excedeu)
         throw EHttpError(QStringLiteral("Resposta grande demais: [%1] passou do limite de %2 bytes (HTTP/MaxBytes).")
@@ -236,7 +236,7 @@ THttpResposta THttpClient::Pede(
         resposta.Erro = TransportError(code, errorBuffer);
         return resposta;
     }
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &resposta.Status);
+    Curl().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &resposta.Status);
     ADestino = Redirecionamento(curl);
     return resposta;
 }
@@ -245,10 +245,10 @@ curl_slist* THttpClient::RequestHeaders(bool AFresh) const
 {
     curl_slist* headers = nullptr;
     for (const curl_slist* item = FHeaders; item; item = item->next)
-        headers = curl_slist_append(headers, item->data);
+        headers = Curl().slist_append(headers, item->data);
     if (AFresh) {
-        headers = curl_slist_append(headers, "Cache-Control: no-cache");
-        headers = curl_slist_append(headers, "Pragma: no-cache");
+        headers = Curl().slist_append(headers, "Cache-Control: no-cache");
+        headers = Curl().slist_append(headers, "Pragma: no-cache");
     }
     return headers;
 }
@@ -257,21 +257,21 @@ std::vector<std::optional<THttpResposta>> THttpClient::GetMany(
     const QStringList& AUrls, int AParallel, bool AFresh, qint64 ABudget)
 {
     if (!FMulti) {
-        FMulti = curl_multi_init();
+        FMulti = Curl().multi_init();
         if (!FMulti)
             throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
     }
     CURLM* multi = static_cast<CURLM*>(FMulti);
-    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(AParallel));
-    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(AParallel));
-    const TSlist headers(RequestHeaders(AFresh), &curl_slist_free_all);
+    Curl().multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(AParallel));
+    Curl().multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(AParallel));
+    const TSlist headers(RequestHeaders(AFresh), Curl().slist_free_all);
     qint64 orcamento = ABudget;
 
     std::vector<std::unique_ptr<TTransfer>> transfers;
     for (const QString& url : AUrls) {
         auto transfer = std::make_unique<TTransfer>();
         // The copy carries every option of the client's handle (TLS, timeouts, agent).
-        transfer->Easy = curl_easy_duphandle(Handle(FCurl));
+        transfer->Easy = Curl().easy_duphandle(Handle(FCurl));
         if (!transfer->Easy)
             throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
         transfer->Url = url.toUtf8();
@@ -279,35 +279,35 @@ std::vector<std::optional<THttpResposta>> THttpClient::GetMany(
             body->append(AData, static_cast<qsizetype>(ASize));
             return true;
         };
-        curl_easy_setopt(transfer->Easy, CURLOPT_URL, transfer->Url.constData());
-        curl_easy_setopt(transfer->Easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(transfer->Easy, CURLOPT_HTTPHEADER, headers.get());
+        Curl().easy_setopt(transfer->Easy, CURLOPT_URL, transfer->Url.constData());
+        Curl().easy_setopt(transfer->Easy, CURLOPT_HTTPGET, 1L);
+        Curl().easy_setopt(transfer->Easy, CURLOPT_HTTPHEADER, headers.get());
         transfer->Recepcao.Curl = transfer->Easy;
         transfer->Recepcao.Sink = &transfer->Sink;
         transfer->Recepcao.Limite = FLimites.MaxBytes;
         transfer->Recepcao.Orcamento = &orcamento;
-        curl_easy_setopt(transfer->Easy, CURLOPT_WRITEFUNCTION, Recebe);
-        curl_easy_setopt(transfer->Easy, CURLOPT_WRITEDATA, &transfer->Recepcao);
-        curl_easy_setopt(transfer->Easy, CURLOPT_ERRORBUFFER, transfer->Error);
-        curl_easy_setopt(transfer->Easy, CURLOPT_PRIVATE, transfer.get());
-        if (curl_multi_add_handle(multi, transfer->Easy) != CURLM_OK)
+        Curl().easy_setopt(transfer->Easy, CURLOPT_WRITEFUNCTION, Recebe);
+        Curl().easy_setopt(transfer->Easy, CURLOPT_WRITEDATA, &transfer->Recepcao);
+        Curl().easy_setopt(transfer->Easy, CURLOPT_ERRORBUFFER, transfer->Error);
+        Curl().easy_setopt(transfer->Easy, CURLOPT_PRIVATE, transfer.get());
+        if (Curl().multi_add_handle(multi, transfer->Easy) != CURLM_OK)
             throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
         transfer->Multi = multi;
         transfers.push_back(std::move(transfer));
     }
 
     for (int running = 1; running > 0;) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        if (Curl().multi_perform(multi, &running) != CURLM_OK)
             throw EBrimlowError(QStringLiteral("Falha no cliente HTTP."));
         if (running > 0)
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            Curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     int pending = 0;
-    while (const CURLMsg* message = curl_multi_info_read(multi, &pending)) {
+    while (const CURLMsg* message = Curl().multi_info_read(multi, &pending)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         TTransfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         transfer->Code = message->data.result;
     }
 
@@ -321,7 +321,7 @@ std::vector<std::optional<THttpResposta>> THttpClient::GetMany(
             resposta.Erro = TransportError(transfer.Code, transfer.Error);
             continue;
         }
-        curl_easy_getinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &resposta.Status);
+        Curl().easy_getinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &resposta.Status);
         resposta.Body = std::move(transfer.Body);
     }
     return respostas;

@@ -90,7 +90,9 @@ TEST_F(ConsoleTest, HelpListsEveryCommandOfTheReadmeAndTheExitStatusesThenEndsWi
             first = result.Out;
         EXPECT_EQ(result.Out, first) << flag;
     }
-    EXPECT_EQ(QDir(FSandbox.Folder()).entryList(QDir::Files).size(), 2) << "only the executable and its defaults";
+    EXPECT_EQ(QDir(FSandbox.Folder()).entryList(QDir::Files, QDir::Name),
+              QStringList({"BrimlowDefaults.ini", "brimlow", BRIMLOW_UI_MODULE}))
+        << "only the executable, its defaults and its windows module";
 }
 
 TEST_F(ConsoleTest, VersionIsTheProjectVersion)
@@ -193,6 +195,34 @@ TEST_F(ConsoleTest, AFullDiskKeepsTheEarlierFilesAndGivesTheSystemsReason)
     EXPECT_EQ(QDir(FSandbox.Path("saida")).entryList(QDir::Files, QDir::Name),
               QStringList({"Changelogs_3.1.0.es.txt", "Changelogs_3.1.0.pdc", "Changelogs_3.1.0.pt.txt",
                            "Script_3.1.0.pdc"}));
+}
+
+// The libraries the dynamic loader reported loading (LD_DEBUG=files), by file name.
+QStringList LoadedLibraries(const QString& ALoaderLog)
+{
+    static const QRegularExpression File(QStringLiteral("file=([^ \\[]+) \\["));
+    QStringList names;
+    for (const QRegularExpressionMatch& match : File.globalMatch(ALoaderLog))
+        names << QFileInfo(match.captured(1)).fileName();
+    return names;
+}
+
+TEST_F(ConsoleTest, ConsoleRunsWithoutARepositoryMapNeitherQtGuiTheWindowsNorLibcurl)
+{
+    WithCatalogue();
+    for (const QString flag : {"-GETVERSAO", "-GETVERSAO_LB"}) {
+        const auto result = FSandbox.Run({flag, "ERP", "3.1.0", "saida" + flag}, {"LD_DEBUG=files"});
+        ASSERT_EQ(result.ExitCode, 0) << result.Err.toStdString();
+        const QStringList loaded = LoadedLibraries(result.Err);
+        // The log holds both the libraries linked in and those loaded later (the SQLite driver).
+        EXPECT_TRUE(loaded.contains("libQt6Core.so.6")) << result.Err.toStdString();
+        EXPECT_TRUE(loaded.contains("libqsqlite.so")) << loaded.join(' ').toStdString();
+        for (const QString& library : loaded)
+            EXPECT_FALSE(library.startsWith("libQt6Gui") || library.startsWith("libQt6Widgets")
+                         || library.startsWith("brimlow-ui") || library.startsWith("libcurl") || library.startsWith("libX")
+                         || library.startsWith("libGL") || library.startsWith("libxkb"))
+                << flag.toStdString() << " loaded " << library.toStdString();
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "frame/UAmbiente.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -103,8 +105,9 @@ void TTestCatalogue::SetVersionLocation(const QString& AProject, const QString& 
 TExeSandbox::TExeSandbox()
 {
     const QString exe = QStringLiteral(BRIMLOW_EXE);
-    if (!QFile::copy(exe, Path(QStringLiteral("brimlow"))))
-        throw std::runtime_error("cannot copy the executable");
+    if (!QDir().mkpath(Folder()) || !QFile::copy(exe, Path(QStringLiteral("brimlow")))
+        || !QFile::copy(QFileInfo(exe).absolutePath() + u'/' + QStringLiteral(BRIMLOW_UI_MODULE), UiModule()))
+        throw std::runtime_error("cannot copy the executable and its windows module");
     QFile::setPermissions(Path(QStringLiteral("brimlow")), QFileDevice::ExeOwner | QFileDevice::ReadOwner);
     QFile::copy(QFileInfo(exe).absolutePath() + QStringLiteral("/BrimlowDefaults.ini"),
                 Path(QStringLiteral("BrimlowDefaults.ini")));

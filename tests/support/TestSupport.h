@@ -41,13 +41,15 @@ private:
     std::unique_ptr<TCatalogueSession> FSession;
 };
 
-// The real executable, copied into a folder of its own so that each test has its own
-// settings file beside it.
+// The real executable with its windows module, copied into a folder of its own (bin/ of a
+// temporary folder) so that each test has its own settings file beside it.
 class TExeSandbox {
 public:
     TExeSandbox();
-    QString Folder() const { return FDir.path(); }
-    QString Path(const QString& AName) const { return FDir.filePath(AName); }
+    QString Folder() const { return FDir.filePath(QStringLiteral("bin")); }
+    QString Path(const QString& AName) const { return Folder() + u'/' + AName; }
+    // Where the windows module sits: beside the executable, at first.
+    QString UiModule() const { return Path(QStringLiteral(BRIMLOW_UI_MODULE)); }
     // Writes Brimlow.ini beside the executable.
     void WriteSettings(const QString& AIniText);
 
