@@ -25,8 +25,12 @@ struct TMaintenanceDialect {
     TOrdenacao OQROrdenaCL;
     QString ExcluiScript;
     QString ExcluiChangeLog;
+    // Holds the version's row (:CIDPROJ, :CIDVERS) until the transaction ends, so that two
+    // sessions changing the orders of one version take turns.
+    QString TrancaVersao;
     // Column "ATUAL": the catalogue server's current date and time.
     QString DataBanco;
 };
 
 const TMaintenanceDialect& SqliteMaintenanceDialect();
+const TMaintenanceDialect& PostgresMaintenanceDialect();
