@@ -85,12 +85,8 @@ VALUES
 
     d.ExcluiScript = "DELETE FROM SCRSCRI WHERE SCRSCRI.ROWID = :ROWID";
     d.ExcluiChangeLog = "DELETE FROM SCRCHGL WHERE SCRCHGL.ROWID = :ROWID";
-    // A write as the transaction's first statement takes the file's write lock at once (waiting
-    // for the other writer), instead of failing when two readers both try to upgrade.
-    d.TrancaVersao = R"(UPDATE SCRVERS
-   SET CSITUVERS = CSITUVERS
- WHERE SCRVERS.CIDPROJ = :CIDPROJ
-   AND SCRVERS.CIDVERS = :CIDVERS)";
+    // None: the transaction holds the file's write lock from its start.
+    d.TrancaVersao = QString();
     d.DataBanco = "SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') ATUAL";
     return d;
 }

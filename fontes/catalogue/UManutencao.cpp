@@ -102,6 +102,8 @@ int TManutencaoArtefatos::BuscaMaxOrdemCL() const
 
 void TManutencaoArtefatos::TrancaVersao()
 {
+    if (FDialect.TrancaVersao.isEmpty())
+        return;
     FSession.Execute(FDialect.TrancaVersao, {{"CIDPROJ", FIdProjeto}, {"CIDVERS", FIdVersao}});
 }
 

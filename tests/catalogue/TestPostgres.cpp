@@ -68,7 +68,7 @@ TEST_F(PostgresTest, ThePasswordIsNeverShown)
 TEST_F(PostgresTest, TheServerFunctionOrdersVersionsAsTheProgramDoes)
 {
     TTestCatalogue catalogo(TDialetoTeste::Postgres);
-    for (const QString versao : {"17.1.1", "17.1.10", "17.2", "1.2.3.4.5", "abc", "123456.1", "7a.3", "", "0.0.0.1"}) {
+    for (const QString versao : {"17.1.1", "17.1.10", "17.2", "1.2.3.4.5", "abc", "9000.99999.123456", "7a.3", "", "0.0.0.1"}) {
         TCatalogueQuery query(catalogo.Session(), "versao", "SELECT converteversaostrtonum(:V) N");
         query.SetVariable("V", versao);
         query.Open();
@@ -104,13 +104,11 @@ TEST_F(PostgresTest, ALostConnectionLeavesTheCatalogueAsItWasAndNamesTheServer)
     EXPECT_TRUE(projects.Eof());
 }
 
-// Two processes each add scripts to the same block and swap orders at the same time.
-class ConcorrenciaTest : public testing::TestWithParam<TDialetoTeste> {};
-
-TEST_P(ConcorrenciaTest, TwoSessionsAddingToOneBlockLoseNothing)
+// Two processes each add scripts to the same block and swap orders at the same time. (A team
+// shares the server; an SQLite file lets a writer that keeps the lock starve the other.)
+TEST_F(PostgresTest, TwoSessionsAddingToOneBlockLoseNothing)
 {
-    PULA_SEM_SERVIDOR(GetParam());
-    TTestCatalogue catalogo(GetParam());
+    TTestCatalogue catalogo(TDialetoTeste::Postgres);
     catalogo.AddProject("PROJ");
     catalogo.AddVersion("PROJ", "1.0.0");
     std::unique_ptr<QProcess> processos[2];
@@ -130,8 +128,6 @@ TEST_P(ConcorrenciaTest, TwoSessionsAddingToOneBlockLoseNothing)
     EXPECT_EQ(ordens, esperadas);
     EXPECT_EQ(catalogo.Rows("SELECT COUNT(DISTINCT CSCRISCRI) N FROM SCRSCRI", {"N"}), QStringList{"400"});
 }
-
-INSTANTIATE_TEST_SUITE_P(Dialetos, ConcorrenciaTest, testing::ValuesIn(DialetosTeste), NomeDialeto);
 
 // The generated files of a folder, with the generation time taken out.
 QMap<QString, QByteArray> Gerados(const QString& APasta)

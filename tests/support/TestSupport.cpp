@@ -39,9 +39,8 @@ std::string NomeDialeto(const testing::TestParamInfo<TDialetoTeste>& AInfo)
 QString UriServidorTeste()
 {
     static const QString uri = [] {
-        const QString estado = qEnvironmentVariable("BRIMLOW_PG_ESTADO");
-        QFile file(estado);
-        if (estado.isEmpty() || !file.open(QIODevice::ReadOnly))
+        QFile file(QStringLiteral(BRIMLOW_PG_ESTADO));
+        if (!file.open(QIODevice::ReadOnly))
             return QString();
         const QString texto = QString::fromUtf8(file.readAll()).trimmed();
         return texto == QLatin1String("AUSENTE") ? QString() : texto;
