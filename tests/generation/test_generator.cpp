@@ -306,7 +306,7 @@ TEST_P(GeneratorTest, AnErrorMidwaySavesWhatWasGathered)
     EXPECT_FALSE(QFileInfo::exists(Out("Changelogs_17.1.1.pdc")));
 }
 
-TEST_F(GeneratorTest, AProjectOrVersionNotInTheCatalogueWritesNothing)
+TEST_P(GeneratorTest, AProjectOrVersionNotInTheCatalogueWritesNothing)
 {
     for (const auto& [project, version] : {std::pair<QString, QString>{"ERP", "9.9"}, {"OUTRO", "17.1.1"}}) {
         try {
@@ -320,11 +320,11 @@ TEST_F(GeneratorTest, AProjectOrVersionNotInTheCatalogueWritesNothing)
 }
 
 // Every catalogue value in a literal of the change-log script is quoted the same way.
-TEST_F(GeneratorTest, IdentifiersInLiteralsHaveTheirQuotesDoubled)
+TEST_P(GeneratorTest, IdentifiersInLiteralsHaveTheirQuotesDoubled)
 {
-    FCatalogue.AddProject("P'D");
-    FCatalogue.AddVersion("P'D", "1'2");
-    FCatalogue.AddChangeLog("P'D", "1'2", 1, "N", "d'a %_VERSAO_%", "d'a");
+    FCatalogue->AddProject("P'D");
+    FCatalogue->AddVersion("P'D", "1'2");
+    FCatalogue->AddChangeLog("P'D", "1'2", 1, "N", "d'a %_VERSAO_%", "d'a");
     Gerador("P'D", "1'2")->GeraScriptChangeLog();
     const QStringList lines = Lines(Out("Changelogs_1'2.pdc"));
     EXPECT_EQ(lines[15], "  P_CIDVERS:= '1''2';");
@@ -334,7 +334,7 @@ TEST_F(GeneratorTest, IdentifiersInLiteralsHaveTheirQuotesDoubled)
                                "acerca de la version 1''2', 'N', 'N' "));
 }
 
-TEST_F(GeneratorTest, ARepositoryFileNamedLikeAGeneratedFileIsRefused)
+TEST_P(GeneratorTest, ARepositoryFileNamedLikeAGeneratedFileIsRefused)
 {
     UseLocalSources();
     QDir(FSources.path()).mkpath("listasBI");
@@ -358,10 +358,10 @@ TEST_F(GeneratorTest, ARepositoryFileNamedLikeAGeneratedFileIsRefused)
     }
 }
 
-TEST_F(GeneratorTest, AnOutputFolderInsideTheRepositoryFolderIsRefused)
+TEST_P(GeneratorTest, AnOutputFolderInsideTheRepositoryFolderIsRefused)
 {
     UseLocalSources();
-    FCatalogue.AddScript("ERP", "17.1.1", 3, 4, 1, "PKG_FOO.PCK");
+    FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 1, "PKG_FOO.PCK");
     for (const QString sub : {"", "/packages"}) {
         FOut = FSources.path() + sub;
         try {
@@ -376,7 +376,7 @@ TEST_F(GeneratorTest, AnOutputFolderInsideTheRepositoryFolderIsRefused)
     EXPECT_FALSE(QFileInfo::exists(FSources.path() + "/Script_17.1.1.pdc"));
 }
 
-TEST_F(GeneratorTest, ACodePageThatDoesNotWriteAsciiAsItStandsIsRefusedAtStart)
+TEST_P(GeneratorTest, ACodePageThatDoesNotWriteAsciiAsItStandsIsRefusedAtStart)
 {
     QTemporaryDir exe;
     SetExecutableFolder(exe.path());
@@ -395,12 +395,12 @@ TEST_F(GeneratorTest, ACodePageThatDoesNotWriteAsciiAsItStandsIsRefusedAtStart)
     EXPECT_FALSE(QFileInfo::exists(FOut));
 }
 
-TEST_F(GeneratorTest, LinksInTheOutputFolderAreReplacedNeverWrittenThrough)
+TEST_P(GeneratorTest, LinksInTheOutputFolderAreReplacedNeverWrittenThrough)
 {
     UseLocalSources();
-    FCatalogue.AddScript("ERP", "17.1.1", 3, 4, 1, "PKG_FOO.PCK");
+    FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 1, "PKG_FOO.PCK");
     QDir().mkpath(FOut);
-    const QString fora = FCatalogue.Folder() + "/fora.txt";
+    const QString fora = FCatalogue->Folder() + "/fora.txt";
     WriteFile(fora, "alheio\n");
     for (const char* name : {"Script_17.1.1.pdc", "PKG_FOO.PCK", "Changelogs_17.1.1.pdc"})
         ASSERT_TRUE(QFile::link(fora, Out(name)));
