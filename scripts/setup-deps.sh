@@ -8,6 +8,7 @@ packages=(
   libpugixml-dev libcurl4-openssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev
   libxml2-utils sqlite3
+  libpq-dev postgresql
   apache2 libapache2-mod-svn subversion
   xvfb xauth
   openssl

@@ -1,5 +1,6 @@
 #include "catalogue/UCatalogo.h"
 
+#include "catalogue/UConexaoPostgres.h"
 #include "catalogue/UConexaoSqlite.h"
 #include "catalogue/UCursor.h"
 #include "frame/UAmbiente.h"
@@ -82,9 +83,16 @@ QString TCatalogueSession::CatalogueFile() const
     QString name = LogonDatabase.trimmed();
     if (name.isEmpty())
         return {};
+    if (EhUriPostgres(name))
+        return UriSemSenha(name);
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".sqlite");
     return QDir::cleanPath(QDir(ExecutableFolder()).absoluteFilePath(name));
+}
+
+QString TCatalogueSession::NomeCatalogo() const
+{
+    return EhUriPostgres(LogonDatabase) ? UriSemSenha(LogonDatabase) : LogonDatabase;
 }
 
 void TCatalogueSession::LogOn()
@@ -100,6 +108,10 @@ void TCatalogueSession::CriaCatalogo()
 void TCatalogueSession::Open(bool ACreate)
 {
     LogOff();
+    if (EhUriPostgres(LogonDatabase)) {
+        FConexao = AbreConexaoPostgres(LogonDatabase.trimmed(), LogonUsername, LogonPassword, ACreate);
+        return;
+    }
     const QString file = CatalogueFile();
     if (file.isEmpty())
         throw ECatalogueError(QStringLiteral("Nenhum catálogo configurado (LogonDatabase vazio)."));

@@ -26,18 +26,25 @@ public:
     QString LogonUsername;
     QString LogonPassword;
 
-    // Opens the catalogue that LogonDatabase names; raises ECatalogueError when the file
-    // does not exist or is not a catalogue. Never creates a file.
+    // Opens the catalogue that LogonDatabase names: a SQLite file, or a PostgreSQL database
+    // when it is a postgresql:// (postgres://) URI, logging on with LogonUsername and
+    // LogonPassword (an empty password leaves it to the client library's own sources).
+    // Raises ECatalogueError when the file or database does not exist or is not a
+    // catalogue. Never creates a file.
     void LogOn();
     void LogOff();
     bool Connected() const;
-    // Creates a new catalogue (schema and reference data) in the file LogonDatabase names
-    // and leaves the session logged on to it; refuses a file that already exists.
+    // Creates a new catalogue (schema and reference data) in the file LogonDatabase names, or
+    // in the existing database its URI names, and leaves the session logged on to it; refuses
+    // a file that already exists, or a database that already holds a catalogue table.
     void CriaCatalogo();
 
     // The file LogonDatabase resolves to: absolute, or relative to the executable's folder;
-    // a name without extension gets ".sqlite".
+    // a name without extension gets ".sqlite". A URI is given back without its password.
     QString CatalogueFile() const;
+    // The catalogue as messages and the status bar name it: LogonDatabase, a URI without its
+    // password.
+    QString NomeCatalogo() const;
     QString ServerVersion() const;
     // The statements of the session's dialect: reading and writing, and those of maintenance.
     const TCatalogueDialect& Dialect() const;

@@ -206,7 +206,9 @@ public:
         return inseriu ? sqlite3_last_insert_rowid(FDb) : 0;
     }
 
-    void StartTransaction() override { Executa(QStringLiteral("BEGIN"), QStringLiteral("BEGIN"), {}); }
+    // Every transaction writes: taking the write lock at its start lets a second writer wait
+    // for it, where a read lock promoted later would fail at once to avoid a deadlock.
+    void StartTransaction() override { Executa(QStringLiteral("BEGIN"), QStringLiteral("BEGIN IMMEDIATE"), {}); }
     void Commit() override { Executa(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {}); }
     void Rollback() override
     {

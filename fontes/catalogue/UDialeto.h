@@ -34,3 +34,4 @@ struct TCatalogueDialect {
 };
 
 const TCatalogueDialect& SqliteDialect();
+const TCatalogueDialect& PostgresDialect();

@@ -95,6 +95,8 @@ VALUES
 
     d.ExcluiScript = "DELETE FROM SCRSCRI WHERE SCRSCRI.ROWID = :ROWID";
     d.ExcluiChangeLog = "DELETE FROM SCRCHGL WHERE SCRCHGL.ROWID = :ROWID";
+    // None: the transaction holds the file's write lock from its start.
+    d.TrancaVersao = QString();
     d.DataBanco = "SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') ATUAL";
     return d;
 }

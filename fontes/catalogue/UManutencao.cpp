@@ -24,14 +24,17 @@ QVariant ValorUnico(TCatalogueSession& ASession, const QString& ANome, const QSt
     return query.Field(ANome);
 }
 
-// Swaps AOrdem with the neighbour order inside one transaction; false without a neighbour.
+// Swaps AOrdem with the neighbour order inside one transaction (ATranca first); false without
+// a neighbour.
+template <class TTranca>
 bool Ordena(TCatalogueSession& ASession, const TMaintenanceDialect::TOrdenacao& ASql, QVariantMap AChave, int AOrdem,
-            int AFator)
+            int AFator, TTranca&& ATranca)
 {
     QVariantMap busca = AChave;
     busca.insert(QStringLiteral("ORDEM1"), AOrdem);
     bool mudou = false;
     ASession.InTransaction([&] {
+        ATranca();
         const QVariant vizinho =
             ValorUnico(ASession, QStringLiteral("Vizinho"), AFator > 0 ? ASql.VizinhoDepois : ASql.VizinhoAntes, busca);
         if (vizinho.isNull())
@@ -140,19 +143,33 @@ int TManutencaoArtefatos::BuscaMaxOrdemCL() const
     return ProximaOrdem(FDialect.BuscaMaxOrdemCL, {{"CIDPROJ", FIdProjeto}, {"CIDVERS", FIdVersao}});
 }
 
-qint64 TManutencaoArtefatos::Insere(const QString& ASql, const QVariantMap& AVariaveis)
+void TManutencaoArtefatos::TrancaVersao()
 {
-    return FSession.Execute(ASql, AVariaveis);
+    if (FDialect.TrancaVersao.isEmpty())
+        return;
+    FSession.Execute(FDialect.TrancaVersao, {{"CIDPROJ", FIdProjeto}, {"CIDVERS", FIdVersao}});
+}
+
+qint64 TManutencaoArtefatos::Insere(const QString& ASql, const QString& AOrdem, const std::function<int()>& AProxima,
+                                    QVariantMap AVariaveis)
+{
+    qint64 rowId = 0;
+    FSession.InTransaction([&] {
+        TrancaVersao();
+        AVariaveis.insert(AOrdem, AProxima());
+        rowId = FSession.Execute(ASql, AVariaveis);
+    });
+    return rowId;
 }
 
 qint64 TManutencaoArtefatos::IncluiScript(const TNovoScript& AScript, const QDateTime& AData, const QString& AUsuario)
 {
-    return Insere(FDialect.IncluiScript,
+    const int bloco = static_cast<int>(AScript.Bloco);
+    return Insere(FDialect.IncluiScript, QStringLiteral("NORDESCRI"), [&] { return BuscaMaxOrdem(bloco); },
                   {{"CIDVERS", FIdVersao},
                    {"CIDPROJ", FIdProjeto},
-                   {"CIDBLOC", static_cast<int>(AScript.Bloco)},
+                   {"CIDBLOC", bloco},
                    {"CIDTIPS", static_cast<int>(AScript.Tipo)},
-                   {"NORDESCRI", BuscaMaxOrdem(static_cast<int>(AScript.Bloco))},
                    {"DDATASCRI", CatalogueDateToText(AData)},
                    {"CLOGIUSUA", AUsuario},
                    {"CSCRISCRI", AScript.Script.isEmpty() ? C_SCRIPT_VAZIO : AScript.Script},
@@ -163,10 +180,9 @@ qint64 TManutencaoArtefatos::IncluiScript(const TNovoScript& AScript, const QDat
 qint64 TManutencaoArtefatos::IncluiChangeLog(const TNovoChangeLog& AEntrada, const QDateTime& AData,
                                              const QString& AUsuario)
 {
-    return Insere(FDialect.IncluiChangeLog,
+    return Insere(FDialect.IncluiChangeLog, QStringLiteral("NORDECHGL"), [&] { return BuscaMaxOrdemCL(); },
                   {{"CIDVERS", FIdVersao},
                    {"CIDPROJ", FIdProjeto},
-                   {"NORDECHGL", BuscaMaxOrdemCL()},
                    {"CTIPOCHGL", CodigoTipoChangeLog(AEntrada.Tipo)},
                    {"DDATACHGL", CatalogueDateToText(AData)},
                    {"CLOGIUSUA", AUsuario},
@@ -230,12 +246,14 @@ bool TManutencaoArtefatos::RestauraChangeLog(qint64 ARowId, const TChangeLogEdit
 bool TManutencaoArtefatos::OrdenaScript(int ABloco, int AOrdem, int AFator)
 {
     return Ordena(FSession, FDialect.OQROrdenScript,
-                  {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}, {"IDBLOC", ABloco}}, AOrdem, AFator);
+                  {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}, {"IDBLOC", ABloco}}, AOrdem, AFator,
+                  [this] { TrancaVersao(); });
 }
 
 bool TManutencaoArtefatos::OrdenaCL(int AOrdem, int AFator)
 {
-    return Ordena(FSession, FDialect.OQROrdenaCL, {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}}, AOrdem, AFator);
+    return Ordena(FSession, FDialect.OQROrdenaCL, {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}}, AOrdem, AFator,
+                  [this] { TrancaVersao(); });
 }
 
 void TManutencaoArtefatos::ExcluiScript(qint64 ARowId)

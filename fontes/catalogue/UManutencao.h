@@ -1,12 +1,14 @@
 #pragma once
 // Maintenance of the artifacts of one version: scripts and change-log entries are inserted,
 // posted, moved one place within their list and deleted. Every change is committed when the
-// operation returns; a swap is committed as a whole.
+// operation returns; an insert or a swap is committed as a whole, with the version's row held
+// so that sessions changing one version's orders at once take turns.
 #include "catalogue/UCodigos.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class TCatalogueSession;
 struct TMaintenanceDialect;
@@ -95,7 +97,10 @@ public:
 
 private:
     int ProximaOrdem(const QString& ASql, const QVariantMap& AVariaveis) const;
-    qint64 Insere(const QString& ASql, const QVariantMap& AVariaveis);
+    // Inserts with the next order (column AOrdem) found while the version is locked.
+    qint64 Insere(const QString& ASql, const QString& AOrdem, const std::function<int()>& AProxima,
+                  QVariantMap AVariaveis);
+    void TrancaVersao();
     TCatalogueSession& FSession;
     const TMaintenanceDialect& FDialect;
     QString FIdProjeto;

@@ -1,6 +1,7 @@
 #include "console/UComandos.h"
 
 #include "catalogue/UCatalogo.h"
+#include "catalogue/UCopiaCatalogo.h"
 #include "console/UComandosVersoes.h"
 #include "frame/UConsole.h"
 #include "frame/UErros.h"
@@ -53,6 +54,27 @@ public:
         CarregaSessao(session);
         session.CriaCatalogo();
         WriteConsole(u"Catálogo criado: "_s + session.CatalogueFile(), true);
+        return 0;
+    }
+};
+
+// Copies the catalogue of the settings into the empty catalogue the argument names (a file
+// path or a PostgreSQL URI; its password comes from the client library's own sources).
+class TComandoCopiaCatalogo : public TComandoConsole {
+public:
+    int Executa(const QStringList& AArgumentos) override
+    {
+        const QString destino = Argumento(AArgumentos, 1).trimmed();
+        if (destino.isEmpty())
+            throw ECatalogueError(u"Informe o catálogo de destino: -COPIACATALOGO <arquivo ou URI>."_s);
+        TCatalogueSession origem;
+        LogaSessao(origem);
+        TCatalogueSession copia;
+        copia.LogonDatabase = destino;
+        AbreDestinoCopia(copia);
+        for (const TTabelaCopiada& tabela : CopiaCatalogo(origem, copia))
+            WriteConsole(u"%1: %2 linhas"_s.arg(tabela.Tabela).arg(tabela.Linhas), true);
+        WriteConsole(u"Catálogo copiado para "_s + copia.NomeCatalogo(), true);
         return 0;
     }
 };
@@ -129,6 +151,10 @@ const TLinhaComando Comandos[] = {
     {u"-CRIANOVA"_s, {}, {}, Novo<TComandoCriaNova>},
     {u"-CRIACATALOGO"_s, u"-CRIACATALOGO"_s,
      u"creates the catalogue the settings file names (refuses an existing file)"_s, Novo<TComandoCriaCatalogo>},
+    {u"-COPIACATALOGO"_s, u"-COPIACATALOGO <destination>"_s,
+     u"copies every row of the catalogue into the empty catalogue the destination names (a file or a "
+     "postgresql:// URI) and prints each table's row count"_s,
+     Novo<TComandoCopiaCatalogo>},
     {u"-GETVERSAO"_s, u"-GETVERSAO <project> <version> <folder>"_s,
      u"the deployment script Script_<version>.pdc with its user-script and object files, the change-log "
      "script and the release notes"_s,

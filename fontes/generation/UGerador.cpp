@@ -95,7 +95,7 @@ void TGeradorScript::Inicializa(TCatalogueSession* ASession, const QString& CIDP
 void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
                                    const TProjectRepositoryVariables& ARepoVariables)
 {
-    WriteConsole(u"%1 - %2@%3"_s.arg(ASession.ServerVersion(), ASession.LogonUsername, ASession.LogonDatabase), true);
+    WriteConsole(u"%1 - %2@%3"_s.arg(ASession.ServerVersion(), ASession.LogonUsername, ASession.NomeCatalogo()), true);
     FSession = &ASession;
     FCIDPROJ = CIDPROJ;
     FCIDVERS = CIDVERS;

@@ -214,7 +214,7 @@ bool TFMain::FormShow()
         return false;
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TFMain::OnFormChange);
     SetFormAtivo(nullptr);
-    FPainelConexao->setText(QStringLiteral("Conectado@[") + FOSScript.LogonDatabase + QLatin1Char(']'));
+    FPainelConexao->setText(QStringLiteral("Conectado@[") + FOSScript.NomeCatalogo() + QLatin1Char(']'));
     FListArtefatos.clear();
     FUltimaPasta = QSettings(C_EMPRESA, C_PROGRAMA).value(C_GERAL + QLatin1Char('/') + C_ULTIMA_PASTA).toString();
     CarregaProjetos();

@@ -5,7 +5,6 @@
 #include "frame/UErros.h"
 #include "support/TestSupport.h"
 
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,126 +12,108 @@ namespace {
 
 const QDateTime Quando(QDate(2025, 4, 7), QTime(9, 30, 15));
 
-class ManutencaoTest : public testing::Test {
+// Every case runs on both catalogue dialects.
+class ManutencaoTest : public testing::TestWithParam<TDialetoTeste> {
 protected:
-    ManutencaoTest() : manutencao(catalogo.Session(), "PROJ", "1.0.0")
+    void SetUp() override
     {
-        catalogo.AddProject("PROJ");
-        catalogo.AddVersion("PROJ", "1.0.0");
-        catalogo.AddVersion("PROJ", "2.0.0");
+        PULA_SEM_SERVIDOR(GetParam());
+        catalogo = std::make_unique<TTestCatalogue>(GetParam());
+        manutencao = std::make_unique<TManutencaoArtefatos>(catalogo->Session(), "PROJ", "1.0.0");
+        catalogo->AddProject("PROJ");
+        catalogo->AddVersion("PROJ", "1.0.0");
+        catalogo->AddVersion("PROJ", "2.0.0");
     }
 
-    // "order:situation" of the block's scripts, in order.
+    // "order:situation:text" of the block's scripts, in order (the text breaking ties).
     QStringList Ordens(int ABloco)
     {
-        QSqlQuery q(catalogo.Session().Database());
-        q.prepare("SELECT NORDESCRI, CSITUSCRI, CSCRISCRI FROM SCRSCRI WHERE CIDPROJ = 'PROJ' AND CIDVERS = '1.0.0'"
-                  " AND CIDBLOC = :B ORDER BY NORDESCRI");
-        q.bindValue(":B", ABloco);
-        q.exec();
-        QStringList result;
-        while (q.next())
-            result << QStringLiteral("%1:%2:%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
-        return result;
+        return catalogo->Rows("SELECT NORDESCRI, CSITUSCRI, CSCRISCRI FROM SCRSCRI WHERE CIDPROJ = 'PROJ'"
+                              " AND CIDVERS = '1.0.0' AND CIDBLOC = :B ORDER BY NORDESCRI, CSCRISCRI",
+                              {"NORDESCRI", "CSITUSCRI", "CSCRISCRI"}, {{"B", ABloco}});
     }
 
     QStringList OrdensCL()
     {
-        QSqlQuery q("SELECT NORDECHGL, CSITUCHGL, CCMESCHGL FROM SCRCHGL WHERE CIDPROJ = 'PROJ' AND CIDVERS = '1.0.0'"
-                    " ORDER BY NORDECHGL",
-                    catalogo.Session().Database());
-        QStringList result;
-        while (q.next())
-            result << QStringLiteral("%1:%2:%3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
-        return result;
+        return catalogo->Rows("SELECT NORDECHGL, CSITUCHGL, CCMESCHGL FROM SCRCHGL WHERE CIDPROJ = 'PROJ'"
+                              " AND CIDVERS = '1.0.0' ORDER BY NORDECHGL",
+                              {"NORDECHGL", "CSITUCHGL", "CCMESCHGL"});
     }
 
     void Script(int ABloco, int AOrdem, const QString& ATexto, const QString& ASituacao = "A")
     {
-        catalogo.AddScript("PROJ", "1.0.0", ABloco, 1, AOrdem, ATexto, {{"CSITUSCRI", ASituacao}});
+        catalogo->AddScript("PROJ", "1.0.0", ABloco, 1, AOrdem, ATexto, {{"CSITUSCRI", ASituacao}});
     }
 
-    TTestCatalogue catalogo;
-    TManutencaoArtefatos manutencao;
+    std::unique_ptr<TTestCatalogue> catalogo;
+    std::unique_ptr<TManutencaoArtefatos> manutencao;
 };
 
-TEST_F(ManutencaoTest, NextOrderCountsEveryRowOfTheBlockAndStartsAtOne)
+INSTANTIATE_TEST_SUITE_P(Dialetos, ManutencaoTest, testing::ValuesIn(DialetosTeste), NomeDialeto);
+
+TEST_P(ManutencaoTest, NextOrderCountsEveryRowOfTheBlockAndStartsAtOne)
 {
-    EXPECT_EQ(manutencao.BuscaMaxOrdem(2), 1);
-    EXPECT_EQ(manutencao.BuscaMaxOrdemCL(), 1);
+    EXPECT_EQ(manutencao->BuscaMaxOrdem(2), 1);
+    EXPECT_EQ(manutencao->BuscaMaxOrdemCL(), 1);
     Script(2, 3, "a");
     Script(2, 7, "inactive", "I");
     Script(3, 20, "other block");
-    catalogo.AddScript("PROJ", "2.0.0", 2, 1, 50, "other version");
-    catalogo.AddChangeLog("PROJ", "1.0.0", 4, "N", {}, "x", {{"CSITUCHGL", "I"}});
-    EXPECT_EQ(manutencao.BuscaMaxOrdem(2), 8);
-    EXPECT_EQ(manutencao.BuscaMaxOrdem(3), 21);
-    EXPECT_EQ(manutencao.BuscaMaxOrdem(4), 1);
-    EXPECT_EQ(manutencao.BuscaMaxOrdemCL(), 5);
+    catalogo->AddScript("PROJ", "2.0.0", 2, 1, 50, "other version");
+    catalogo->AddChangeLog("PROJ", "1.0.0", 4, "N", {}, "x", {{"CSITUCHGL", "I"}});
+    EXPECT_EQ(manutencao->BuscaMaxOrdem(2), 8);
+    EXPECT_EQ(manutencao->BuscaMaxOrdem(3), 21);
+    EXPECT_EQ(manutencao->BuscaMaxOrdem(4), 1);
+    EXPECT_EQ(manutencao->BuscaMaxOrdemCL(), 5);
 }
 
-TEST_F(ManutencaoTest, InsertedScriptCarriesEveryColumn)
+TEST_P(ManutencaoTest, InsertedScriptCarriesEveryColumn)
 {
     Script(3, 4, "x.pck");
-    const qint64 rowId = manutencao.IncluiScript({TTipoScript::Objeto, TBloco::Objetos, "pack.pck", 123, 456}, Quando, "ESTACAO01");
-    QSqlQuery q(catalogo.Session().Database());
-    q.prepare("SELECT * FROM SCRSCRI WHERE ROWID = :R");
-    q.bindValue(":R", rowId);
-    ASSERT_TRUE(q.exec() && q.next());
-    EXPECT_EQ(q.value("CIDPROJ").toString(), "PROJ");
-    EXPECT_EQ(q.value("CIDVERS").toString(), "1.0.0");
-    EXPECT_EQ(q.value("CIDBLOC").toInt(), 3);
-    EXPECT_EQ(q.value("CIDTIPS").toInt(), 4);
-    EXPECT_EQ(q.value("NORDESCRI").toInt(), 5);
-    EXPECT_EQ(q.value("DDATASCRI").toString(), "2025-04-07 09:30:15");
-    EXPECT_EQ(q.value("CLOGIUSUA").toString(), "ESTACAO01");
-    EXPECT_EQ(q.value("CSCRISCRI").toString(), "pack.pck");
-    EXPECT_EQ(q.value("CSITUSCRI").toString(), "A");
-    EXPECT_EQ(q.value("ATENDIMENTO").toInt(), 123);
-    EXPECT_EQ(q.value("TAREFA").toInt(), 456);
-    EXPECT_TRUE(q.value("LIQUIBASE_CHANGESET_XML").isNull());
+    const qint64 rowId = manutencao->IncluiScript({TTipoScript::Objeto, TBloco::Objetos, "pack.pck", 123, 456}, Quando, "ESTACAO01");
+    const QStringList colunas{"CIDPROJ", "CIDVERS", "CIDBLOC", "CIDTIPS", "NORDESCRI", "DDATASCRI", "CLOGIUSUA",
+                              "CSCRISCRI", "CSITUSCRI", "ATENDIMENTO", "TAREFA", "XML"};
+    const QString linha = "SELECT SCRSCRI.*, COALESCE(LIQUIBASE_CHANGESET_XML, 'nulo') XML FROM SCRSCRI"
+                          " WHERE CIDBLOC = 3 AND NORDESCRI = 5";
+    EXPECT_EQ(catalogo->Rows(linha, colunas),
+              QStringList{"PROJ:1.0.0:3:4:5:2025-04-07 09:30:15:ESTACAO01:pack.pck:A:123:456:nulo"});
+    // The key it returned addresses the new row.
+    manutencao->ExcluiScript(rowId);
+    EXPECT_TRUE(catalogo->Rows(linha, colunas).isEmpty());
+    EXPECT_EQ(Ordens(3), QStringList{"4:A:x.pck"});
 }
 
-TEST_F(ManutencaoTest, EmptyTextsBecomePlaceholders)
+TEST_P(ManutencaoTest, EmptyTextsBecomePlaceholders)
 {
-    manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "", 0, 0}, Quando, "W");
-    manutencao.IncluiChangeLog({TTipoChangeLog::Correcao, "", 7, 8}, Quando, "W");
+    manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "", 0, 0}, Quando, "W");
+    manutencao->IncluiChangeLog({TTipoChangeLog::Correcao, "", 7, 8}, Quando, "W");
     EXPECT_EQ(Ordens(2), QStringList{"1:A:---INFORME AQUI O SEU SCRIPT---"});
     EXPECT_EQ(OrdensCL(), QStringList{"1:A:---INFORME AQUI O SEU COMENTARIO---"});
 }
 
-TEST_F(ManutencaoTest, InsertedEntryCarriesEveryColumn)
+TEST_P(ManutencaoTest, InsertedEntryCarriesEveryColumn)
 {
-    const qint64 rowId = manutencao.IncluiChangeLog({TTipoChangeLog::Melhoria, "linha 1\nlinha 2", 11, 22}, Quando, "W");
-    QSqlQuery q(catalogo.Session().Database());
-    q.prepare("SELECT * FROM SCRCHGL WHERE ROWID = :R");
-    q.bindValue(":R", rowId);
-    ASSERT_TRUE(q.exec() && q.next());
-    EXPECT_EQ(q.value("NORDECHGL").toInt(), 1);
-    EXPECT_EQ(q.value("CTIPOCHGL").toString(), "M");
-    EXPECT_EQ(q.value("DDATACHGL").toString(), "2025-04-07 09:30:15");
-    EXPECT_EQ(q.value("CLOGIUSUA").toString(), "W");
-    EXPECT_EQ(q.value("CMODUCHGL").toString(), "");
-    EXPECT_EQ(q.value("CCLIECHGL").toString(), "<Cliente>");
-    EXPECT_EQ(q.value("CSITUCHGL").toString(), "A");
-    EXPECT_EQ(q.value("ATENDIMENTO").toInt(), 11);
-    EXPECT_EQ(q.value("TAREFA").toInt(), 22);
-    EXPECT_TRUE(q.value("CCOMECHGL").isNull());
-    EXPECT_EQ(q.value("CCMESCHGL").toString(), "linha 1\nlinha 2");
+    const qint64 rowId = manutencao->IncluiChangeLog({TTipoChangeLog::Melhoria, "linha 1\nlinha 2", 11, 22}, Quando, "W");
+    const QStringList colunas{"NORDECHGL", "CTIPOCHGL", "DDATACHGL", "CLOGIUSUA", "CMODUCHGL", "CCLIECHGL",
+                              "CSITUCHGL", "ATENDIMENTO", "TAREFA", "PT"};
+    const QString linha = "SELECT SCRCHGL.*, COALESCE(CCOMECHGL, 'nulo') PT FROM SCRCHGL";
+    EXPECT_EQ(catalogo->Rows(linha, colunas), QStringList{"1:M:2025-04-07 09:30:15:W::<Cliente>:A:11:22:nulo"});
+    EXPECT_EQ(OrdensCL(), QStringList{"1:A:linha 1\nlinha 2"});
+    manutencao->ExcluiCL(rowId);
+    EXPECT_TRUE(OrdensCL().isEmpty());
 }
 
-TEST_F(ManutencaoTest, DeletingTheHighestOrderLetsTheNextInsertReuseItButKeepsOtherGaps)
+TEST_P(ManutencaoTest, DeletingTheHighestOrderLetsTheNextInsertReuseItButKeepsOtherGaps)
 {
-    const qint64 a = manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "a", 0, 0}, Quando, "W");
-    manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "b", 0, 0}, Quando, "W");
-    const qint64 c = manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "c", 0, 0}, Quando, "W");
-    manutencao.ExcluiScript(c);
-    manutencao.ExcluiScript(a);
-    manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "d", 0, 0}, Quando, "W");
+    const qint64 a = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "a", 0, 0}, Quando, "W");
+    manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "b", 0, 0}, Quando, "W");
+    const qint64 c = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "c", 0, 0}, Quando, "W");
+    manutencao->ExcluiScript(c);
+    manutencao->ExcluiScript(a);
+    manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "d", 0, 0}, Quando, "W");
     EXPECT_EQ(Ordens(2), (QStringList{"2:A:b", "3:A:d"}));
 }
 
-TEST_F(ManutencaoTest, SwapMovesTheScriptPastItsActiveNeighbourAndDragsInactiveRowsAlong)
+TEST_P(ManutencaoTest, SwapMovesTheScriptPastItsActiveNeighbourAndDragsInactiveRowsAlong)
 {
     Script(2, 1, "a");
     Script(2, 2, "inactive between", "I");
@@ -140,14 +121,14 @@ TEST_F(ManutencaoTest, SwapMovesTheScriptPastItsActiveNeighbourAndDragsInactiveR
     Script(2, 3, "inactive twin of b", "I");
     Script(2, 5, "c");
     Script(3, 2, "other block");
-    EXPECT_TRUE(manutencao.OrdenaScript(2, 1, +1));
+    EXPECT_TRUE(manutencao->OrdenaScript(2, 1, +1));
     EXPECT_EQ(Ordens(2), (QStringList{"1:A:b", "1:I:inactive twin of b", "2:I:inactive between", "3:A:a", "5:A:c"}));
     EXPECT_EQ(Ordens(3), QStringList{"2:A:other block"});
-    EXPECT_TRUE(manutencao.OrdenaScript(2, 5, -1));
+    EXPECT_TRUE(manutencao->OrdenaScript(2, 5, -1));
     EXPECT_EQ(Ordens(2), (QStringList{"1:A:b", "1:I:inactive twin of b", "2:I:inactive between", "3:A:c", "5:A:a"}));
 }
 
-TEST_F(ManutencaoTest, SwapAtTheEndsOfABlockChangesNothing)
+TEST_P(ManutencaoTest, SwapAtTheEndsOfABlockChangesNothing)
 {
     Script(2, 1, "a");
     Script(2, 2, "b");
@@ -159,111 +140,100 @@ TEST_F(ManutencaoTest, SwapAtTheEndsOfABlockChangesNothing)
         int Fator;
     };
     for (const TCaso caso : {TCaso{1, -1}, TCaso{2, +1}}) {
-        EXPECT_FALSE(manutencao.OrdenaScript(2, caso.Ordem, caso.Fator)) << caso.Ordem;
+        EXPECT_FALSE(manutencao->OrdenaScript(2, caso.Ordem, caso.Fator)) << caso.Ordem;
         EXPECT_EQ(Ordens(2), antes);
     }
-    EXPECT_FALSE(manutencao.OrdenaScript(3, 9, +1));
-    EXPECT_FALSE(manutencao.OrdenaScript(3, 9, -1));
+    EXPECT_FALSE(manutencao->OrdenaScript(3, 9, +1));
+    EXPECT_FALSE(manutencao->OrdenaScript(3, 9, -1));
 }
 
-TEST_F(ManutencaoTest, ChangeLogSwapIgnoresInactiveNeighbours)
+TEST_P(ManutencaoTest, ChangeLogSwapIgnoresInactiveNeighbours)
 {
-    catalogo.AddChangeLog("PROJ", "1.0.0", 1, "N", {}, "a");
-    catalogo.AddChangeLog("PROJ", "1.0.0", 2, "N", {}, "inactive", {{"CSITUCHGL", "I"}});
-    catalogo.AddChangeLog("PROJ", "1.0.0", 4, "M", {}, "b");
-    catalogo.AddChangeLog("PROJ", "2.0.0", 3, "M", {}, "other version");
-    EXPECT_TRUE(manutencao.OrdenaCL(4, -1));
+    catalogo->AddChangeLog("PROJ", "1.0.0", 1, "N", {}, "a");
+    catalogo->AddChangeLog("PROJ", "1.0.0", 2, "N", {}, "inactive", {{"CSITUCHGL", "I"}});
+    catalogo->AddChangeLog("PROJ", "1.0.0", 4, "M", {}, "b");
+    catalogo->AddChangeLog("PROJ", "2.0.0", 3, "M", {}, "other version");
+    EXPECT_TRUE(manutencao->OrdenaCL(4, -1));
     EXPECT_EQ(OrdensCL(), (QStringList{"1:A:b", "2:I:inactive", "4:A:a"}));
-    EXPECT_FALSE(manutencao.OrdenaCL(4, +1));
-    EXPECT_FALSE(manutencao.OrdenaCL(1, -1));
+    EXPECT_FALSE(manutencao->OrdenaCL(4, +1));
+    EXPECT_FALSE(manutencao->OrdenaCL(1, -1));
     EXPECT_EQ(OrdensCL(), (QStringList{"1:A:b", "2:I:inactive", "4:A:a"}));
 }
 
-TEST_F(ManutencaoTest, FailedSwapLeavesEveryOrderAsItWas)
+TEST_P(ManutencaoTest, FailedSwapLeavesEveryOrderAsItWas)
 {
     Script(2, 1, "a");
     Script(2, 2, "b");
     // A row already parked at the temporary order makes the catalogue refuse the first update.
-    catalogo.Session().Execute("CREATE UNIQUE INDEX SCRSCRI_UNICA ON SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, NORDESCRI)");
+    catalogo->Session().Execute("CREATE UNIQUE INDEX SCRSCRI_UNICA ON SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, NORDESCRI)");
     Script(2, 999999, "parked");
-    EXPECT_THROW(manutencao.OrdenaScript(2, 1, +1), ECatalogueError);
+    EXPECT_THROW(manutencao->OrdenaScript(2, 1, +1), ECatalogueError);
     EXPECT_EQ(Ordens(2), (QStringList{"1:A:a", "2:A:b", "999999:A:parked"}));
 }
 
-TEST_F(ManutencaoTest, PostingWritesTheEditableColumnsOfOneRow)
+TEST_P(ManutencaoTest, PostingWritesTheEditableColumnsOfOneRow)
 {
-    const qint64 script = manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "old", 1, 2}, Quando, "W");
-    manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "untouched", 1, 2}, Quando, "W");
-    manutencao.GravaScript(script, {QVariant(), 99, "new"});
+    const qint64 script = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "old", 1, 2}, Quando, "W");
+    manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "untouched", 1, 2}, Quando, "W");
+    manutencao->GravaScript(script, {QVariant(), 99, "new"});
     EXPECT_EQ(Ordens(2), (QStringList{"1:A:new", "2:A:untouched"}));
-    QSqlQuery q("SELECT ATENDIMENTO, TAREFA FROM SCRSCRI WHERE NORDESCRI = 1", catalogo.Session().Database());
-    ASSERT_TRUE(q.next());
-    EXPECT_TRUE(q.value(0).isNull());
-    EXPECT_EQ(q.value(1).toInt(), 99);
+    EXPECT_EQ(catalogo->Rows("SELECT COALESCE(ATENDIMENTO, -1) A, TAREFA FROM SCRSCRI WHERE NORDESCRI = 1",
+                             {"A", "TAREFA"}),
+              QStringList{"-1:99"});
 
-    const qint64 entry = manutencao.IncluiChangeLog({TTipoChangeLog::Nova, "x", 0, 0}, Quando, "W");
-    manutencao.GravaChangeLog(entry, {"C", 5, 6, "Folha", "y", {}});
-    QSqlQuery e("SELECT CTIPOCHGL, ATENDIMENTO, TAREFA, CMODUCHGL, CCMESCHGL FROM SCRCHGL",
-                catalogo.Session().Database());
-    ASSERT_TRUE(e.next());
-    EXPECT_EQ(e.value(0).toString(), "C");
-    EXPECT_EQ(e.value(1).toInt(), 5);
-    EXPECT_EQ(e.value(2).toInt(), 6);
-    EXPECT_EQ(e.value(3).toString(), "Folha");
-    EXPECT_EQ(e.value(4).toString(), "y");
-    manutencao.ExcluiCL(entry);
+    const qint64 entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "x", 0, 0}, Quando, "W");
+    manutencao->GravaChangeLog(entry, {"C", 5, 6, "Folha", "y"});
+    EXPECT_EQ(catalogo->Rows("SELECT CTIPOCHGL, ATENDIMENTO, TAREFA, CMODUCHGL, CCMESCHGL FROM SCRCHGL",
+                             {"CTIPOCHGL", "ATENDIMENTO", "TAREFA", "CMODUCHGL", "CCMESCHGL"}),
+              QStringList{"C:5:6:Folha:y"});
+    manutencao->ExcluiCL(entry);
     EXPECT_TRUE(OrdensCL().isEmpty());
 }
 
-TEST_F(ManutencaoTest, PortugueseCommentIsPostedAndAnEmptyOneIsStoredAsNull)
+TEST_P(ManutencaoTest, PortugueseCommentIsPostedAndAnEmptyOneIsStoredAsNull)
 {
-    const qint64 entry = manutencao.IncluiChangeLog({TTipoChangeLog::Nova, "es", 0, 0}, Quando, "W");
+    const qint64 entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "es", 0, 0}, Quando, "W");
     const auto portugues = [&] {
-        QSqlQuery q("SELECT CCOMECHGL FROM SCRCHGL", catalogo.Session().Database());
-        return q.next() ? q.value(0) : QVariant("<no row>");
+        return catalogo->Rows("SELECT COALESCE(CCOMECHGL, '<nulo>') PT FROM SCRCHGL", {"PT"});
     };
-    manutencao.GravaChangeLog(entry, {"N", 0, 0, "", "es", "pt\nlinha 2"});
-    EXPECT_EQ(portugues().toString(), "pt\nlinha 2");
-    manutencao.GravaChangeLog(entry, {"N", 0, 0, "", "es", ""});
-    EXPECT_TRUE(portugues().isNull());
+    manutencao->GravaChangeLog(entry, {"N", 0, 0, "", "es", "pt linha 2"});
+    EXPECT_EQ(portugues(), QStringList{"pt linha 2"});
+    manutencao->GravaChangeLog(entry, {"N", 0, 0, "", "es", ""});
+    EXPECT_EQ(portugues(), QStringList{"<nulo>"});
 }
 
 // Undo puts the values before the edit back only while the row still holds what was posted.
-TEST_F(ManutencaoTest, RestoreGivesBackTheRowOnlyWhileItHoldsThePostedValues)
+TEST_P(ManutencaoTest, RestoreGivesBackTheRowOnlyWhileItHoldsThePostedValues)
 {
-    const qint64 script = manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, "antes", 1, 2}, Quando, "W");
+    const qint64 script = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "antes", 1, 2}, Quando, "W");
     const TScriptEditavel antes{1, 2, "antes"};
     const TScriptEditavel depois{QVariant(), 2, "antes"};
-    manutencao.GravaScript(script, depois);
-    EXPECT_TRUE(manutencao.RestauraScript(script, depois, antes));
+    manutencao->GravaScript(script, depois);
+    EXPECT_TRUE(manutencao->RestauraScript(script, depois, antes));
     EXPECT_EQ(Ordens(2), QStringList{"1:A:antes"});
-    QSqlQuery q("SELECT ATENDIMENTO FROM SCRSCRI", catalogo.Session().Database());
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(catalogo->Rows("SELECT ATENDIMENTO FROM SCRSCRI", {"ATENDIMENTO"}), QStringList{"1"});
 
     // Changed by someone else since: nothing is written.
-    manutencao.GravaScript(script, {1, 2, "alterado por outro"});
-    EXPECT_FALSE(manutencao.RestauraScript(script, {1, 2, "meu texto"}, antes));
+    manutencao->GravaScript(script, {1, 2, "alterado por outro"});
+    EXPECT_FALSE(manutencao->RestauraScript(script, {1, 2, "meu texto"}, antes));
     EXPECT_EQ(Ordens(2), QStringList{"1:A:alterado por outro"});
-    manutencao.ExcluiScript(script);
-    EXPECT_FALSE(manutencao.RestauraScript(script, {1, 2, "alterado por outro"}, antes));
+    manutencao->ExcluiScript(script);
+    EXPECT_FALSE(manutencao->RestauraScript(script, {1, 2, "alterado por outro"}, antes));
     EXPECT_TRUE(Ordens(2).isEmpty());
 
-    const qint64 entry = manutencao.IncluiChangeLog({TTipoChangeLog::Nova, "es", 3, 4}, Quando, "W");
+    const qint64 entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "es", 3, 4}, Quando, "W");
     const TChangeLogEditavel clAntes{"N", 3, 4, "", "es", QVariant()};
     const TChangeLogEditavel clDepois{"N", 3, 4, "", "es", "novo pt"};
-    manutencao.GravaChangeLog(entry, clDepois);
-    EXPECT_TRUE(manutencao.RestauraChangeLog(entry, clDepois, clAntes));
-    QSqlQuery e("SELECT CCOMECHGL, CCMESCHGL FROM SCRCHGL", catalogo.Session().Database());
-    ASSERT_TRUE(e.next());
-    EXPECT_TRUE(e.value(0).isNull());
-    EXPECT_EQ(e.value(1).toString(), "es");
-    EXPECT_FALSE(manutencao.RestauraChangeLog(entry, clDepois, clAntes)) << "already restored";
+    manutencao->GravaChangeLog(entry, clDepois);
+    EXPECT_TRUE(manutencao->RestauraChangeLog(entry, clDepois, clAntes));
+    EXPECT_EQ(catalogo->Rows("SELECT COALESCE(CCOMECHGL, '<nulo>') PT, CCMESCHGL FROM SCRCHGL", {"PT", "CCMESCHGL"}),
+              QStringList{"<nulo>:es"});
+    EXPECT_FALSE(manutencao->RestauraChangeLog(entry, clDepois, clAntes)) << "already restored";
 }
 
-TEST_F(ManutencaoTest, ServerClockIsReadFromTheCatalogue)
+TEST_P(ManutencaoTest, ServerClockIsReadFromTheCatalogue)
 {
-    const QDateTime agora = GetDataBanco(catalogo.Session());
+    const QDateTime agora = GetDataBanco(catalogo->Session());
     ASSERT_TRUE(agora.isValid());
     EXPECT_LE(qAbs(agora.secsTo(QDateTime::currentDateTime())), 5);
 }

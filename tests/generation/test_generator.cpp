@@ -25,14 +25,17 @@ QStringList Lines(const QString& AFileName)
     return text.split("\r\n");
 }
 
-class GeneratorTest : public testing::Test {
+// Every case runs on both catalogue dialects and expects the same files.
+class GeneratorTest : public testing::TestWithParam<TDialetoTeste> {
 protected:
     void SetUp() override
     {
+        PULA_SEM_SERVIDOR(GetParam());
+        FCatalogue = std::make_unique<TTestCatalogue>(GetParam());
         SetRelogio([] { return C_AGORA; });
-        FCatalogue.AddProject("ERP");
-        FCatalogue.AddVersion("ERP", "17.1.1", "17.0.9");
-        FOut = FCatalogue.Folder() + "/saida";
+        FCatalogue->AddProject("ERP");
+        FCatalogue->AddVersion("ERP", "17.1.1", "17.0.9");
+        FOut = FCatalogue->Folder() + "/saida";
     }
     void TearDown() override { SetRelogio({}); }
 
@@ -46,19 +49,21 @@ protected:
         WriteFile(root.filePath("packages/PKG_FOO.PCK"), "-- %_VERSAO_% %_FILE_REVISION_%\nBODY\n");
         WriteFile(root.filePath("procedures/prc_bar.prc"), "PROC %_VERSAO_%\n");
         WriteFile(root.filePath("java/a.jar"), "JAR %_VERSAO_%");
-        FCatalogue.SetProjectLocation("ERP", {{"CTRUN", "file://" + FSources.path()}});
+        FCatalogue->SetProjectLocation("ERP", {{"CTRUN", "file://" + FSources.path()}});
     }
 
     std::unique_ptr<TGeradorScript> Gerador(const QString& AProject = "ERP", const QString& AVersion = "17.1.1")
     {
-        return TGeradorScript::Create(&FCatalogue.Session(), AProject, AVersion, FOut, emptyRepoVar.Clear());
+        return TGeradorScript::Create(&FCatalogue->Session(), AProject, AVersion, FOut, emptyRepoVar.Clear());
     }
     QString Out(const QString& AName) const { return FOut + "/" + AName; }
 
-    TTestCatalogue FCatalogue;
+    std::unique_ptr<TTestCatalogue> FCatalogue;
     QTemporaryDir FSources;
     QString FOut;
 };
+
+INSTANTIATE_TEST_SUITE_P(Dialetos, GeneratorTest, testing::ValuesIn(DialetosTeste), NomeDialeto);
 
 const QStringList C_CABECALHO = {
     "--------------------------------------------- ",
@@ -71,24 +76,24 @@ const QStringList C_CABECALHO = {
     "SET AUTOPRINT OFF;",
 };
 
-TEST_F(GeneratorTest, DeploymentScriptLaysOutBlocksCommentsAndEveryKindOfScript)
+TEST_P(GeneratorTest, DeploymentScriptLaysOutBlocksCommentsAndEveryKindOfScript)
 {
     UseLocalSources();
-    FCatalogue.AddScript("ERP", "17.1.1", 1, 3, 1, "BEGIN RECOMPILA('I'); END;\n/", {{"CLOGIUSUA", "ADMIN"}});
-    FCatalogue.AddScript("ERP", "17.1.1", 2, 1, 2, "select '%_VERSAO_UNDER_%' from dual;",
+    FCatalogue->AddScript("ERP", "17.1.1", 1, 3, 1, "BEGIN RECOMPILA('I'); END;\n/", {{"CLOGIUSUA", "ADMIN"}});
+    FCatalogue->AddScript("ERP", "17.1.1", 2, 1, 2, "select '%_VERSAO_UNDER_%' from dual;",
                          {{"ATENDIMENTO", 12}, {"TAREFA", 34}});
-    FCatalogue.AddScript("ERP", "17.1.1", 2, 2, 1, "-- requer %_VERSAO_REQ_%", {{"CLOGIUSUA", "ADMIN"}, {"TAREFA", 7}});
-    FCatalogue.AddScript("ERP", "17.1.1", 3, 4, 1, "pkg_foo.pck");
-    FCatalogue.AddScript("ERP", "17.1.1", 3, 4, 2, "@PRC_BAR.PRC;");
-    FCatalogue.AddScript("ERP", "17.1.1", 3, 6, 3, "#<CMD>plugin lua -LOADJAVA a.jar</Cmd><file>a.jar</FILE>");
-    FCatalogue.AddScript("ERP", "17.1.1", 3, 4, 4, "NAO_EXISTE.pck");
-    FCatalogue.AddScript("ERP", "17.1.1", 3, 4, 5, "");
-    FCatalogue.AddScript("ERP", "17.1.1", 3, 4, 6, "x;y.trg");
-    FCatalogue.AddScript("ERP", "17.1.1", 4, 5, 1, "update t set a = 1;\r\ncommit;\n");
-    FCatalogue.AddScript("ERP", "17.1.1", 4, 5, 2, "-- segundo");
-    FCatalogue.AddScript("ERP", "17.1.1", 2, 1, 3, "inativo", {{"CSITUSCRI", "I"}});
-    FCatalogue.AddVersion("ERP", "17.1.2");
-    FCatalogue.AddScript("ERP", "17.1.2", 2, 1, 1, "outra versão");
+    FCatalogue->AddScript("ERP", "17.1.1", 2, 2, 1, "-- requer %_VERSAO_REQ_%", {{"CLOGIUSUA", "ADMIN"}, {"TAREFA", 7}});
+    FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 1, "pkg_foo.pck");
+    FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 2, "@PRC_BAR.PRC;");
+    FCatalogue->AddScript("ERP", "17.1.1", 3, 6, 3, "#<CMD>plugin lua -LOADJAVA a.jar</Cmd><file>a.jar</FILE>");
+    FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 4, "NAO_EXISTE.pck");
+    FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 5, "");
+    FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 6, "x;y.trg");
+    FCatalogue->AddScript("ERP", "17.1.1", 4, 5, 1, "update t set a = 1;\r\ncommit;\n");
+    FCatalogue->AddScript("ERP", "17.1.1", 4, 5, 2, "-- segundo");
+    FCatalogue->AddScript("ERP", "17.1.1", 2, 1, 3, "inativo", {{"CSITUSCRI", "I"}});
+    FCatalogue->AddVersion("ERP", "17.1.2");
+    FCatalogue->AddScript("ERP", "17.1.2", 2, 1, 1, "outra versão");
 
     Gerador()->DoGeraScript();
 
@@ -119,17 +124,17 @@ TEST_F(GeneratorTest, DeploymentScriptLaysOutBlocksCommentsAndEveryKindOfScript)
     EXPECT_TRUE(QFileInfo::exists(Out("Changelogs_17.1.1.pdc")));
 }
 
-TEST_F(GeneratorTest, AVersionWithoutScriptsGetsTheHeaderOnly)
+TEST_P(GeneratorTest, AVersionWithoutScriptsGetsTheHeaderOnly)
 {
     Gerador()->DoGeraScript();
     EXPECT_EQ(Lines(Out("Script_17.1.1.pdc")), C_CABECALHO);
 }
 
-TEST_F(GeneratorTest, UserScriptsAreNumberedWithAtLeastThreeDigits)
+TEST_P(GeneratorTest, UserScriptsAreNumberedWithAtLeastThreeDigits)
 {
-    FCatalogue.Session().InTransaction([this] {
+    FCatalogue->Session().InTransaction([this] {
         for (int i = 1; i <= 1000; ++i)
-            FCatalogue.AddScript("ERP", "17.1.1", 4, 5, i, QString::number(i), {{"CLOGIUSUA", "ADMIN"}});
+            FCatalogue->AddScript("ERP", "17.1.1", 4, 5, i, QString::number(i), {{"CLOGIUSUA", "ADMIN"}});
     });
     Gerador()->DoGeraScript();
     const QStringList lines = Lines(Out("Script_17.1.1.pdc"));
@@ -138,7 +143,7 @@ TEST_F(GeneratorTest, UserScriptsAreNumberedWithAtLeastThreeDigits)
     EXPECT_EQ(ReadFileBytes(Out("scrpatch999.pdc")), "999\r\n");
 }
 
-TEST_F(GeneratorTest, ReplaceMacrosExpandsTheFiveMacrosCaseSensitively)
+TEST_P(GeneratorTest, ReplaceMacrosExpandsTheFiveMacrosCaseSensitively)
 {
     const auto gerador = Gerador();
     struct TCase {
@@ -153,17 +158,17 @@ TEST_F(GeneratorTest, ReplaceMacrosExpandsTheFiveMacrosCaseSensitively)
     for (const TCase& c : cases)
         EXPECT_EQ(gerador->ReplaceMacros(c.In), c.Out);
 
-    FCatalogue.AddVersion("ERP", "2.0");
+    FCatalogue->AddVersion("ERP", "2.0");
     EXPECT_EQ(Gerador("ERP", "2.0")->ReplaceMacros("[%_VERSAO_REQ_%]"), "[]");
     // Each macro works on the result of the one before: a value may complete a later macro.
     EXPECT_EQ(Gerador("ERP", "2.0")->ReplaceMacros("%_PROJETO%_VERSAO_REQ_%_%"), "ERP");
-    FCatalogue.AddProject("DATA");
-    FCatalogue.AddVersion("DATA", "1.0");
+    FCatalogue->AddProject("DATA");
+    FCatalogue->AddVersion("DATA", "1.0");
     EXPECT_EQ(Gerador("DATA", "1.0")->ReplaceMacros("%_%_PROJETO_%_% %_PROJETO_%_VERSAO_%"),
               "01/07/2024 08:09:10 %_PROJETO_1.0");
 }
 
-TEST_F(GeneratorTest, DecodeComandoScriptTakesTheFirstTagsIgnoringCase)
+TEST_P(GeneratorTest, DecodeComandoScriptTakesTheFirstTagsIgnoringCase)
 {
     struct TCase {
         QString Text, Cmd, File;
@@ -184,11 +189,11 @@ TEST_F(GeneratorTest, DecodeComandoScriptTakesTheFirstTagsIgnoringCase)
     }
 }
 
-TEST_F(GeneratorTest, ChangeLogScriptRecordsEveryEntryAndNotifiesUsers)
+TEST_P(GeneratorTest, ChangeLogScriptRecordsEveryEntryAndNotifiesUsers)
 {
-    FCatalogue.AddChangeLog("ERP", "17.1.1", 2, "C", "Corrige d'Ávila", "Corrige de Ávila",
+    FCatalogue->AddChangeLog("ERP", "17.1.1", 2, "C", "Corrige d'Ávila", "Corrige de Ávila",
                             {{"CMODUCHGL", "Fiscal"}, {"CCLIECHGL", "O'Brien"}, {"ATENDIMENTO", 5}, {"TAREFA", 6}});
-    FCatalogue.AddChangeLog("ERP", "17.1.1", 1, "N", "Novo %_VERSAO_% %_VERSAO_REQ_%\nlinha 2",
+    FCatalogue->AddChangeLog("ERP", "17.1.1", 1, "N", "Novo %_VERSAO_% %_VERSAO_REQ_%\nlinha 2",
                             "En espera de traducción", {{"CMODUCHGL", QVariant()}});
     Gerador()->GeraScriptChangeLog();
     const QStringList lines = Lines(Out("Changelogs_17.1.1.pdc"));
@@ -214,7 +219,7 @@ TEST_F(GeneratorTest, ChangeLogScriptRecordsEveryEntryAndNotifiesUsers)
     EXPECT_EQ(lines.mid(lines.size() - 4), QStringList({"   WHERE CFGUSUA.CSITUUSUA <> 'I'; ", "  COMMIT;", "END;", "/"}));
 }
 
-TEST_F(GeneratorTest, ChangeLogScriptWithoutEntriesHasNoNotice)
+TEST_P(GeneratorTest, ChangeLogScriptWithoutEntriesHasNoNotice)
 {
     Gerador()->GeraScriptChangeLog();
     const QStringList lines = Lines(Out("Changelogs_17.1.1.pdc"));
@@ -222,12 +227,12 @@ TEST_F(GeneratorTest, ChangeLogScriptWithoutEntriesHasNoNotice)
     EXPECT_EQ(lines.mid(27), QStringList({"", "  COMMIT;", "END;", "/"}));
 }
 
-TEST_F(GeneratorTest, ReleaseNotesListEntriesByKindInEachLanguage)
+TEST_P(GeneratorTest, ReleaseNotesListEntriesByKindInEachLanguage)
 {
-    FCatalogue.AddChangeLog("ERP", "17.1.1", 1, "Z", "Desconhecido", "Desconocido");
-    FCatalogue.AddChangeLog("ERP", "17.1.1", 2, "N", "Primeira linha\r\nsegunda %_VERSAO_REQ_%", "Nueva");
-    FCatalogue.AddChangeLog("ERP", "17.1.1", 3, "M", "", "En espera de traducción");
-    FCatalogue.AddChangeLog("ERP", "17.1.1", 4, "C", "Correção", QVariant());
+    FCatalogue->AddChangeLog("ERP", "17.1.1", 1, "Z", "Desconhecido", "Desconocido");
+    FCatalogue->AddChangeLog("ERP", "17.1.1", 2, "N", "Primeira linha\r\nsegunda %_VERSAO_REQ_%", "Nueva");
+    FCatalogue->AddChangeLog("ERP", "17.1.1", 3, "M", "", "En espera de traducción");
+    FCatalogue->AddChangeLog("ERP", "17.1.1", 4, "C", "Correção", QVariant());
     const auto gerador = Gerador();
     gerador->DoGeraChangeLog();
     gerador->DoGeraChangeLog();
@@ -239,7 +244,7 @@ TEST_F(GeneratorTest, ReleaseNotesListEntriesByKindInEachLanguage)
                            "- BUG: Desconocido"}));
 }
 
-TEST_F(GeneratorTest, WritersRequireProjectAndVersion)
+TEST_P(GeneratorTest, WritersRequireProjectAndVersion)
 {
     for (const auto& [project, version] : {std::pair<QString, QString>{"", "17.1.1"}, {"ERP", ""}}) {
         const auto gerador = Gerador(project, version);
@@ -254,45 +259,45 @@ TEST_F(GeneratorTest, WritersRequireProjectAndVersion)
     EXPECT_TRUE(QDir(FOut).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(GeneratorTest, OutputFolderIsCreatedWithItsParentsAndEndsWithASeparator)
+TEST_P(GeneratorTest, OutputFolderIsCreatedWithItsParentsAndEndsWithASeparator)
 {
-    const QString folder = FCatalogue.Folder() + "/a/b/c";
-    const auto semBarra = TGeradorScript::Create(&FCatalogue.Session(), "ERP", "17.1.1", folder, emptyRepoVar.Clear());
+    const QString folder = FCatalogue->Folder() + "/a/b/c";
+    const auto semBarra = TGeradorScript::Create(&FCatalogue->Session(), "ERP", "17.1.1", folder, emptyRepoVar.Clear());
     EXPECT_EQ(semBarra->Destfolder(), folder + "/");
     EXPECT_TRUE(QFileInfo(folder).isDir());
     const auto comBarra =
-        TGeradorScript::Create(&FCatalogue.Session(), "ERP", "17.1.1", folder + "/", emptyRepoVar.Clear());
+        TGeradorScript::Create(&FCatalogue->Session(), "ERP", "17.1.1", folder + "/", emptyRepoVar.Clear());
     EXPECT_EQ(comBarra->Destfolder(), semBarra->Destfolder());
 }
 
-TEST_F(GeneratorTest, AnOutputFolderThatCannotBeCreatedIsAnErrorInWindowMode)
+TEST_P(GeneratorTest, AnOutputFolderThatCannotBeCreatedIsAnErrorInWindowMode)
 {
-    WriteFile(FCatalogue.Folder() + "/arquivo", "x");
+    WriteFile(FCatalogue->Folder() + "/arquivo", "x");
     try {
         Gerador("ERP", "17.1.1");
-        TGeradorScript::Create(&FCatalogue.Session(), "ERP", "17.1.1", FCatalogue.Folder() + "/arquivo/sub",
+        TGeradorScript::Create(&FCatalogue->Session(), "ERP", "17.1.1", FCatalogue->Folder() + "/arquivo/sub",
                                emptyRepoVar.Clear());
         FAIL() << "no error";
     } catch (const EAbortError& e) {
-        EXPECT_EQ(e.Message(), "Não foi possivel criar o diretório de output::" + FCatalogue.Folder() + "/arquivo/sub/");
+        EXPECT_EQ(e.Message(), "Não foi possivel criar o diretório de output::" + FCatalogue->Folder() + "/arquivo/sub/");
     }
 }
 
-TEST_F(GeneratorTest, AVersionNameThatWouldLeaveTheOutputFolderIsRefused)
+TEST_P(GeneratorTest, AVersionNameThatWouldLeaveTheOutputFolderIsRefused)
 {
-    FCatalogue.AddVersion("ERP", "../../x");
+    FCatalogue->AddVersion("ERP", "../../x");
     const auto gerador = Gerador("ERP", "../../x");
     EXPECT_THROW(gerador->DoGeraScript(), EFileError);
     EXPECT_THROW(gerador->DoGeraChangeLog(), EFileError);
-    EXPECT_FALSE(QFileInfo::exists(FCatalogue.Folder() + "/x.pdc"));
+    EXPECT_FALSE(QFileInfo::exists(FCatalogue->Folder() + "/x.pdc"));
     EXPECT_TRUE(QDir(FOut).entryList(QDir::Files).isEmpty());
 }
 
-TEST_F(GeneratorTest, AnErrorMidwaySavesWhatWasGathered)
+TEST_P(GeneratorTest, AnErrorMidwaySavesWhatWasGathered)
 {
-    FCatalogue.AddScript("ERP", "17.1.1", 2, 1, 1, "select 1 from dual;", {{"CLOGIUSUA", "ADMIN"}});
-    FCatalogue.AddScript("ERP", "17.1.1", 4, 5, 1, "conteúdo", {{"CLOGIUSUA", "ADMIN"}});
-    FCatalogue.AddScript("ERP", "17.1.1", 4, 5, 2, "nunca", {{"CLOGIUSUA", "ADMIN"}});
+    FCatalogue->AddScript("ERP", "17.1.1", 2, 1, 1, "select 1 from dual;", {{"CLOGIUSUA", "ADMIN"}});
+    FCatalogue->AddScript("ERP", "17.1.1", 4, 5, 1, "conteúdo", {{"CLOGIUSUA", "ADMIN"}});
+    FCatalogue->AddScript("ERP", "17.1.1", 4, 5, 2, "nunca", {{"CLOGIUSUA", "ADMIN"}});
     QDir(FOut).mkpath("scrpatch001.pdc");
     EXPECT_THROW(Gerador()->DoGeraScript(), EFileError);
     const QStringList lines = Lines(Out("Script_17.1.1.pdc"));
@@ -301,7 +306,7 @@ TEST_F(GeneratorTest, AnErrorMidwaySavesWhatWasGathered)
     EXPECT_FALSE(QFileInfo::exists(Out("Changelogs_17.1.1.pdc")));
 }
 
-TEST_F(GeneratorTest, AProjectOrVersionNotInTheCatalogueWritesNothing)
+TEST_P(GeneratorTest, AProjectOrVersionNotInTheCatalogueWritesNothing)
 {
     for (const auto& [project, version] : {std::pair<QString, QString>{"ERP", "9.9"}, {"OUTRO", "17.1.1"}}) {
         try {
@@ -315,11 +320,11 @@ TEST_F(GeneratorTest, AProjectOrVersionNotInTheCatalogueWritesNothing)
 }
 
 // Every catalogue value in a literal of the change-log script is quoted the same way.
-TEST_F(GeneratorTest, IdentifiersInLiteralsHaveTheirQuotesDoubled)
+TEST_P(GeneratorTest, IdentifiersInLiteralsHaveTheirQuotesDoubled)
 {
-    FCatalogue.AddProject("P'D");
-    FCatalogue.AddVersion("P'D", "1'2");
-    FCatalogue.AddChangeLog("P'D", "1'2", 1, "N", "d'a %_VERSAO_%", "d'a");
+    FCatalogue->AddProject("P'D");
+    FCatalogue->AddVersion("P'D", "1'2");
+    FCatalogue->AddChangeLog("P'D", "1'2", 1, "N", "d'a %_VERSAO_%", "d'a");
     Gerador("P'D", "1'2")->GeraScriptChangeLog();
     const QStringList lines = Lines(Out("Changelogs_1'2.pdc"));
     EXPECT_EQ(lines[15], "  P_CIDVERS:= '1''2';");
@@ -329,7 +334,7 @@ TEST_F(GeneratorTest, IdentifiersInLiteralsHaveTheirQuotesDoubled)
                                "acerca de la version 1''2', 'N', 'N' "));
 }
 
-TEST_F(GeneratorTest, ARepositoryFileNamedLikeAGeneratedFileIsRefused)
+TEST_P(GeneratorTest, ARepositoryFileNamedLikeAGeneratedFileIsRefused)
 {
     UseLocalSources();
     QDir(FSources.path()).mkpath("listasBI");
@@ -353,10 +358,10 @@ TEST_F(GeneratorTest, ARepositoryFileNamedLikeAGeneratedFileIsRefused)
     }
 }
 
-TEST_F(GeneratorTest, AnOutputFolderInsideTheRepositoryFolderIsRefused)
+TEST_P(GeneratorTest, AnOutputFolderInsideTheRepositoryFolderIsRefused)
 {
     UseLocalSources();
-    FCatalogue.AddScript("ERP", "17.1.1", 3, 4, 1, "PKG_FOO.PCK");
+    FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 1, "PKG_FOO.PCK");
     for (const QString sub : {"", "/packages"}) {
         FOut = FSources.path() + sub;
         try {
@@ -371,7 +376,7 @@ TEST_F(GeneratorTest, AnOutputFolderInsideTheRepositoryFolderIsRefused)
     EXPECT_FALSE(QFileInfo::exists(FSources.path() + "/Script_17.1.1.pdc"));
 }
 
-TEST_F(GeneratorTest, ACodePageThatDoesNotWriteAsciiAsItStandsIsRefusedAtStart)
+TEST_P(GeneratorTest, ACodePageThatDoesNotWriteAsciiAsItStandsIsRefusedAtStart)
 {
     QTemporaryDir exe;
     SetExecutableFolder(exe.path());
@@ -390,12 +395,12 @@ TEST_F(GeneratorTest, ACodePageThatDoesNotWriteAsciiAsItStandsIsRefusedAtStart)
     EXPECT_FALSE(QFileInfo::exists(FOut));
 }
 
-TEST_F(GeneratorTest, LinksInTheOutputFolderAreReplacedNeverWrittenThrough)
+TEST_P(GeneratorTest, LinksInTheOutputFolderAreReplacedNeverWrittenThrough)
 {
     UseLocalSources();
-    FCatalogue.AddScript("ERP", "17.1.1", 3, 4, 1, "PKG_FOO.PCK");
+    FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 1, "PKG_FOO.PCK");
     QDir().mkpath(FOut);
-    const QString fora = FCatalogue.Folder() + "/fora.txt";
+    const QString fora = FCatalogue->Folder() + "/fora.txt";
     WriteFile(fora, "alheio\n");
     for (const char* name : {"Script_17.1.1.pdc", "PKG_FOO.PCK", "Changelogs_17.1.1.pdc"})
         ASSERT_TRUE(QFile::link(fora, Out(name)));

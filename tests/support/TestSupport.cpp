@@ -2,6 +2,10 @@
 
 #include "frame/UAmbiente.h"
 
+#include <libpq-fe.h>
+
+#include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -29,11 +33,90 @@ void WriteFile(const QString& AFileName, const QByteArray& ABytes)
         throw std::runtime_error("cannot write " + AFileName.toStdString());
 }
 
-TTestCatalogue::TTestCatalogue()
+std::string NomeDialeto(const testing::TestParamInfo<TDialetoTeste>& AInfo)
+{
+    return AInfo.param == TDialetoTeste::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+QString UriServidorTeste()
+{
+    static const QString uri = [] {
+        QFile file(QStringLiteral(BRIMLOW_PG_ESTADO));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        const QString texto = QString::fromUtf8(file.readAll()).trimmed();
+        return texto == QLatin1String("AUSENTE") ? QString() : texto;
+    }();
+    return uri;
+}
+
+namespace {
+
+struct TFechaPg {
+    void operator()(PGconn* AConn) const { PQfinish(AConn); }
+};
+
+QAtomicInteger<int> LBancos;
+
+} // namespace
+
+void TBancoTeste::Administra(const QString& ASql)
+{
+    const std::unique_ptr<PGconn, TFechaPg> conn(PQconnectdb(UriServidorTeste().toUtf8().constData()));
+    if (PQstatus(conn.get()) != CONNECTION_OK)
+        throw std::runtime_error(std::string("test server: ") + PQerrorMessage(conn.get()));
+    PGresult* result = PQexec(conn.get(), ASql.toUtf8().constData());
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+    const std::string message = PQresultErrorMessage(result);
+    PQclear(result);
+    if (!ok)
+        throw std::runtime_error("test server: " + message);
+}
+
+TBancoTeste::TBancoTeste()
+    : FNome(QStringLiteral("brimlow_%1_%2").arg(QCoreApplication::applicationPid()).arg(LBancos.fetchAndAddRelaxed(1)))
+{
+    Administra(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(FNome));
+    Administra(QStringLiteral("CREATE DATABASE %1").arg(FNome));
+    FUri = QString(UriServidorTeste()).replace(QStringLiteral(":///postgres?"), QStringLiteral(":///%1?").arg(FNome));
+}
+
+TBancoTeste::~TBancoTeste()
+{
+    try {
+        Administra(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(FNome));
+    } catch (const std::exception&) {
+        // The server goes at the end of the run with every database in it.
+    }
+}
+
+TTestCatalogue::TTestCatalogue(TDialetoTeste ADialeto)
     : FSession(std::make_unique<TCatalogueSession>())
 {
-    FSession->LogonDatabase = File();
+    if (ADialeto == TDialetoTeste::Postgres)
+        FBanco = std::make_unique<TBancoTeste>();
+    FSession->LogonDatabase = LogonDatabase();
     FSession->CriaCatalogo();
+}
+
+QString TTestCatalogue::LogonDatabase() const
+{
+    return FBanco ? FBanco->Uri() : File();
+}
+
+QStringList TTestCatalogue::Rows(const QString& ASql, const QStringList& AColumns, const QVariantMap& AVariables)
+{
+    TCatalogueQuery query(*FSession, QStringLiteral("Rows"), ASql);
+    for (auto it = AVariables.cbegin(); it != AVariables.cend(); ++it)
+        query.SetVariable(it.key(), it.value());
+    QStringList rows;
+    for (query.Open(); !query.Eof(); query.Next()) {
+        QStringList columns;
+        for (const QString& column : AColumns)
+            columns << query.FieldAsString(column);
+        rows << columns.join(QLatin1Char(':'));
+    }
+    return rows;
 }
 
 void TTestCatalogue::Insert(const QString& ATable, const QVariantMap& AColumns)

@@ -9,19 +9,54 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
 QByteArray ReadFileBytes(const QString& AFileName);
 void WriteFile(const QString& AFileName, const QByteArray& ABytes);
 
-// A new catalogue file in a temporary folder, logged on.
+// The catalogue dialects the suites run on.
+enum class TDialetoTeste { Sqlite, Postgres };
+std::string NomeDialeto(const testing::TestParamInfo<TDialetoTeste>& AInfo);
+inline const TDialetoTeste DialetosTeste[] = {TDialetoTeste::Sqlite, TDialetoTeste::Postgres};
+
+// The URI of the tests' PostgreSQL server (started by the test fixture), or empty when its
+// binaries are missing.
+QString UriServidorTeste();
+// Skips the running test when it needs the PostgreSQL server and there is none.
+#define PULA_SEM_SERVIDOR(dialeto)                                                                                     \
+    if ((dialeto) == TDialetoTeste::Postgres && UriServidorTeste().isEmpty())                                        \
+    GTEST_SKIP() << "PostgreSQL server binaries missing (postgresql package): test skipped"
+
+// A new empty database on the tests' server, dropped when the object goes.
+class TBancoTeste {
+public:
+    TBancoTeste();
+    ~TBancoTeste();
+    TBancoTeste(const TBancoTeste&) = delete;
+    TBancoTeste& operator=(const TBancoTeste&) = delete;
+    const QString& Uri() const { return FUri; }
+    // Runs a statement as the server's administrator, outside any catalogue session.
+    static void Administra(const QString& ASql);
+
+private:
+    QString FNome;
+    QString FUri;
+};
+
+// A new catalogue, logged on: a file in a temporary folder, or a new database on the tests'
+// server.
 class TTestCatalogue {
 public:
-    TTestCatalogue();
+    explicit TTestCatalogue(TDialetoTeste ADialeto = TDialetoTeste::Sqlite);
     QString Folder() const { return FDir.path(); }
     QString File() const { return FDir.filePath(QStringLiteral("catalogo.sqlite")); }
+    // What LogonDatabase names the catalogue by: the file, or the database's URI.
+    QString LogonDatabase() const;
     TCatalogueSession& Session() { return *FSession; }
+    // The rows of a reading statement, each as the texts of AColumns joined by ":".
+    QStringList Rows(const QString& ASql, const QStringList& AColumns, const QVariantMap& AVariables = {});
 
     void AddProject(const QString& AProject, const QString& ASituacao = QStringLiteral("A"));
     void AddVersion(const QString& AProject, const QString& AVersion, const QVariant& ARequired = {},
@@ -38,6 +73,7 @@ public:
 private:
     void Insert(const QString& ATable, const QVariantMap& AColumns);
     QTemporaryDir FDir;
+    std::unique_ptr<TBancoTeste> FBanco;
     std::unique_ptr<TCatalogueSession> FSession;
 };
 

@@ -1,0 +1,323 @@
+#include "catalogue/UConexaoPostgres.h"
+
+#include "catalogue/UDialeto.h"
+#include "catalogue/UDialetoManutencao.h"
+#include "frame/UErros.h"
+
+#include <QHash>
+#include <QUrl>
+#include <QUrlQuery>
+#include <cstdlib>
+#include <vector>
+
+#include <libpq-fe.h>
+
+namespace {
+
+struct TFechaConexao {
+    void operator()(PGconn* AConn) const { PQfinish(AConn); }
+};
+using TConnPtr = std::unique_ptr<PGconn, TFechaConexao>;
+
+struct TLiberaResultado {
+    void operator()(PGresult* AResult) const { PQclear(AResult); }
+};
+using TResultPtr = std::unique_ptr<PGresult, TLiberaResultado>;
+
+// Type codes of the server's built-in types that the cursor reads as numbers.
+constexpr Oid C_OID_INT8 = 20;
+constexpr Oid C_OID_INT2 = 21;
+constexpr Oid C_OID_INT4 = 23;
+constexpr Oid C_OID_FLOAT4 = 700;
+constexpr Oid C_OID_FLOAT8 = 701;
+constexpr Oid C_OID_NUMERIC = 1700;
+
+// A statement whose :NAME variables became $1, $2, ... in the order of their first use.
+struct TSqlPostgres {
+    QByteArray Sql;
+    QStringList Variaveis;
+};
+
+bool InicioDeNome(QChar AChar)
+{
+    return AChar.isLetter() || AChar == QLatin1Char('_');
+}
+
+bool ParteDeNome(QChar AChar)
+{
+    return AChar.isLetterOrNumber() || AChar == QLatin1Char('_');
+}
+
+// The end (exclusive) of the quoted text, comment or dollar-quoted body starting at AInicio,
+// or AInicio when none starts there.
+qsizetype FimDeTrechoLiteral(const QString& ASql, qsizetype AInicio)
+{
+    const auto fimEm = [&](const QString& AFecho, qsizetype ADe) {
+        const qsizetype fim = ASql.indexOf(AFecho, ADe);
+        return fim < 0 ? ASql.size() : fim + AFecho.size();
+    };
+    const QStringView resto = QStringView(ASql).mid(AInicio);
+    if (resto.startsWith(QLatin1Char('\'')))
+        return fimEm(QStringLiteral("'"), AInicio + 1);
+    if (resto.startsWith(QLatin1Char('"')))
+        return fimEm(QStringLiteral("\""), AInicio + 1);
+    if (resto.startsWith(QLatin1String("--")))
+        return fimEm(QStringLiteral("\n"), AInicio + 2);
+    if (resto.startsWith(QLatin1String("/*")))
+        return fimEm(QStringLiteral("*/"), AInicio + 2);
+    if (resto.startsWith(QLatin1String("$$")))
+        return fimEm(QStringLiteral("$$"), AInicio + 2);
+    return AInicio;
+}
+
+TSqlPostgres ConverteVariaveis(const QString& ASql)
+{
+    TSqlPostgres result;
+    QString sql;
+    sql.reserve(ASql.size());
+    qsizetype i = 0;
+    while (i < ASql.size()) {
+        if (const qsizetype fim = FimDeTrechoLiteral(ASql, i); fim > i) {
+            sql += QStringView(ASql).mid(i, fim - i);
+            i = fim;
+            continue;
+        }
+        const QChar c = ASql[i];
+        if (c == QLatin1Char(':') && i + 1 < ASql.size() && ASql[i + 1] == QLatin1Char(':')) {
+            sql += QLatin1String("::");
+            i += 2;
+            continue;
+        }
+        if (c == QLatin1Char(':') && i + 1 < ASql.size() && InicioDeNome(ASql[i + 1])) {
+            qsizetype fim = i + 1;
+            while (fim < ASql.size() && ParteDeNome(ASql[fim]))
+                ++fim;
+            const QString nome = ASql.mid(i + 1, fim - i - 1);
+            qsizetype posicao = result.Variaveis.indexOf(nome);
+            if (posicao < 0) {
+                result.Variaveis << nome;
+                posicao = result.Variaveis.size() - 1;
+            }
+            sql += QLatin1Char('$') + QString::number(posicao + 1);
+            i = fim;
+            continue;
+        }
+        sql += c;
+        ++i;
+    }
+    result.Sql = sql.toUtf8();
+    return result;
+}
+
+class TCursorPostgres : public TCursorCatalogo {
+public:
+    explicit TCursorPostgres(TResultPtr AResult) : FResult(std::move(AResult)), FLinhas(PQntuples(FResult.get())) {}
+
+    bool Next() override { return ++FLinha < FLinhas; }
+    int ColumnCount() const override { return PQnfields(FResult.get()); }
+    QString ColumnName(int AColumn) const override { return QString::fromUtf8(PQfname(FResult.get(), AColumn)); }
+    bool IsNull(int AColumn) const override { return PQgetisnull(FResult.get(), FLinha, AColumn) != 0; }
+    QString Text(int AColumn) const override
+    {
+        if (IsNull(AColumn))
+            return {};
+        return QString::fromUtf8(PQgetvalue(FResult.get(), FLinha, AColumn), PQgetlength(FResult.get(), FLinha, AColumn));
+    }
+    qint64 Integer(int AColumn) const override
+    {
+        return IsNull(AColumn) ? 0 : std::strtoll(PQgetvalue(FResult.get(), FLinha, AColumn), nullptr, 10);
+    }
+    QVariant Value(int AColumn) const override
+    {
+        if (IsNull(AColumn))
+            return {};
+        switch (PQftype(FResult.get(), AColumn)) {
+        case C_OID_INT2:
+        case C_OID_INT4:
+        case C_OID_INT8:
+            return QVariant(Integer(AColumn));
+        case C_OID_FLOAT4:
+        case C_OID_FLOAT8:
+        case C_OID_NUMERIC:
+            return QVariant(std::strtod(PQgetvalue(FResult.get(), FLinha, AColumn), nullptr));
+        default:
+            return Text(AColumn);
+        }
+    }
+
+private:
+    TResultPtr FResult;
+    int FLinhas;
+    int FLinha = -1;
+};
+
+class TConexaoPostgres : public TConexaoCatalogo {
+public:
+    TConexaoPostgres(const QString& AUri, const QString& AUsuario, const QString& ASenha) : FUri(UriSemSenha(AUri))
+    {
+        const QByteArray uri = AUri.toUtf8();
+        const QByteArray usuario = AUsuario.toUtf8();
+        const QByteArray senha = ASenha.toUtf8();
+        std::vector<const char*> chaves{"dbname"};
+        std::vector<const char*> valores{uri.constData()};
+        if (!usuario.isEmpty()) {
+            chaves.push_back("user");
+            valores.push_back(usuario.constData());
+        }
+        if (!senha.isEmpty()) {
+            chaves.push_back("password");
+            valores.push_back(senha.constData());
+        }
+        chaves.push_back(nullptr);
+        valores.push_back(nullptr);
+        FConn.reset(PQconnectdbParams(chaves.data(), valores.data(), 1));
+        if (!FConn || PQstatus(FConn.get()) != CONNECTION_OK)
+            throw ECatalogueError(QStringLiteral("Não foi possível conectar ao catálogo %1: %2").arg(FUri, Mensagem()));
+        if (PQsetClientEncoding(FConn.get(), "UTF8") != 0)
+            throw ECatalogueError(QStringLiteral("O servidor de catálogo %1 não aceita UTF-8.").arg(Servidor()));
+        // Dates travel as text in the same form as in the SQLite file.
+        Executa(QStringLiteral("DateStyle"), QStringLiteral("SET DateStyle = ISO, YMD"), {});
+    }
+
+    // The server and database, as messages name them.
+    QString Servidor() const
+    {
+        return QStringLiteral("%1:%2/%3")
+            .arg(QString::fromUtf8(PQhost(FConn.get())), QString::fromUtf8(PQport(FConn.get())),
+                 QString::fromUtf8(PQdb(FConn.get())));
+    }
+
+    // The catalogue tables the database holds.
+    QStringList TabelasPresentes()
+    {
+        const auto cursor = Abre(QStringLiteral("pg_tables"),
+                                 QStringLiteral("SELECT upper(tablename) FROM pg_catalog.pg_tables "
+                                                "WHERE schemaname = current_schema()"),
+                                 {});
+        QStringList found;
+        while (cursor->Next())
+            found << cursor->Text(0);
+        QStringList result;
+        for (const QString& table : Dialect().TabelasCatalogo)
+            if (found.contains(table))
+                result << table;
+        return result;
+    }
+
+    std::unique_ptr<TCursorCatalogo> Abre(const QString& ANome, const QString& ASql,
+                                          const QVariantMap& AVariaveis) override
+    {
+        TResultPtr result = Roda(ANome, ASql, AVariaveis);
+        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+            throw ECatalogueError(TextoErroCatalogo(ANome, QStringLiteral("o comando não devolve linhas")));
+        return std::make_unique<TCursorPostgres>(std::move(result));
+    }
+
+    qint64 Executa(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
+    {
+        const TResultPtr result = Roda(ANome, ASql, AVariaveis);
+        const bool devolveChave = PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) > 0
+                                  && PQnfields(result.get()) > 0;
+        return devolveChave ? std::strtoll(PQgetvalue(result.get(), 0, 0), nullptr, 10) : 0;
+    }
+
+    void StartTransaction() override { Executa(QStringLiteral("BEGIN"), QStringLiteral("BEGIN"), {}); }
+    void Commit() override { Executa(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {}); }
+    void Rollback() override
+    {
+        if (PQstatus(FConn.get()) == CONNECTION_OK && PQtransactionStatus(FConn.get()) != PQTRANS_IDLE)
+            TResultPtr(PQexec(FConn.get(), "ROLLBACK"));
+    }
+    QString ServerVersion() const override
+    {
+        const QString versao = QString::fromUtf8(PQparameterStatus(FConn.get(), "server_version")).section(' ', 0, 0);
+        return QStringLiteral("PostgreSQL %1 (%2)").arg(versao, QString::fromUtf8(PQdb(FConn.get())));
+    }
+    const TCatalogueDialect& Dialect() const override { return PostgresDialect(); }
+    const TMaintenanceDialect& MaintenanceDialect() const override { return PostgresMaintenanceDialect(); }
+
+private:
+    QString Mensagem() const { return QString::fromUtf8(PQerrorMessage(FConn.get())).trimmed(); }
+
+    const TSqlPostgres& Convertido(const QString& ASql)
+    {
+        auto it = FConvertidos.constFind(ASql);
+        if (it == FConvertidos.cend())
+            it = FConvertidos.insert(ASql, ConverteVariaveis(ASql));
+        return it.value();
+    }
+
+    // Runs the statement with its variables as text that the server types from their use;
+    // a variable the map lacks is NULL.
+    TResultPtr Roda(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis)
+    {
+        const TSqlPostgres& sql = Convertido(ASql);
+        std::vector<QByteArray> textos;
+        textos.reserve(sql.Variaveis.size());
+        std::vector<const char*> valores;
+        for (const QString& nome : sql.Variaveis) {
+            const QVariant valor = AVariaveis.value(nome);
+            textos.push_back(valor.isNull() ? QByteArray() : valor.toString().toUtf8());
+            valores.push_back(valor.isNull() ? nullptr : textos.back().constData());
+        }
+        TResultPtr result(PQexecParams(FConn.get(), sql.Sql.constData(), static_cast<int>(valores.size()), nullptr,
+                                       valores.data(), nullptr, nullptr, 0));
+        const ExecStatusType status = PQresultStatus(result.get());
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
+            return result;
+        if (PQstatus(FConn.get()) != CONNECTION_OK)
+            throw ECatalogueError(TextoErroCatalogo(
+                ANome, QStringLiteral("conexão perdida com o servidor de catálogo %1: %2").arg(Servidor(), Mensagem())));
+        throw ECatalogueError(TextoErroCatalogo(ANome, QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed()));
+    }
+
+    QString FUri;
+    TConnPtr FConn;
+    QHash<QString, TSqlPostgres> FConvertidos;
+};
+
+} // namespace
+
+bool EhUriPostgres(const QString& ALogonDatabase)
+{
+    const QString text = ALogonDatabase.trimmed();
+    return text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+           || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString UriSemSenha(const QString& AUri)
+{
+    QUrl url(AUri.trimmed());
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("password"));
+    url.setQuery(query);
+    return url.toString(QUrl::RemovePassword);
+}
+
+std::unique_ptr<TConexaoCatalogo> AbreConexaoPostgres(const QString& AUri, const QString& AUsuario,
+                                                      const QString& ASenha, bool ACria)
+{
+    auto conexao = std::make_unique<TConexaoPostgres>(AUri, AUsuario, ASenha);
+    const QStringList presentes = conexao->TabelasPresentes();
+    if (!ACria) {
+        for (const QString& table : conexao->Dialect().TabelasCatalogo)
+            if (!presentes.contains(table))
+                throw ECatalogueError(
+                    QStringLiteral("O banco %1 não é um catálogo do Brimlow: falta a tabela %2. Crie-o com -CRIACATALOGO.")
+                        .arg(conexao->Servidor(), table));
+        return conexao;
+    }
+    if (!presentes.isEmpty())
+        throw ECatalogueError(QStringLiteral("O banco %1 já contém a tabela %2 do catálogo; nada foi alterado.")
+                                  .arg(conexao->Servidor(), presentes.first()));
+    conexao->StartTransaction();
+    try {
+        for (const QString& statement : conexao->Dialect().CriaCatalogo)
+            conexao->Executa(QStringLiteral("CriaCatalogo"), statement, {});
+    } catch (...) {
+        conexao->Rollback();
+        throw;
+    }
+    conexao->Commit();
+    return std::unique_ptr<TConexaoCatalogo>(std::move(conexao));
+}
