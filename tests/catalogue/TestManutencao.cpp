@@ -182,7 +182,7 @@ TEST_P(ManutencaoTest, PostingWritesTheEditableColumnsOfOneRow)
               QStringList{"-1:99"});
 
     const qint64 entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "x", 0, 0}, Quando, "W");
-    manutencao->GravaChangeLog(entry, {"C", 5, 6, "Folha", "y"});
+    manutencao->GravaChangeLog(entry, {"C", 5, 6, "Folha", "y", {}});
     EXPECT_EQ(catalogo->Rows("SELECT CTIPOCHGL, ATENDIMENTO, TAREFA, CMODUCHGL, CCMESCHGL FROM SCRCHGL",
                              {"CTIPOCHGL", "ATENDIMENTO", "TAREFA", "CMODUCHGL", "CCMESCHGL"}),
               QStringList{"C:5:6:Folha:y"});

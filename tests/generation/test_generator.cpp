@@ -378,9 +378,11 @@ TEST_P(GeneratorTest, AnOutputFolderInsideTheRepositoryFolderIsRefused)
 
 TEST_P(GeneratorTest, ACodePageThatDoesNotWriteAsciiAsItStandsIsRefusedAtStart)
 {
-    QTemporaryDir exe;
-    SetExecutableFolder(exe.path());
     for (const QString codePage : {"UTF-16", "IBM037"}) {
+        // A folder each: the settings are cached per file, and a file rewritten within the same
+        // second may be read as unchanged.
+        QTemporaryDir exe;
+        SetExecutableFolder(exe.path());
         WriteFile(exe.filePath("Brimlow.ini"), ("[SAIDA]\nCodificacao=" + codePage + "\n").toUtf8());
         try {
             Gerador();
