@@ -16,17 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString Argumento(const QStringList& AArgumentos, int AIndex)
-{
-    return AIndex < AArgumentos.size() ? AArgumentos[AIndex] : QString();
-}
-
-// A session of the run's own, configured from the settings and logged on.
-void LogaSessao(TCatalogueSession& ASession)
-{
-    CarregaSessao(ASession);
-    ASession.LogOn();
-}
 
 // Without a folder the output would land wherever an empty path leads: the usage line on
 // standard error and status 1 instead.
@@ -212,6 +201,17 @@ std::unique_ptr<TComandoConsole> ComandoDaFlag(const QString& AFlag)
         if (linha.Flag == AFlag)
             return linha.Novo();
     return nullptr;
+}
+
+QString Argumento(const QStringList& AArgumentos, int AIndex)
+{
+    return AIndex < AArgumentos.size() ? AArgumentos[AIndex] : QString();
+}
+
+void LogaSessao(TCatalogueSession& ASession)
+{
+    CarregaSessao(ASession);
+    ASession.LogOn();
 }
 
 int GeraPorCmdLine(const QStringList& AArgumentos)

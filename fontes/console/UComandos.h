@@ -13,6 +13,13 @@ public:
     virtual int Executa(const QStringList& AArgumentos) = 0;
 };
 
+class TCatalogueSession;
+
+// The argument at AIndex (the flag is 0); empty when missing.
+QString Argumento(const QStringList& AArgumentos, int AIndex);
+// Loads the logon settings into a session of the command's own and logs it on.
+void LogaSessao(TCatalogueSession& ASession);
+
 // The command a flag names (matched exactly, case-sensitively); none for any other text.
 std::unique_ptr<TComandoConsole> ComandoDaFlag(const QString& AFlag);
 

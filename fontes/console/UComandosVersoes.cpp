@@ -3,6 +3,7 @@
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UOcorrencias.h"
 #include "catalogue/UVersoes.h"
+#include "console/UComandos.h"
 #include "frame/UConsole.h"
 #include "frame/UErros.h"
 
@@ -12,17 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString Argumento(const QStringList& AArgumentos, int AIndex)
-{
-    return AIndex < AArgumentos.size() ? AArgumentos[AIndex] : QString();
-}
-
-void LogaSessao(TCatalogueSession& ASession)
-{
-    CarregaSessao(ASession);
-    ASession.LogOn();
-}
 
 // A value on one line: every line break (CR LF, CR or LF) reads "\n", every tab "\t".
 QString UmaLinha(QString AValor)
