@@ -5,12 +5,13 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 bash scripts/setup-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target brimlow
+cmake --build build --target brimlow brimlow_ui_module
 
-# The demo runs its own copy of the executable, whose settings file names the demo catalogue.
+# The demo runs its own copy of the executable (with its window module), whose settings file
+# names the demo catalogue.
 demo="$root/build/demo"
 rm -rf "$demo" && mkdir -p "$demo"
-cp build/bin/brimlow build/bin/BrimlowDefaults.ini "$demo/"
+cp build/bin/brimlow build/bin/brimlow-ui.so build/bin/BrimlowDefaults.ini "$demo/"
 printf '[SESSAO]\nLogonDatabase=demo\n\n[SAIDA]\nCodificacao=windows-1252\n' > "$demo/Brimlow.ini"
 "$demo/brimlow" -CRIACATALOGO
 sed "s|@FONTES@|file://$root/demo/fontes|" demo/demo.sql | sqlite3 "$demo/demo.sqlite"
