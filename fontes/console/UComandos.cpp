@@ -68,22 +68,36 @@ public:
     }
 };
 
+// Builds a generator of class T for the project, version and folder of the arguments, with its
+// own logged-on session, and runs AGera on it; status 1 with the usage line without a folder.
+template <class T, class TGera>
+int GeraVersao(const QStringList& AArgumentos, const char* AUso, const QString& AAviso, const QString& ABranch,
+               TGera&& AGera)
+{
+    if (FaltaPasta(AArgumentos, AUso))
+        return 1;
+    WriteConsole(AAviso, true);
+    TCatalogueSession session;
+    LogaSessao(session);
+    TProjectRepositoryVariables ARepoVariables;
+    ARepoVariables.Clear();
+    ARepoVariables.BranchName = ABranch;
+    const std::unique_ptr<TGeradorScript> gerador = TGeradorScript::Create<T>(
+        &session, Argumento(AArgumentos, 1), Argumento(AArgumentos, 2), Argumento(AArgumentos, 3), ARepoVariables);
+    AGera(*gerador);
+    return 0;
+}
+
 class TComandoGetVersao : public TComandoConsole {
 public:
     int Executa(const QStringList& AArgumentos) override
     {
-        if (FaltaPasta(AArgumentos, "-GETVERSAO <projeto> <versão> <pasta>"))
-            return 1;
-        WriteConsole(u"Extraindo Scripts em formato PL-SQL!"_s, true);
-        TCatalogueSession session;
-        LogaSessao(session);
-        TProjectRepositoryVariables ARepoVariables;
-        ARepoVariables.Clear();
-        const std::unique_ptr<TGeradorScript> gerador = TGeradorScript::Create(
-            &session, Argumento(AArgumentos, 1), Argumento(AArgumentos, 2), Argumento(AArgumentos, 3), ARepoVariables);
-        gerador->DoGeraScript();
-        gerador->DoGeraChangeLog();
-        return 0;
+        // Any fifth argument is ignored: the branch stays empty.
+        return GeraVersao<TGeradorScript>(AArgumentos, "-GETVERSAO <projeto> <versão> <pasta>",
+                                          u"Extraindo Scripts em formato PL-SQL!"_s, {}, [](TGeradorScript& AGerador) {
+                                              AGerador.DoGeraScript();
+                                              AGerador.DoGeraChangeLog();
+                                          });
     }
 };
 
@@ -91,19 +105,9 @@ class TComandoGetVersaoLB : public TComandoConsole {
 public:
     int Executa(const QStringList& AArgumentos) override
     {
-        if (FaltaPasta(AArgumentos, "-GETVERSAO_LB <projeto> <versão> <pasta> [<branch>]"))
-            return 1;
-        WriteConsole(u"Extraindo Scripts em formato Liquibase!"_s, true);
-        TCatalogueSession session;
-        LogaSessao(session);
-        TProjectRepositoryVariables ARepoVariables;
-        ARepoVariables.Clear();
-        if (AArgumentos.size() >= 5)
-            ARepoVariables.BranchName = AArgumentos[4];
-        const std::unique_ptr<TGeradorScript> gerador = TGeradorScript::Create<TGeradorLiquibase>(
-            &session, Argumento(AArgumentos, 1), Argumento(AArgumentos, 2), Argumento(AArgumentos, 3), ARepoVariables);
-        gerador->DoGeraScript();
-        return 0;
+        return GeraVersao<TGeradorLiquibase>(AArgumentos, "-GETVERSAO_LB <projeto> <versão> <pasta> [<branch>]",
+                                             u"Extraindo Scripts em formato Liquibase!"_s, Argumento(AArgumentos, 4),
+                                             [](TGeradorScript& AGerador) { AGerador.DoGeraScript(); });
     }
 };
 
