@@ -13,7 +13,7 @@
 #include "ui/UDialogos.h"
 #include "ui/UGradeArtefatos.h"
 #include "ui/ULookupCombo.h"
-#include "ui/umain.h"
+#include "ui/UMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

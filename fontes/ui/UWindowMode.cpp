@@ -3,7 +3,7 @@
 #include "frame/UErros.h"
 #include "frame/UPergunta.h"
 #include "ui/UDialogos.h"
-#include "ui/umain.h"
+#include "ui/UMain.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

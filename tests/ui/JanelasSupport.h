@@ -6,7 +6,7 @@
 #include "ui/UArtefatos.h"
 #include "ui/UDialogos.h"
 #include "ui/ULookupCombo.h"
-#include "ui/umain.h"
+#include "ui/UMain.h"
 
 #include <QSettings>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "ui/umain.h"
+#include "ui/UMain.h"
 
 #include "catalogue/UManutencao.h"
 #include "catalogue/UVersoes.h"
