@@ -17,7 +17,7 @@ namespace {
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& APath)
 {
     std::ifstream file(APath, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 int Replay(const std::filesystem::path& APath)

@@ -15,21 +15,21 @@
 static const char *Project = "", *Version = "";
 static char Required[256], VersionUnder[256], Now[64];
 
-static void die(const char *message)
+static void die(const char* message)
 {
     fprintf(stderr, "floor: %s\n", message);
     exit(1);
 }
 
-static sqlite3 *open_catalogue(const char *file, const char *project, const char *version)
+static sqlite3* open_catalogue(const char* file, const char* project, const char* version)
 {
-    sqlite3 *db;
+    sqlite3* db;
     if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READONLY, NULL) != SQLITE_OK)
         die(sqlite3_errmsg(db));
     Project = project;
     Version = version;
     snprintf(VersionUnder, sizeof VersionUnder, "%s", version);
-    for (char *c = VersionUnder; *c; ++c)
+    for (char* c = VersionUnder; *c; ++c)
         if (*c == '.')
             *c = '_';
     const time_t now = time(NULL);
@@ -37,15 +37,15 @@ static sqlite3 *open_catalogue(const char *file, const char *project, const char
     return db;
 }
 
-static void set_required_version(const char *required)
+static void set_required_version(const char* required)
 {
     snprintf(Required, sizeof Required, "%s", required ? required : "");
 }
 
 /* A statement with the project and the version bound. */
-static sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
+static sqlite3_stmt* prepare(sqlite3* db, const char* sql)
 {
-    sqlite3_stmt *statement;
+    sqlite3_stmt* statement;
     if (sqlite3_prepare_v2(db, sql, -1, &statement, NULL) != SQLITE_OK)
         die(sqlite3_errmsg(db));
     sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, ":CIDPROJ"), Project, -1, SQLITE_STATIC);
@@ -53,7 +53,7 @@ static sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
     return statement;
 }
 
-static int step(sqlite3_stmt *statement)
+static int step(sqlite3_stmt* statement)
 {
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
@@ -63,13 +63,15 @@ static int step(sqlite3_stmt *statement)
 
 /* The text with %_VERSAO_%, %_VERSAO_UNDER_%, %_PROJETO_%, %_DATA_% (and %_VERSAO_REQ_% when
  * asked) replaced. */
-static void expand_macros(const char *text, int with_req, char *out, size_t size)
+static void expand_macros(const char* text, int with_req, char* out, size_t size)
 {
-    const struct { const char *name; const char *value; } macros[] = {
-        {"%_VERSAO_%", Version}, {"%_VERSAO_UNDER_%", VersionUnder}, {"%_VERSAO_REQ_%", Required},
+    const struct {
+        const char* name;
+        const char* value;
+    } macros[] = {{"%_VERSAO_%", Version}, {"%_VERSAO_UNDER_%", VersionUnder}, {"%_VERSAO_REQ_%", Required},
         {"%_PROJETO_%", Project}, {"%_DATA_%", Now}};
     size_t n = 0;
-    for (const char *p = text; *p;) {
+    for (const char* p = text; *p;) {
         int replaced = 0;
         if (p[0] == '%' && p[1] == '_')
             for (int i = 0; i < 5 && !replaced; ++i) {
@@ -99,7 +101,7 @@ struct output {
     unsigned char buffer[1 << 16];
 };
 
-static void open_output(struct output *out, const char *path)
+static void open_output(struct output* out, const char* path)
 {
     out->fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (out->fd < 0)
@@ -107,27 +109,27 @@ static void open_output(struct output *out, const char *path)
     out->used = 0;
 }
 
-static void flush_output(struct output *out)
+static void flush_output(struct output* out)
 {
     if (out->used && write(out->fd, out->buffer, out->used) != (ssize_t)out->used)
         die("write failed");
     out->used = 0;
 }
 
-static void close_output(struct output *out)
+static void close_output(struct output* out)
 {
     flush_output(out);
     close(out->fd);
 }
 
-static void put_byte(struct output *out, unsigned char byte)
+static void put_byte(struct output* out, unsigned char byte)
 {
     if (out->used == sizeof out->buffer)
         flush_output(out);
     out->buffer[out->used++] = byte;
 }
 
-static void put_crlf(struct output *out)
+static void put_crlf(struct output* out)
 {
     put_byte(out, '\r');
     put_byte(out, '\n');
@@ -137,8 +139,8 @@ static void put_crlf(struct output *out)
 static unsigned char cp1252(unsigned code)
 {
     static const unsigned high[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                      0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
-                                      0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+        0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161,
+        0x203A, 0x0153, 0, 0x017E, 0x0178};
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
         return (unsigned char)code;
     for (int i = 0; i < 32; ++i)
@@ -148,9 +150,9 @@ static unsigned char cp1252(unsigned code)
 }
 
 /* UTF-8 text in windows-1252, every line break (CR LF, LF or CR) as CR LF; ASCII runs copied. */
-static void put_text(struct output *out, const char *text)
+static void put_text(struct output* out, const char* text)
 {
-    const unsigned char *p = (const unsigned char *)text;
+    const unsigned char* p = (const unsigned char*)text;
     while (*p) {
         if (*p == '\r' || *p == '\n') {
             p += (p[0] == '\r' && p[1] == '\n') ? 2 : 1;
@@ -160,9 +162,12 @@ static void put_text(struct output *out, const char *text)
         } else {
             unsigned code;
             int extra;
-            if (*p >= 0xF0) code = *p & 0x07, extra = 3;
-            else if (*p >= 0xE0) code = *p & 0x0F, extra = 2;
-            else code = *p & 0x1F, extra = 1;
+            if (*p >= 0xF0)
+                code = *p & 0x07, extra = 3;
+            else if (*p >= 0xE0)
+                code = *p & 0x0F, extra = 2;
+            else
+                code = *p & 0x1F, extra = 1;
             ++p;
             for (; extra > 0 && (*p & 0xC0) == 0x80; --extra)
                 code = (code << 6) | (*p++ & 0x3F);
@@ -172,11 +177,11 @@ static void put_text(struct output *out, const char *text)
 }
 
 /* The text with every quote doubled. */
-static void put_quoted(struct output *out, const char *text)
+static void put_quoted(struct output* out, const char* text)
 {
     if (!text)
         return;
-    for (const char *quote; (quote = strchr(text, '\'')) != NULL; text = quote + 1) {
+    for (const char* quote; (quote = strchr(text, '\'')) != NULL; text = quote + 1) {
         char piece[1 << 16];
         const size_t n = (size_t)(quote - text);
         if (n >= sizeof piece)
@@ -190,10 +195,10 @@ static void put_quoted(struct output *out, const char *text)
 }
 
 /* The text's lines, each ended by CR LF, every line after the first behind the indent. */
-static void put_lines_indented(struct output *out, char *text, const char *indent)
+static void put_lines_indented(struct output* out, char* text, const char* indent)
 {
     for (int first = 1;; first = 0) {
-        char *end = text + strcspn(text, "\r\n");
+        char* end = text + strcspn(text, "\r\n");
         const char kept = *end;
         *end = 0;
         if (!first)

@@ -34,10 +34,10 @@ int main(int argc, char** argv)
         BranchHeadJson(u"develop"_s, C_HASH));
     QList<TFakeFile> packages;
     for (int i = 1; i <= C_FILES; ++i)
-        packages << TFakeFile { u"PKG_%1.pck"_s.arg(i, 3, 10, QLatin1Char('0')),
-            "CREATE OR REPLACE PACKAGE X AS -- %_VERSAO_%\r\n" + QByteArray(2000, 'x') + "\r\nEND;\r\n" };
+        packages << TFakeFile {u"PKG_%1.pck"_s.arg(i, 3, 10, QLatin1Char('0')),
+            "CREATE OR REPLACE PACKAGE X AS -- %_VERSAO_%\r\n" + QByteArray(2000, 'x') + "\r\nEND;\r\n"};
     for (const QString& folder :
-        { u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s })
+        {u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s})
         PublishFolder(server, repo + u"/src/"_s + C_HASH + u"/db/"_s, folder,
             folder == u"packages"_s ? packages : QList<TFakeFile> {});
 
@@ -46,8 +46,8 @@ int main(int argc, char** argv)
     catalogue.AddVersion(u"BENCH"_s, u"5.0.0"_s);
     for (int i = 0; i < C_FILES; ++i)
         catalogue.AddScript(u"BENCH"_s, u"5.0.0"_s, 3, 4, i + 1, packages[i].Name);
-    catalogue.SetProjectLocation(u"BENCH"_s,
-        { { u"CTRUN"_s, uR"({"project":"bench","repository":"halvorn","path":"db","branch":"develop"})"_s } });
+    catalogue.SetProjectLocation(
+        u"BENCH"_s, {{u"CTRUN"_s, uR"({"project":"bench","repository":"halvorn","path":"db","branch":"develop"})"_s}});
 
     TExeSandbox sandbox;
     sandbox.WriteSettings(u"[SESSAO]\nLogonDatabase=%1\n[GIT]\nApiBase=%2\n"_s.arg(catalogue.File(), server.Base()));
@@ -58,10 +58,10 @@ int main(int argc, char** argv)
         server.ClearRequests();
         QElapsedTimer timer;
         timer.start();
-        const TExeSandbox::TResult result = sandbox.Run({ u"-GETVERSAO"_s, u"BENCH"_s, u"5.0.0"_s, out.path() });
+        const TExeSandbox::TResult result = sandbox.Run({u"-GETVERSAO"_s, u"BENCH"_s, u"5.0.0"_s, out.path()});
         const qint64 elapsed = timer.elapsed();
         const qsizetype requests = server.Targets().size();
-        const qsizetype written = QDir(out.path()).entryList({ u"PKG_*.pck"_s }, QDir::Files).size();
+        const qsizetype written = QDir(out.path()).entryList({u"PKG_*.pck"_s}, QDir::Files).size();
         if (result.ExitCode != 0 || written != C_FILES) {
             std::printf("run %d failed: exit %d, %lld files\n%s\n%s\n", run, result.ExitCode,
                 static_cast<long long>(written), qPrintable(result.Out), qPrintable(result.Err));

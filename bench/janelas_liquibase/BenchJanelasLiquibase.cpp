@@ -48,11 +48,11 @@ void Pinta(QWidget& AJanela)
 // of every kind in turn.
 QString ChangeSet200()
 {
-    static const char* const condicoes[] = { "<tableExists schemaName=\"ERP\" tableName=\"T%1\"/>",
+    static const char* const condicoes[] = {"<tableExists schemaName=\"ERP\" tableName=\"T%1\"/>",
         "<columnExists schemaName=\"ERP\" tableName=\"T%1\" columnName=\"C%1\"/>",
         "<sequenceExists sequenceName=\"SEQ_%1\"/>", "<indexExists indexName=\"IX_%1\" tableName=\"T%1\"/>",
         "<viewExists viewName=\"V%1\"/>", "<rowCount tableName=\"T%1\" expectedRows=\"%1\"/>",
-        "<sqlCheck expectedResult=\"0\">SELECT COUNT(*) FROM T%1 WHERE X = %1</sqlCheck>" };
+        "<sqlCheck expectedResult=\"0\">SELECT COUNT(*) FROM T%1 WHERE X = %1</sqlCheck>"};
     int n = 0;
     const auto condicao = [&] {
         const int k = n++;
@@ -106,7 +106,7 @@ void NoEditor(TCatalogueSession& ASession, TChangeSetScriptRow& ARow,
 
 int Screenshots(TCatalogueSession& ASession, const QString& APasta, TFakeBitbucket& AServer)
 {
-    TChangeSetScriptRow linha { "BRIM", "3.0.1", 2, 1, "ESTACAO07", QVariant() };
+    TChangeSetScriptRow linha {"BRIM", "3.0.1", 2, 1, "ESTACAO07", QVariant()};
     bool ok = true;
     NoEditor(ASession, linha, [&](TFArtefatoScriptChangeSet& e) {
         e.resize(760, 600);
@@ -188,7 +188,7 @@ int main(int argc, char** argv)
     sessao.Execute("INSERT INTO SCRPROJ (CIDPROJ, CDESCPROJ, CSITUPROJ) VALUES ('BRIM', 'BRIM', 'A')");
     sessao.Execute("INSERT INTO SCRVERS (CIDPROJ, CIDVERS, CSITUVERS) VALUES ('BRIM', '3.0.1', 'A')");
     sessao.Execute("INSERT INTO SCRURLP (CIDPROJ, CTRUNURLP) VALUES ('BRIM', :R)",
-        { { "R", QStringLiteral(R"({"GIT":"x","project":"tessmar-db","repository":"halvorn","path":"db"})") } });
+        {{"R", QStringLiteral(R"({"GIT":"x","project":"tessmar-db","repository":"halvorn","path":"db"})")}});
     QFile ini(pasta.filePath("Brimlow.ini"));
     if (!ini.open(QIODevice::WriteOnly)
         || ini.write(QStringLiteral("[SESSAO]\nLogonDatabase=catalogo.sqlite\n[GIT]\nApiBase=%1\n")
@@ -203,7 +203,7 @@ int main(int argc, char** argv)
 
     // The editor: open, tree -> raw, raw -> tree, each up to a paint.
     TMedidas abertura, paraXml, paraArvore;
-    TChangeSetScriptRow linha { "BRIM", "3.0.1", 2, 1, "bench", ChangeSet200() };
+    TChangeSetScriptRow linha {"BRIM", "3.0.1", 2, 1, "bench", ChangeSet200()};
     int nos = 0;
     for (int r = 0; r < rodadas; ++r) {
         QElapsedTimer relogio;

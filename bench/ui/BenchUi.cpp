@@ -49,12 +49,12 @@ void Cria(TCatalogueSession& ASession, int AScripts)
     ASession.CriaCatalogo();
     ASession.InTransaction([&] {
         for (const char* projeto : {"TESSMAR", "AGRO"})
-            ASession.Execute("INSERT INTO SCRPROJ (CIDPROJ, CDESCPROJ, CSITUPROJ) VALUES (:P, :P, 'A')",
-                             {{"P", projeto}});
+            ASession.Execute(
+                "INSERT INTO SCRPROJ (CIDPROJ, CDESCPROJ, CSITUPROJ) VALUES (:P, :P, 'A')", {{"P", projeto}});
         for (const char* versao : {"22.5.1", "22.6.1", "22.6.2"})
             ASession.Execute("INSERT INTO SCRVERS (CIDPROJ, CIDVERS, CIDDPVERS, CSITUVERS) VALUES "
                              "('TESSMAR', :V, '22.5.0', 'A')",
-                             {{"V", versao}});
+                {{"V", versao}});
         int ordem[7] = {};
         for (int i = 0; i < AScripts; ++i) {
             const TScriptExemplo& exemplo = Exemplos[i % std::size(Exemplos)];
@@ -63,17 +63,17 @@ void Cria(TCatalogueSession& ASession, int AScripts)
                 "CSCRISCRI, CSITUSCRI, ATENDIMENTO, TAREFA) VALUES ('TESSMAR', '22.6.2', :B, :T, :O, "
                 "'2026-06-01 10:00:00', 'ESTACAO07', :S, 'A', :A, :D)",
                 {{"B", exemplo.Bloco}, {"T", exemplo.Tipo}, {"O", ++ordem[exemplo.Bloco]},
-                 {"S", QString::fromUtf8(exemplo.Texto)}, {"A", 48000 + i}, {"D", 1200 + i % 50}});
+                    {"S", QString::fromUtf8(exemplo.Texto)}, {"A", 48000 + i}, {"D", 1200 + i % 50}});
         }
         const char* const entradas[][3] = {{"N", "Faturamento", "Emissão de NF-e com frete destacado."},
-                                           {"M", "Financeiro", "Baixa de títulos em lote mais rápida."},
-                                           {"C", "Folha", "Cálculo de férias proporcionais corrigido."}};
+            {"M", "Financeiro", "Baixa de títulos em lote mais rápida."},
+            {"C", "Folha", "Cálculo de férias proporcionais corrigido."}};
         int n = 0;
         for (const auto& entrada : entradas)
             ASession.Execute("INSERT INTO SCRCHGL (CIDPROJ, CIDVERS, NORDECHGL, CTIPOCHGL, DDATACHGL, CLOGIUSUA, "
                              "CMODUCHGL, CCLIECHGL, CSITUCHGL, ATENDIMENTO, TAREFA, CCMESCHGL) VALUES ('TESSMAR', "
                              "'22.6.2', :O, :T, '2026-06-01 10:00:00', 'ESTACAO07', :M, '<Cliente>', 'A', 0, 0, :C)",
-                             {{"O", ++n}, {"T", entrada[0]}, {"M", entrada[1]}, {"C", QString::fromUtf8(entrada[2])}});
+                {{"O", ++n}, {"T", entrada[0]}, {"M", entrada[1]}, {"C", QString::fromUtf8(entrada[2])}});
     });
 }
 

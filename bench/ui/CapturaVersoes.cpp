@@ -18,31 +18,31 @@ void Cria(TCatalogueSession& ASession)
 {
     ASession.CriaCatalogo();
     TVersoes versoes(ASession);
-    TLocalizacao url { QStringLiteral("http://svn.halvorn.local/tessmar/trunk"), QStringLiteral("packages"),
+    TLocalizacao url {QStringLiteral("http://svn.halvorn.local/tessmar/trunk"), QStringLiteral("packages"),
         QStringLiteral("procedures"), QStringLiteral("triggers"), QStringLiteral("views"),
-        QStringLiteral("views/modelo"), QStringLiteral("listasBI"), QStringLiteral("java") };
-    versoes.GravaProjeto({ QStringLiteral("TESSMAR"), QStringLiteral("ERP Tessmar") }, true, url);
-    versoes.CriaVersao({ QStringLiteral("TESSMAR"), QStringLiteral("22.6.1") });
+        QStringLiteral("views/modelo"), QStringLiteral("listasBI"), QStringLiteral("java")};
+    versoes.GravaProjeto({QStringLiteral("TESSMAR"), QStringLiteral("ERP Tessmar")}, true, url);
+    versoes.CriaVersao({QStringLiteral("TESSMAR"), QStringLiteral("22.6.1")});
     versoes.CriaVersao(
-        { QStringLiteral("TESSMAR"), QStringLiteral("22.6.2"), QStringLiteral("22.6.1"), QDate(2026, 7, 15) });
+        {QStringLiteral("TESSMAR"), QStringLiteral("22.6.2"), QStringLiteral("22.6.1"), QDate(2026, 7, 15)});
     url.Raiz = QStringLiteral("http://svn.halvorn.local/tessmar/branches/22.6");
     versoes.GravaVersao(
-        { QStringLiteral("TESSMAR"), QStringLiteral("22.6.2"), QStringLiteral("22.6.1"), QDate(2026, 7, 15) }, false,
+        {QStringLiteral("TESSMAR"), QStringLiteral("22.6.2"), QStringLiteral("22.6.1"), QDate(2026, 7, 15)}, false,
         url);
     const char* const scripts[][4] = {
-        { "22.6.1", "2", "2026-05-02 09:12:00", "UPDATE CFGPARA SET CVALOPARA = 'S' -- ATENÇÃO: só para NF-e\n/" },
-        { "22.6.2", "2", "2026-06-01 10:00:00",
-            "-- atenção: recalcula os saldos\nBEGIN\n  RECALCULA_SALDOS(SYSDATE);\nEND;\n/" },
-        { "22.6.2", "3", "2026-06-03 16:45:00", "PKG_ATENCAO_CLIENTE.pck" },
+        {"22.6.1", "2", "2026-05-02 09:12:00", "UPDATE CFGPARA SET CVALOPARA = 'S' -- ATENÇÃO: só para NF-e\n/"},
+        {"22.6.2", "2", "2026-06-01 10:00:00",
+            "-- atenção: recalcula os saldos\nBEGIN\n  RECALCULA_SALDOS(SYSDATE);\nEND;\n/"},
+        {"22.6.2", "3", "2026-06-03 16:45:00", "PKG_ATENCAO_CLIENTE.pck"},
     };
     int ordem = 0;
     for (const auto& script : scripts)
         ASession.Execute("INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
                          "CSCRISCRI, CSITUSCRI, ATENDIMENTO, TAREFA) VALUES ('TESSMAR', :V, :B, :T, :O, :D, "
                          "'ESTACAO07', :S, 'A', 48012, 1207)",
-            { { "V", script[0] }, { "B", QString::fromLatin1(script[1]).toInt() },
-                { "T", QString::fromLatin1(script[1]) == QLatin1String("3") ? 4 : 3 }, { "O", ++ordem },
-                { "D", script[2] }, { "S", QString::fromUtf8(script[3]) } });
+            {{"V", script[0]}, {"B", QString::fromLatin1(script[1]).toInt()},
+                {"T", QString::fromLatin1(script[1]) == QLatin1String("3") ? 4 : 3}, {"O", ++ordem}, {"D", script[2]},
+                {"S", QString::fromUtf8(script[3])}});
 }
 
 bool Salva(QWidget& AJanela, const char* AArquivo)

@@ -33,10 +33,10 @@ int main(int argc, char** argv)
     session.LogonDatabase = QString::fromLocal8Bit(argv[1]);
     session.LogOn();
     TVersoes versoes(session);
-    versoes.GravaVersao({ QStringLiteral("BENCH"), QStringLiteral("10.0.1") }, true, std::nullopt);
-    const TVersaoRef origem { QStringLiteral("BENCH"), QStringLiteral("10.0.0") };
-    const TVersaoRef destino { QStringLiteral("BENCH"), QStringLiteral("10.0.1") };
-    for (const char* rodada : { "into the empty version", "again (all duplicates)" }) {
+    versoes.GravaVersao({QStringLiteral("BENCH"), QStringLiteral("10.0.1")}, true, std::nullopt);
+    const TVersaoRef origem {QStringLiteral("BENCH"), QStringLiteral("10.0.0")};
+    const TVersaoRef destino {QStringLiteral("BENCH"), QStringLiteral("10.0.1")};
+    for (const char* rodada : {"into the empty version", "again (all duplicates)"}) {
         QElapsedTimer relogio;
         relogio.start();
         const std::clock_t processador = std::clock();

@@ -39,8 +39,8 @@ std::vector<TLinhaScript> LeScripts(TCatalogueSession& ASession, const QString& 
     return linhas;
 }
 
-std::vector<TLinhaChangeLog> LeChangeLogs(TCatalogueSession& ASession, const QString& AIdProjeto,
-                                          const QString& AIdVersao)
+std::vector<TLinhaChangeLog> LeChangeLogs(
+    TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao)
 {
     TCatalogueQuery q(ASession, QStringLiteral("ODSChangeLogs"), ASession.Dialect().ODSChangeLogs);
     AbreDaVersao(q, AIdProjeto, AIdVersao);

@@ -44,5 +44,5 @@ struct TLinhaChangeLog {
 
 // The version's rows of ODSScripts and ODSChangeLogs, in the order the catalogue gives them.
 std::vector<TLinhaScript> LeScripts(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao);
-std::vector<TLinhaChangeLog> LeChangeLogs(TCatalogueSession& ASession, const QString& AIdProjeto,
-                                          const QString& AIdVersao);
+std::vector<TLinhaChangeLog> LeChangeLogs(
+    TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao);

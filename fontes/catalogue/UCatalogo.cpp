@@ -179,7 +179,9 @@ void TCatalogueSession::Rollback()
 // ---------------------------------------------------------------------------------------
 
 TCatalogueQuery::TCatalogueQuery(TCatalogueSession& ASession, const QString& AName, const QString& ASql)
-    : FSession(ASession), FName(AName), FSql(ASql)
+    : FSession(ASession)
+    , FName(AName)
+    , FSql(ASql)
 {
 }
 

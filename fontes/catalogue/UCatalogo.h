@@ -105,10 +105,10 @@ public:
 
     // Column values of the current row by column name (without regard to case).
     QVariant Field(const QString& AColumn) const;
-    QString FieldAsString(const QString& AColumn) const;      // null reads as empty
-    qint64 FieldAsInteger(const QString& AColumn) const;      // null reads as 0
-    QDateTime FieldAsDate(const QString& AColumn) const;      // null reads as invalid
-    QDate FieldAsDay(const QString& AColumn) const;           // the calendar day; null reads as invalid
+    QString FieldAsString(const QString& AColumn) const; // null reads as empty
+    qint64 FieldAsInteger(const QString& AColumn) const; // null reads as 0
+    QDateTime FieldAsDate(const QString& AColumn) const; // null reads as invalid
+    QDate FieldAsDay(const QString& AColumn) const;      // the calendar day; null reads as invalid
 
 private:
     int ColumnIndex(const QString& AColumn) const;

@@ -111,7 +111,11 @@ TSqlPostgres ConverteVariaveis(const QString& ASql)
 
 class TCursorPostgres : public TCursorCatalogo {
 public:
-    explicit TCursorPostgres(TResultPtr AResult) : FResult(std::move(AResult)), FLinhas(PQntuples(FResult.get())) {}
+    explicit TCursorPostgres(TResultPtr AResult)
+        : FResult(std::move(AResult))
+        , FLinhas(PQntuples(FResult.get()))
+    {
+    }
 
     bool Next() override { return ++FLinha < FLinhas; }
     int ColumnCount() const override { return PQnfields(FResult.get()); }
@@ -121,7 +125,8 @@ public:
     {
         if (IsNull(AColumn))
             return {};
-        return QString::fromUtf8(PQgetvalue(FResult.get(), FLinha, AColumn), PQgetlength(FResult.get(), FLinha, AColumn));
+        return QString::fromUtf8(
+            PQgetvalue(FResult.get(), FLinha, AColumn), PQgetlength(FResult.get(), FLinha, AColumn));
     }
     qint64 Integer(int AColumn) const override
     {
@@ -134,14 +139,11 @@ public:
         switch (PQftype(FResult.get(), AColumn)) {
         case C_OID_INT2:
         case C_OID_INT4:
-        case C_OID_INT8:
-            return QVariant(Integer(AColumn));
+        case C_OID_INT8: return QVariant(Integer(AColumn));
         case C_OID_FLOAT4:
         case C_OID_FLOAT8:
-        case C_OID_NUMERIC:
-            return QVariant(std::strtod(PQgetvalue(FResult.get(), FLinha, AColumn), nullptr));
-        default:
-            return Text(AColumn);
+        case C_OID_NUMERIC: return QVariant(std::strtod(PQgetvalue(FResult.get(), FLinha, AColumn), nullptr));
+        default: return Text(AColumn);
         }
     }
 
@@ -153,13 +155,14 @@ private:
 
 class TConexaoPostgres : public TConexaoCatalogo {
 public:
-    TConexaoPostgres(const QString& AUri, const QString& AUsuario, const QString& ASenha) : FUri(UriSemSenha(AUri))
+    TConexaoPostgres(const QString& AUri, const QString& AUsuario, const QString& ASenha)
+        : FUri(UriSemSenha(AUri))
     {
         const QByteArray uri = AUri.toUtf8();
         const QByteArray usuario = AUsuario.toUtf8();
         const QByteArray senha = ASenha.toUtf8();
-        std::vector<const char*> chaves{"dbname"};
-        std::vector<const char*> valores{uri.constData()};
+        std::vector<const char*> chaves {"dbname"};
+        std::vector<const char*> valores {uri.constData()};
         if (!usuario.isEmpty()) {
             chaves.push_back("user");
             valores.push_back(usuario.constData());
@@ -184,16 +187,16 @@ public:
     {
         return QStringLiteral("%1:%2/%3")
             .arg(QString::fromUtf8(PQhost(FConn.get())), QString::fromUtf8(PQport(FConn.get())),
-                 QString::fromUtf8(PQdb(FConn.get())));
+                QString::fromUtf8(PQdb(FConn.get())));
     }
 
     // The catalogue tables the database holds.
     QStringList TabelasPresentes()
     {
         const auto cursor = Abre(QStringLiteral("pg_tables"),
-                                 QStringLiteral("SELECT upper(tablename) FROM pg_catalog.pg_tables "
-                                                "WHERE schemaname = current_schema()"),
-                                 {});
+            QStringLiteral("SELECT upper(tablename) FROM pg_catalog.pg_tables "
+                           "WHERE schemaname = current_schema()"),
+            {});
         QStringList found;
         while (cursor->Next())
             found << cursor->Text(0);
@@ -204,8 +207,8 @@ public:
         return result;
     }
 
-    std::unique_ptr<TCursorCatalogo> Abre(const QString& ANome, const QString& ASql,
-                                          const QVariantMap& AVariaveis) override
+    std::unique_ptr<TCursorCatalogo> Abre(
+        const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
         TResultPtr result = Roda(ANome, ASql, AVariaveis);
         if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
@@ -217,7 +220,7 @@ public:
     {
         const TResultPtr result = Roda(ANome, ASql, AVariaveis);
         const bool devolveChave = PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) > 0
-                                  && PQnfields(result.get()) > 0;
+            && PQnfields(result.get()) > 0;
         return devolveChave ? std::strtoll(PQgetvalue(result.get(), 0, 0), nullptr, 10) : 0;
     }
 
@@ -261,14 +264,15 @@ private:
             valores.push_back(valor.isNull() ? nullptr : textos.back().constData());
         }
         TResultPtr result(PQexecParams(FConn.get(), sql.Sql.constData(), static_cast<int>(valores.size()), nullptr,
-                                       valores.data(), nullptr, nullptr, 0));
+            valores.data(), nullptr, nullptr, 0));
         const ExecStatusType status = PQresultStatus(result.get());
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
             return result;
         if (PQstatus(FConn.get()) != CONNECTION_OK)
-            throw ECatalogueError(TextoErroCatalogo(
-                ANome, QStringLiteral("conexão perdida com o servidor de catálogo %1: %2").arg(Servidor(), Mensagem())));
-        throw ECatalogueError(TextoErroCatalogo(ANome, QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed()));
+            throw ECatalogueError(TextoErroCatalogo(ANome,
+                QStringLiteral("conexão perdida com o servidor de catálogo %1: %2").arg(Servidor(), Mensagem())));
+        throw ECatalogueError(
+            TextoErroCatalogo(ANome, QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed()));
     }
 
     QString FUri;
@@ -282,7 +286,7 @@ bool EhUriPostgres(const QString& ALogonDatabase)
 {
     const QString text = ALogonDatabase.trimmed();
     return text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
-           || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+        || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
 QString UriSemSenha(const QString& AUri)
@@ -294,17 +298,17 @@ QString UriSemSenha(const QString& AUri)
     return url.toString(QUrl::RemovePassword);
 }
 
-std::unique_ptr<TConexaoCatalogo> AbreConexaoPostgres(const QString& AUri, const QString& AUsuario,
-                                                      const QString& ASenha, bool ACria)
+std::unique_ptr<TConexaoCatalogo> AbreConexaoPostgres(
+    const QString& AUri, const QString& AUsuario, const QString& ASenha, bool ACria)
 {
     auto conexao = std::make_unique<TConexaoPostgres>(AUri, AUsuario, ASenha);
     const QStringList presentes = conexao->TabelasPresentes();
     if (!ACria) {
         for (const QString& table : conexao->Dialect().TabelasCatalogo)
             if (!presentes.contains(table))
-                throw ECatalogueError(
-                    QStringLiteral("O banco %1 não é um catálogo do Brimlow: falta a tabela %2. Crie-o com -CRIACATALOGO.")
-                        .arg(conexao->Servidor(), table));
+                throw ECatalogueError(QStringLiteral(
+                    "O banco %1 não é um catálogo do Brimlow: falta a tabela %2. Crie-o com -CRIACATALOGO.")
+                                          .arg(conexao->Servidor(), table));
         return conexao;
     }
     if (!presentes.isEmpty())

@@ -14,5 +14,5 @@ QString UriSemSenha(const QString& AUri);
 // the schema, the catalogue function and the reference data in the database, refusing one
 // that already holds a catalogue table; else refuses a database without the catalogue.
 // Raises ECatalogueError naming the server, never showing the password.
-std::unique_ptr<TConexaoCatalogo> AbreConexaoPostgres(const QString& AUri, const QString& AUsuario,
-                                                      const QString& ASenha, bool ACria);
+std::unique_ptr<TConexaoCatalogo> AbreConexaoPostgres(
+    const QString& AUri, const QString& AUsuario, const QString& ASenha, bool ACria);

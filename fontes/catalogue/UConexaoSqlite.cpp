@@ -40,14 +40,16 @@ sqlite3* SqliteHandle(const QSqlDatabase& ADatabase)
 void RegisterCatalogueFunctions(sqlite3* ADb)
 {
     for (const char* name : {"ConverteVersaoStrToNum", "converteversaostrtonum"}) {
-        if (sqlite3_create_function(ADb, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                    SqlConverteVersaoStrToNum, nullptr, nullptr) != SQLITE_OK)
-            throw ECatalogueError(QStringLiteral("Não foi possível registrar a função %1 no catálogo.")
-                                      .arg(QString::fromLatin1(name)));
+        if (sqlite3_create_function(
+                ADb, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlConverteVersaoStrToNum, nullptr, nullptr)
+            != SQLITE_OK)
+            throw ECatalogueError(
+                QStringLiteral("Não foi possível registrar a função %1 no catálogo.").arg(QString::fromLatin1(name)));
     }
     // The searches compare through it: SQLite's upper() leaves accented letters as they are.
-    if (sqlite3_create_function(ADb, "MAIUSCULAS", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlMaiusculas,
-                                nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_create_function(
+            ADb, "MAIUSCULAS", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, SqlMaiusculas, nullptr, nullptr)
+        != SQLITE_OK)
         throw ECatalogueError(QStringLiteral("Não foi possível registrar a função MAIUSCULAS no catálogo."));
 }
 
@@ -90,7 +92,9 @@ TStatementPtr Prepara(sqlite3* ADb, const QString& ANome, const QString& ASql, c
 
 class TCursorSqlite : public TCursorCatalogo {
 public:
-    TCursorSqlite(TStatementPtr AStatement, QString ANome) : FStatement(std::move(AStatement)), FNome(std::move(ANome))
+    TCursorSqlite(TStatementPtr AStatement, QString ANome)
+        : FStatement(std::move(AStatement))
+        , FNome(std::move(ANome))
     {
     }
 
@@ -116,14 +120,10 @@ public:
     QVariant Value(int AColumn) const override
     {
         switch (sqlite3_column_type(FStatement.get(), AColumn)) {
-        case SQLITE_INTEGER:
-            return QVariant(Integer(AColumn));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_column_double(FStatement.get(), AColumn));
-        case SQLITE_NULL:
-            return {};
-        default:
-            return Text(AColumn);
+        case SQLITE_INTEGER: return QVariant(Integer(AColumn));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(FStatement.get(), AColumn));
+        case SQLITE_NULL: return {};
+        default: return Text(AColumn);
         }
     }
 
@@ -134,7 +134,10 @@ private:
 
 class TConexaoSqlite : public TConexaoCatalogo {
 public:
-    explicit TConexaoSqlite(QString ANomeConexao) : FNomeConexao(std::move(ANomeConexao)) {}
+    explicit TConexaoSqlite(QString ANomeConexao)
+        : FNomeConexao(std::move(ANomeConexao))
+    {
+    }
     ~TConexaoSqlite() override
     {
         if (!QSqlDatabase::contains(FNomeConexao))
@@ -152,8 +155,9 @@ public:
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(C_BUSY_TIMEOUT_MS));
         if (!db.open()) {
             const QSqlError error = db.lastError();
-            throw ECatalogueError(QStringLiteral("Não foi possível abrir o catálogo %1: %2")
-                                      .arg(AArquivo, error.databaseText().isEmpty() ? error.text() : error.databaseText()));
+            throw ECatalogueError(
+                QStringLiteral("Não foi possível abrir o catálogo %1: %2")
+                    .arg(AArquivo, error.databaseText().isEmpty() ? error.text() : error.databaseText()));
         }
     }
 
@@ -178,8 +182,8 @@ public:
     // The tables a catalogue must hold; raises ECatalogueError naming the first one missing.
     void ConfereTabelas()
     {
-        const auto cursor =
-            Abre(QStringLiteral("sqlite_master"), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {});
+        const auto cursor = Abre(
+            QStringLiteral("sqlite_master"), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {});
         QStringList found;
         while (cursor->Next())
             found << cursor->Text(0).toUpper();
@@ -188,8 +192,8 @@ public:
                 throw ECatalogueError(QStringLiteral("falta a tabela %1").arg(table));
     }
 
-    std::unique_ptr<TCursorCatalogo> Abre(const QString& ANome, const QString& ASql,
-                                          const QVariantMap& AVariaveis) override
+    std::unique_ptr<TCursorCatalogo> Abre(
+        const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
         return std::make_unique<TCursorSqlite>(Prepara(FDb, ANome, ASql, AVariaveis), ANome);
     }
@@ -202,7 +206,8 @@ public:
             result = sqlite3_step(statement.get());
         if (result != SQLITE_DONE)
             throw ECatalogueError(TextoErroCatalogo(ANome, MensagemSqlite(FDb)));
-        const bool inseriu = ASql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) && sqlite3_changes(FDb) > 0;
+        const bool inseriu
+            = ASql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) && sqlite3_changes(FDb) > 0;
         return inseriu ? sqlite3_last_insert_rowid(FDb) : 0;
     }
 
@@ -265,6 +270,7 @@ std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, con
                                                  "tente de novo mais tarde.")
                                       .arg(AArquivo)
                                       .arg(C_BUSY_TIMEOUT_MS / 1000));
-        throw ECatalogueError(QStringLiteral("O arquivo %1 não é um catálogo do Brimlow: %2").arg(AArquivo, e.Message()));
+        throw ECatalogueError(
+            QStringLiteral("O arquivo %1 não é um catálogo do Brimlow: %2").arg(AArquivo, e.Message()));
     }
 }

@@ -29,8 +29,9 @@ public:
     virtual ~TConexaoCatalogo() = default;
     // Prepares and binds a reading statement; the variables the statement does not name are
     // ignored. Raises ECatalogueError naming ANome.
-    virtual std::unique_ptr<TCursorCatalogo> Abre(const QString& ANome, const QString& ASql,
-                                                  const QVariantMap& AVariaveis) = 0;
+    virtual std::unique_ptr<TCursorCatalogo> Abre(
+        const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis)
+        = 0;
     // Runs a writing statement; returns the key of the row it inserted (0 for other statements).
     virtual qint64 Executa(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) = 0;
     virtual void StartTransaction() = 0;

@@ -15,7 +15,8 @@ namespace {
 constexpr int C_ORDEM_TEMPORARIA = 999999;
 
 // The first column of the statement's first row; null without rows.
-QVariant ValorUnico(TCatalogueSession& ASession, const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis)
+QVariant ValorUnico(
+    TCatalogueSession& ASession, const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis)
 {
     TCatalogueQuery query(ASession, ANome, ASql);
     for (auto it = AVariaveis.cbegin(); it != AVariaveis.cend(); ++it)
@@ -28,15 +29,15 @@ QVariant ValorUnico(TCatalogueSession& ASession, const QString& ANome, const QSt
 // a neighbour.
 template <class TTranca>
 bool Ordena(TCatalogueSession& ASession, const TMaintenanceDialect::TOrdenacao& ASql, QVariantMap AChave, int AOrdem,
-            int AFator, TTranca&& ATranca)
+    int AFator, TTranca&& ATranca)
 {
     QVariantMap busca = AChave;
     busca.insert(QStringLiteral("ORDEM1"), AOrdem);
     bool mudou = false;
     ASession.InTransaction([&] {
         ATranca();
-        const QVariant vizinho =
-            ValorUnico(ASession, QStringLiteral("Vizinho"), AFator > 0 ? ASql.VizinhoDepois : ASql.VizinhoAntes, busca);
+        const QVariant vizinho = ValorUnico(
+            ASession, QStringLiteral("Vizinho"), AFator > 0 ? ASql.VizinhoDepois : ASql.VizinhoAntes, busca);
         if (vizinho.isNull())
             return;
         const auto troca = [&](int ADe, int APara) {
@@ -80,14 +81,14 @@ QString Normaliza(const QVariant& AValor)
 QStringList Normaliza(const TScriptEditavel& AValores)
 {
     return {Normaliza(NumeroOuNulo(AValores.Atendimento)), Normaliza(NumeroOuNulo(AValores.Tarefa)),
-            Normaliza(AValores.Script)};
+        Normaliza(AValores.Script)};
 }
 
 QStringList Normaliza(const TChangeLogEditavel& AValores)
 {
-    return {Normaliza(AValores.Tipo),   Normaliza(NumeroOuNulo(AValores.Atendimento)),
-            Normaliza(NumeroOuNulo(AValores.Tarefa)), Normaliza(AValores.Modulo),
-            Normaliza(AValores.Comentario), Normaliza(AValores.ComentarioPt)};
+    return {Normaliza(AValores.Tipo), Normaliza(NumeroOuNulo(AValores.Atendimento)),
+        Normaliza(NumeroOuNulo(AValores.Tarefa)), Normaliza(AValores.Modulo), Normaliza(AValores.Comentario),
+        Normaliza(AValores.ComentarioPt)};
 }
 
 // The row's stored editable columns, normalised; empty when the row is gone.
@@ -122,9 +123,12 @@ QString DecodificaArquivo(const QByteArray& ABytes)
 
 } // namespace
 
-TManutencaoArtefatos::TManutencaoArtefatos(TCatalogueSession& ASession, const QString& AIdProjeto,
-                                           const QString& AIdVersao)
-    : FSession(ASession), FDialect(ASession.MaintenanceDialect()), FIdProjeto(AIdProjeto), FIdVersao(AIdVersao)
+TManutencaoArtefatos::TManutencaoArtefatos(
+    TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao)
+    : FSession(ASession)
+    , FDialect(ASession.MaintenanceDialect())
+    , FIdProjeto(AIdProjeto)
+    , FIdVersao(AIdVersao)
 {
 }
 
@@ -150,8 +154,8 @@ void TManutencaoArtefatos::TrancaVersao()
     FSession.Execute(FDialect.TrancaVersao, {{"CIDPROJ", FIdProjeto}, {"CIDVERS", FIdVersao}});
 }
 
-qint64 TManutencaoArtefatos::Insere(const QString& ASql, const QString& AOrdem, const std::function<int()>& AProxima,
-                                    QVariantMap AVariaveis)
+qint64 TManutencaoArtefatos::Insere(
+    const QString& ASql, const QString& AOrdem, const std::function<int()>& AProxima, QVariantMap AVariaveis)
 {
     qint64 rowId = 0;
     FSession.InTransaction([&] {
@@ -166,59 +170,44 @@ qint64 TManutencaoArtefatos::IncluiScript(const TNovoScript& AScript, const QDat
 {
     const int bloco = static_cast<int>(AScript.Bloco);
     return Insere(FDialect.IncluiScript, QStringLiteral("NORDESCRI"), [&] { return BuscaMaxOrdem(bloco); },
-                  {{"CIDVERS", FIdVersao},
-                   {"CIDPROJ", FIdProjeto},
-                   {"CIDBLOC", bloco},
-                   {"CIDTIPS", static_cast<int>(AScript.Tipo)},
-                   {"DDATASCRI", CatalogueDateToText(AData)},
-                   {"CLOGIUSUA", AUsuario},
-                   {"CSCRISCRI", AScript.Script.isEmpty() ? C_SCRIPT_VAZIO : AScript.Script},
-                   {"ATENDIMENTO", AScript.Atividade},
-                   {"TAREFA", AScript.Demanda}});
+        {{"CIDVERS", FIdVersao}, {"CIDPROJ", FIdProjeto}, {"CIDBLOC", bloco},
+            {"CIDTIPS", static_cast<int>(AScript.Tipo)}, {"DDATASCRI", CatalogueDateToText(AData)},
+            {"CLOGIUSUA", AUsuario}, {"CSCRISCRI", AScript.Script.isEmpty() ? C_SCRIPT_VAZIO : AScript.Script},
+            {"ATENDIMENTO", AScript.Atividade}, {"TAREFA", AScript.Demanda}});
 }
 
-qint64 TManutencaoArtefatos::IncluiChangeLog(const TNovoChangeLog& AEntrada, const QDateTime& AData,
-                                             const QString& AUsuario)
+qint64 TManutencaoArtefatos::IncluiChangeLog(
+    const TNovoChangeLog& AEntrada, const QDateTime& AData, const QString& AUsuario)
 {
     return Insere(FDialect.IncluiChangeLog, QStringLiteral("NORDECHGL"), [&] { return BuscaMaxOrdemCL(); },
-                  {{"CIDVERS", FIdVersao},
-                   {"CIDPROJ", FIdProjeto},
-                   {"CTIPOCHGL", CodigoTipoChangeLog(AEntrada.Tipo)},
-                   {"DDATACHGL", CatalogueDateToText(AData)},
-                   {"CLOGIUSUA", AUsuario},
-                   {"ATENDIMENTO", AEntrada.Atividade},
-                   {"TAREFA", AEntrada.Demanda},
-                   {"CCMESCHGL", AEntrada.Comentario.isEmpty() ? C_COMENTARIO_VAZIO : AEntrada.Comentario}});
+        {{"CIDVERS", FIdVersao}, {"CIDPROJ", FIdProjeto}, {"CTIPOCHGL", CodigoTipoChangeLog(AEntrada.Tipo)},
+            {"DDATACHGL", CatalogueDateToText(AData)}, {"CLOGIUSUA", AUsuario}, {"ATENDIMENTO", AEntrada.Atividade},
+            {"TAREFA", AEntrada.Demanda},
+            {"CCMESCHGL", AEntrada.Comentario.isEmpty() ? C_COMENTARIO_VAZIO : AEntrada.Comentario}});
 }
 
 void TManutencaoArtefatos::GravaScript(qint64 ARowId, const TScriptEditavel& AValores)
 {
     FSession.Execute(FDialect.GravaScript,
-            {{"ROWID", ARowId},
-             {"ATENDIMENTO", NumeroOuNulo(AValores.Atendimento)},
-             {"TAREFA", NumeroOuNulo(AValores.Tarefa)},
-             {"CSCRISCRI", AValores.Script}});
+        {{"ROWID", ARowId}, {"ATENDIMENTO", NumeroOuNulo(AValores.Atendimento)},
+            {"TAREFA", NumeroOuNulo(AValores.Tarefa)}, {"CSCRISCRI", AValores.Script}});
 }
 
 void TManutencaoArtefatos::GravaChangeLog(qint64 ARowId, const TChangeLogEditavel& AValores)
 {
     FSession.Execute(FDialect.GravaChangeLog,
-            {{"ROWID", ARowId},
-             {"CTIPOCHGL", AValores.Tipo},
-             {"ATENDIMENTO", NumeroOuNulo(AValores.Atendimento)},
-             {"TAREFA", NumeroOuNulo(AValores.Tarefa)},
-             {"CMODUCHGL", AValores.Modulo},
-             {"CCMESCHGL", AValores.Comentario},
-             {"CCOMECHGL", TextoOuNulo(AValores.ComentarioPt)}});
+        {{"ROWID", ARowId}, {"CTIPOCHGL", AValores.Tipo}, {"ATENDIMENTO", NumeroOuNulo(AValores.Atendimento)},
+            {"TAREFA", NumeroOuNulo(AValores.Tarefa)}, {"CMODUCHGL", AValores.Modulo},
+            {"CCMESCHGL", AValores.Comentario}, {"CCOMECHGL", TextoOuNulo(AValores.ComentarioPt)}});
 }
 
-bool TManutencaoArtefatos::RestauraScript(qint64 ARowId, const TScriptEditavel& AAtual,
-                                          const TScriptEditavel& AAnterior)
+bool TManutencaoArtefatos::RestauraScript(
+    qint64 ARowId, const TScriptEditavel& AAtual, const TScriptEditavel& AAnterior)
 {
     bool restaurado = false;
     FSession.InTransaction([&] {
-        const QStringList armazenado = Armazenado(FSession, FDialect.EditavelScript,
-                                                  {"ATENDIMENTO", "TAREFA", "CSCRISCRI"}, ARowId);
+        const QStringList armazenado
+            = Armazenado(FSession, FDialect.EditavelScript, {"ATENDIMENTO", "TAREFA", "CSCRISCRI"}, ARowId);
         if (armazenado.isEmpty() || armazenado != Normaliza(AAtual))
             return;
         GravaScript(ARowId, AAnterior);
@@ -227,14 +216,13 @@ bool TManutencaoArtefatos::RestauraScript(qint64 ARowId, const TScriptEditavel& 
     return restaurado;
 }
 
-bool TManutencaoArtefatos::RestauraChangeLog(qint64 ARowId, const TChangeLogEditavel& AAtual,
-                                             const TChangeLogEditavel& AAnterior)
+bool TManutencaoArtefatos::RestauraChangeLog(
+    qint64 ARowId, const TChangeLogEditavel& AAtual, const TChangeLogEditavel& AAnterior)
 {
     bool restaurado = false;
     FSession.InTransaction([&] {
-        const QStringList armazenado =
-            Armazenado(FSession, FDialect.EditavelChangeLog,
-                       {"CTIPOCHGL", "ATENDIMENTO", "TAREFA", "CMODUCHGL", "CCMESCHGL", "CCOMECHGL"}, ARowId);
+        const QStringList armazenado = Armazenado(FSession, FDialect.EditavelChangeLog,
+            {"CTIPOCHGL", "ATENDIMENTO", "TAREFA", "CMODUCHGL", "CCMESCHGL", "CCOMECHGL"}, ARowId);
         if (armazenado.isEmpty() || armazenado != Normaliza(AAtual))
             return;
         GravaChangeLog(ARowId, AAnterior);
@@ -246,14 +234,14 @@ bool TManutencaoArtefatos::RestauraChangeLog(qint64 ARowId, const TChangeLogEdit
 bool TManutencaoArtefatos::OrdenaScript(int ABloco, int AOrdem, int AFator)
 {
     return Ordena(FSession, FDialect.OQROrdenScript,
-                  {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}, {"IDBLOC", ABloco}}, AOrdem, AFator,
-                  [this] { TrancaVersao(); });
+        {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}, {"IDBLOC", ABloco}}, AOrdem, AFator,
+        [this] { TrancaVersao(); });
 }
 
 bool TManutencaoArtefatos::OrdenaCL(int AOrdem, int AFator)
 {
     return Ordena(FSession, FDialect.OQROrdenaCL, {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}}, AOrdem, AFator,
-                  [this] { TrancaVersao(); });
+        [this] { TrancaVersao(); });
 }
 
 void TManutencaoArtefatos::ExcluiScript(qint64 ARowId)

@@ -98,8 +98,8 @@ public:
 private:
     int ProximaOrdem(const QString& ASql, const QVariantMap& AVariaveis) const;
     // Inserts with the next order (column AOrdem) found while the version is locked.
-    qint64 Insere(const QString& ASql, const QString& AOrdem, const std::function<int()>& AProxima,
-                  QVariantMap AVariaveis);
+    qint64 Insere(
+        const QString& ASql, const QString& AOrdem, const std::function<int()>& AProxima, QVariantMap AVariaveis);
     void TrancaVersao();
     TCatalogueSession& FSession;
     const TMaintenanceDialect& FDialect;

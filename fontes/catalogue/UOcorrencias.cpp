@@ -30,12 +30,9 @@ QStringList SeparaPalavras(const QString& ATexto)
 QString PadraoBusca(const QString& APalavra, int ATipo)
 {
     switch (ATipo) {
-    case C_CONTEM:
-        return u'%' + APalavra + u'%';
-    case C_COMECA:
-        return APalavra + u'%';
-    default:
-        return u'%' + APalavra;
+    case C_CONTEM: return u'%' + APalavra + u'%';
+    case C_COMECA: return APalavra + u'%';
+    default: return u'%' + APalavra;
     }
 }
 
@@ -57,9 +54,9 @@ bool SearchSQL(TCatalogueSession& ASession, const QString& ASQL, int ATipo,
     for (qsizetype i = 0; i < palavras.size(); ++i)
         ODSScripts.SetVariable(u"PALAVRA%1"_s.arg(i), PadraoBusca(palavras[i], ATipo));
     for (ODSScripts.Open(); !ODSScripts.Eof(); ODSScripts.Next())
-        AOcorrencia({ ODSScripts.FieldAsString(u"VERSAO"_s), ODSScripts.FieldAsString(u"PROJETO"_s),
+        AOcorrencia({ODSScripts.FieldAsString(u"VERSAO"_s), ODSScripts.FieldAsString(u"PROJETO"_s),
             ODSScripts.FieldAsString(u"BLOCO"_s), ODSScripts.FieldAsString(u"TIPO"_s),
             ODSScripts.FieldAsString(u"USUARIO"_s), ODSScripts.Field(u"CHAMADO"_s), ODSScripts.Field(u"DEMANDA"_s),
-            ODSScripts.FieldAsString(u"CSCRISCRI"_s) });
+            ODSScripts.FieldAsString(u"CSCRISCRI"_s)});
     return true;
 }

@@ -36,8 +36,8 @@ void ConfereUrl(const TLocalizacao& AUrl)
 {
     ConfereTamanho(AUrl.Raiz, C_TAM_RAIZ, u"URI / Git Json"_s);
     const std::pair<const QString*, const char*> pastas[]
-        = { { &AUrl.Packages, "Packages" }, { &AUrl.Procedures, "Procedures" }, { &AUrl.Triggers, "Triggers" },
-              { &AUrl.Views, "Views" }, { &AUrl.Scripts, "Scripts" }, { &AUrl.Java, "Java" } };
+        = {{&AUrl.Packages, "Packages"}, {&AUrl.Procedures, "Procedures"}, {&AUrl.Triggers, "Triggers"},
+            {&AUrl.Views, "Views"}, {&AUrl.Scripts, "Scripts"}, {&AUrl.Java, "Java"}};
     for (const auto& [valor, rotulo] : pastas)
         ConfereTamanho(*valor, C_TAM_PASTA, QString::fromLatin1(rotulo));
     ConfereTamanho(AUrl.Modelos, C_TAM_MODELOS, u"Modelos"_s);
@@ -58,8 +58,8 @@ TLocalizacao LeLocalizacao(const TCatalogueQuery& AQuery, const QString& ASufixo
 {
     const auto campo
         = [&](const char* ACodigo) { return AQuery.FieldAsString(QString::fromLatin1(ACodigo) + ASufixo); };
-    return { campo("CTRUN"), campo("CPACK"), campo("CPROC"), campo("CTRIG"), campo("CVIEW"), campo("CVWMD"),
-        campo("CSCRI"), campo("CJAVA") };
+    return {campo("CTRUN"), campo("CPACK"), campo("CPROC"), campo("CTRIG"), campo("CVIEW"), campo("CVWMD"),
+        campo("CSCRI"), campo("CJAVA")};
 }
 
 QString Linhas(const QStringList& ALinhas)
@@ -76,15 +76,15 @@ QString DefaultBaseUrl()
 
 TLocalizacao LocalizacaoPadrao()
 {
-    return { DefaultBaseUrl(), u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s,
-        u"listasBI"_s, u"java"_s };
+    return {DefaultBaseUrl(), u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s,
+        u"listasBI"_s, u"java"_s};
 }
 
 QString TextoValidaVersao(TMoldura AMoldura)
 {
     const QString linha = u"               Chr(13) || '%1' ||"_s;
-    return Linhas({ AMoldura == TMoldura::Criacao ? u"---VALIDA VERSÃO DO CFGGERA ATUAL X MIN.REQUERIDO"_s
-                                                  : u"---VALIDA VERSÃO DO CFGGERA ATUAL X MIN.REQUERIDA"_s,
+    return Linhas({AMoldura == TMoldura::Criacao ? u"---VALIDA VERSÃO DO CFGGERA ATUAL X MIN.REQUERIDO"_s
+                                                 : u"---VALIDA VERSÃO DO CFGGERA ATUAL X MIN.REQUERIDA"_s,
         u"DECLARE"_s, u"  Versao_Atual VARCHAR2(50);"_s, u"  MsgErro      VARCHAR2(1000);"_s, u"BEGIN"_s,
         u"  SELECT CVERSCFG INTO Versao_Atual"_s, u"  FROM CFGGERA;"_s,
         u"  IF ConverteVersaoStrToNum(Versao_Atual) < ConverteVersaoStrToNum('%_VERSAO_REQ_%') THEN"_s,
@@ -96,25 +96,25 @@ QString TextoValidaVersao(TMoldura AMoldura)
         u"Versao_Atual || ' Esperado:' || '%_VERSAO_REQ_%' ||"_s,
         linha.arg(u"******  Rode primeiro as versões anteriores entre a atual até a esperada! "_s),
         u"               Chr(13) || '"_s + C_ASTERISCOS + u"';"_s, u"    RAISE_APPLICATION_ERROR(-20205, MsgErro);"_s,
-        u"  END IF;"_s, u"END;"_s, u"/"_s, QString() });
+        u"  END IF;"_s, u"END;"_s, u"/"_s, QString()});
 }
 
 QString TextoBloqueiaSistema()
 {
-    return Linhas({ u"---DROPA TRIGGERS DE AUDITORIA e BLOQUEIA O SISTEMA"_s, u"BEGIN"_s,
+    return Linhas({u"---DROPA TRIGGERS DE AUDITORIA e BLOQUEIA O SISTEMA"_s, u"BEGIN"_s,
         u"  ---DROPA TRIGGERS DE AUDITORIA"_s, u"  AUDITORIA_PACK.TRIGGER_LOGS_DROP;"_s, u"  ---BLOQUEIA O SISTEMA"_s,
-        u"  RECOMPILA('I');"_s, u"END;"_s, u"/"_s });
+        u"  RECOMPILA('I');"_s, u"END;"_s, u"/"_s});
 }
 
 QString TextoFimVersao()
 {
-    return Linhas({ u"---RECOMPILA TRIGGER DE DBSTARTUP QUANDO ELA EXISTIR..."_s, u"DECLARE"_s,
-        u"  TCOUNT    NUMBER;"_s, u"  CTRLIMPRE VARCHAR2(1);"_s, u"BEGIN"_s,
+    return Linhas({u"---RECOMPILA TRIGGER DE DBSTARTUP QUANDO ELA EXISTIR..."_s, u"DECLARE"_s, u"  TCOUNT    NUMBER;"_s,
+        u"  CTRLIMPRE VARCHAR2(1);"_s, u"BEGIN"_s,
         u"  SELECT COUNT(*) INTO TCOUNT FROM USER_TRIGGERS T WHERE UPPER(T.TRIGGER_NAME) = 'DBSTARTUP';"_s,
         u"  IF TCOUNT > 0 THEN"_s, u"    EXECUTE IMMEDIATE 'ALTER TRIGGER dbstartup COMPILE DEBUG';"_s, u"  END IF;"_s,
         u"  RECOMPILA('F');"_s, u"  UPDATE CFGGERA"_s, u"  SET CVERSCFG = '%_VERSAO_%';"_s, u"  COMMIT;"_s,
         u"  SELECT CAUIMGERA INTO CTRLIMPRE  FROM CFGGERA;"_s, u"  IF CTRLIMPRE = 'S' THEN"_s,
-        u"    AUDITORIA_PACK.TRIGGER_LOGS_MAKER;"_s, u"  END IF;"_s, u"END;"_s, u"/"_s });
+        u"    AUDITORIA_PACK.TRIGGER_LOGS_MAKER;"_s, u"  END IF;"_s, u"END;"_s, u"/"_s});
 }
 
 QString MensagemMergeMesmaVersao()
@@ -151,7 +151,7 @@ std::optional<TProjeto> TVersoes::LeProjeto(const QString& AProjeto) const
     TCatalogueQuery query(FSession, u"ODSProjetos"_s, FSession.Dialect().ODSProjetos);
     for (query.Open(); !query.Eof(); query.Next())
         if (query.FieldAsString(u"CIDPROJ"_s) == AProjeto)
-            return TProjeto { AProjeto, query.FieldAsString(u"CDESCPROJ"_s), query.FieldAsString(u"CSITUPROJ"_s) };
+            return TProjeto {AProjeto, query.FieldAsString(u"CDESCPROJ"_s), query.FieldAsString(u"CSITUPROJ"_s)};
     return std::nullopt;
 }
 
@@ -173,8 +173,8 @@ std::optional<TVersao> TVersoes::LeVersao(const QString& AProjeto, const QString
     query.Open();
     if (query.Eof())
         return std::nullopt;
-    return TVersao { AProjeto, AVersao, query.FieldAsString(u"CIDDPVERS"_s), query.FieldAsDay(u"DDTESVERS"_s),
-        query.FieldAsDay(u"DDTFEVERS"_s), query.FieldAsString(u"CSITUVERS"_s) };
+    return TVersao {AProjeto, AVersao, query.FieldAsString(u"CIDDPVERS"_s), query.FieldAsDay(u"DDTESVERS"_s),
+        query.FieldAsDay(u"DDTFEVERS"_s), query.FieldAsString(u"CSITUVERS"_s)};
 }
 
 std::optional<TLocalizacao> TVersoes::LeUrlV(const QString& AProjeto, const QString& AVersao) const
@@ -191,11 +191,10 @@ std::optional<TLocalizacao> TVersoes::LeUrlV(const QString& AProjeto, const QStr
 void TVersoes::GravaUrl(
     const QString& AInclui, const QString& AGrava, bool AExiste, const TVersaoRef& AChave, const TLocalizacao& AUrl)
 {
-    QVariantMap variaveis { { "CIDPROJ", AChave.Projeto }, { "CTRUN", TextoOuNulo(AUrl.Raiz) },
-        { "CPACK", TextoOuNulo(AUrl.Packages) }, { "CPROC", TextoOuNulo(AUrl.Procedures) },
-        { "CTRIG", TextoOuNulo(AUrl.Triggers) }, { "CVIEW", TextoOuNulo(AUrl.Views) },
-        { "CVWMD", TextoOuNulo(AUrl.Modelos) }, { "CSCRI", TextoOuNulo(AUrl.Scripts) },
-        { "CJAVA", TextoOuNulo(AUrl.Java) } };
+    QVariantMap variaveis {{"CIDPROJ", AChave.Projeto}, {"CTRUN", TextoOuNulo(AUrl.Raiz)},
+        {"CPACK", TextoOuNulo(AUrl.Packages)}, {"CPROC", TextoOuNulo(AUrl.Procedures)},
+        {"CTRIG", TextoOuNulo(AUrl.Triggers)}, {"CVIEW", TextoOuNulo(AUrl.Views)}, {"CVWMD", TextoOuNulo(AUrl.Modelos)},
+        {"CSCRI", TextoOuNulo(AUrl.Scripts)}, {"CJAVA", TextoOuNulo(AUrl.Java)}};
     // A project's row has no version column.
     if (!AChave.Versao.isNull())
         variaveis.insert(u"CIDVERS"_s, AChave.Versao);
@@ -207,7 +206,7 @@ void TVersoes::GravaProjeto(const TProjeto& AProjeto, bool ANovo, const TLocaliz
     ConfereIdentificador(AProjeto.Id, C_TAM_PROJETO, u"do projeto"_s);
     ConfereTamanho(AProjeto.Descricao, C_TAM_DESCRICAO, u"A descrição"_s);
     ConfereUrl(AUrl);
-    const TVersaoRef chave { AProjeto.Id, {} };
+    const TVersaoRef chave {AProjeto.Id, {}};
     const bool existe = Existe(FDialect.ExisteProjeto, chave);
     if (ANovo && existe)
         throw ECatalogueError(u"O projeto %1 já existe."_s.arg(AProjeto.Id));
@@ -216,8 +215,8 @@ void TVersoes::GravaProjeto(const TProjeto& AProjeto, bool ANovo, const TLocaliz
     const bool temUrl = LeUrlP(AProjeto.Id).has_value();
     FSession.InTransaction([&] {
         FSession.Execute(ANovo ? FDialect.IncluiProjeto : FDialect.GravaProjeto,
-            { { "CIDPROJ", AProjeto.Id }, { "CDESCPROJ", TextoOuNulo(AProjeto.Descricao) },
-                { "CSITUPROJ", ANovo ? u"A"_s : AProjeto.Situacao } });
+            {{"CIDPROJ", AProjeto.Id}, {"CDESCPROJ", TextoOuNulo(AProjeto.Descricao)},
+                {"CSITUPROJ", ANovo ? u"A"_s : AProjeto.Situacao}});
         GravaUrl(FDialect.IncluiUrlP, FDialect.GravaUrlP, temUrl, chave, AUrl);
     });
 }
@@ -226,7 +225,7 @@ void TVersoes::ConfereVersao(const TVersao& AVersao, bool ANovo) const
 {
     ConfereIdentificador(AVersao.Id, C_TAM_VERSAO, u"da versão"_s);
     ConfereTamanho(AVersao.Dependencia, C_TAM_VERSAO, u"A versão requerida"_s);
-    if (!Existe(FDialect.ExisteProjeto, { AVersao.Projeto, {} }))
+    if (!Existe(FDialect.ExisteProjeto, {AVersao.Projeto, {}}))
         throw ECatalogueError(u"O projeto %1 não existe."_s.arg(AVersao.Projeto));
     const std::optional<TVersao> atual = LeVersao(AVersao.Projeto, AVersao.Id);
     if (ANovo && atual)
@@ -236,7 +235,7 @@ void TVersoes::ConfereVersao(const TVersao& AVersao, bool ANovo) const
     // A stored requirement that predates the catalogue stays editable; a new one must exist.
     const bool dependenciaNova = ANovo || atual->Dependencia != AVersao.Dependencia;
     if (dependenciaNova && !AVersao.Dependencia.isEmpty()
-        && !Existe(FDialect.ExisteVersao, { AVersao.Projeto, AVersao.Dependencia }))
+        && !Existe(FDialect.ExisteVersao, {AVersao.Projeto, AVersao.Dependencia}))
         throw ECatalogueError(
             u"A versão requerida %1 não existe no projeto %2."_s.arg(AVersao.Dependencia, AVersao.Projeto));
 }
@@ -246,13 +245,13 @@ void TVersoes::GravaVersao(const TVersao& AVersao, bool ANovo, const std::option
     ConfereVersao(AVersao, ANovo);
     if (AUrl)
         ConfereUrl(*AUrl);
-    const TVersaoRef chave { AVersao.Projeto, AVersao.Id };
+    const TVersaoRef chave {AVersao.Projeto, AVersao.Id};
     const bool temUrl = LeUrlV(AVersao.Projeto, AVersao.Id).has_value();
     FSession.InTransaction([&] {
         FSession.Execute(ANovo ? FDialect.IncluiVersao : FDialect.GravaVersao,
-            { { "CIDPROJ", AVersao.Projeto }, { "CIDVERS", AVersao.Id },
-                { "CIDDPVERS", TextoOuNulo(AVersao.Dependencia) }, { "DDTESVERS", DataOuNula(AVersao.Estimada) },
-                { "DDTFEVERS", DataOuNula(AVersao.Fechada) }, { "CSITUVERS", ANovo ? u"A"_s : AVersao.Situacao } });
+            {{"CIDPROJ", AVersao.Projeto}, {"CIDVERS", AVersao.Id}, {"CIDDPVERS", TextoOuNulo(AVersao.Dependencia)},
+                {"DDTESVERS", DataOuNula(AVersao.Estimada)}, {"DDTFEVERS", DataOuNula(AVersao.Fechada)},
+                {"CSITUVERS", ANovo ? u"A"_s : AVersao.Situacao}});
         if (AUrl)
             GravaUrl(FDialect.IncluiUrlV, FDialect.GravaUrlV, temUrl, chave, *AUrl);
     });
@@ -263,9 +262,9 @@ void TVersoes::CriaVersao(const TVersao& AVersao)
     ConfereVersao(AVersao, true);
     FSession.InTransaction([&] {
         FSession.Execute(FDialect.IncluiVersao,
-            { { "CIDPROJ", AVersao.Projeto }, { "CIDVERS", AVersao.Id },
-                { "CIDDPVERS", TextoOuNulo(AVersao.Dependencia) }, { "DDTESVERS", DataOuNula(AVersao.Estimada) },
-                { "DDTFEVERS", DataOuNula(AVersao.Fechada) }, { "CSITUVERS", u"A"_s } });
+            {{"CIDPROJ", AVersao.Projeto}, {"CIDVERS", AVersao.Id}, {"CIDDPVERS", TextoOuNulo(AVersao.Dependencia)},
+                {"DDTESVERS", DataOuNula(AVersao.Estimada)}, {"DDTFEVERS", DataOuNula(AVersao.Fechada)},
+                {"CSITUVERS", u"A"_s}});
         InsereMoldura(AVersao.Projeto, AVersao.Id, TMoldura::Criacao);
     });
 }
@@ -278,27 +277,27 @@ void TVersoes::InsereMoldura(const QString& AProjeto, const QString& AVersao, TM
         int Ordem;
         int Tipo;
         QString Texto;
-    } linhas[] = { { 1, 1, tipoInicio, TextoValidaVersao(AMoldura) }, { 1, 2, tipoInicio, TextoBloqueiaSistema() },
-        { 6, 1, 2, TextoFimVersao() } };
+    } linhas[] = {{1, 1, tipoInicio, TextoValidaVersao(AMoldura)}, {1, 2, tipoInicio, TextoBloqueiaSistema()},
+        {6, 1, 2, TextoFimVersao()}};
     for (const auto& linha : linhas)
         FSession.Execute(FDialect.IncluiMoldura,
-            { { "CIDPROJ", AProjeto }, { "CIDVERS", AVersao }, { "CIDBLOC", linha.Bloco }, { "NORDESCRI", linha.Ordem },
-                { "CIDTIPS", linha.Tipo }, { "CSCRISCRI", linha.Texto } });
+            {{"CIDPROJ", AProjeto}, {"CIDVERS", AVersao}, {"CIDBLOC", linha.Bloco}, {"NORDESCRI", linha.Ordem},
+                {"CIDTIPS", linha.Tipo}, {"CSCRISCRI", linha.Texto}});
 }
 
 void TVersoes::PopulaScripts(const QString& AProjeto, const QString& AVersao)
 {
-    if (!Existe(FDialect.ExisteVersao, { AProjeto, AVersao }))
+    if (!Existe(FDialect.ExisteVersao, {AProjeto, AVersao}))
         throw ECatalogueError(u"A versão %1 do projeto %2 não existe."_s.arg(AVersao, AProjeto));
     FSession.InTransaction([&] { InsereMoldura(AProjeto, AVersao, TMoldura::Criacao); });
 }
 
 void TVersoes::ApagaECria(const QString& AProjeto, const QString& AVersao)
 {
-    if (!Existe(FDialect.ExisteVersao, { AProjeto, AVersao }))
+    if (!Existe(FDialect.ExisteVersao, {AProjeto, AVersao}))
         throw ECatalogueError(u"A versão %1 do projeto %2 não existe."_s.arg(AVersao, AProjeto));
     FSession.InTransaction([&] {
-        FSession.Execute(FDialect.OQRLimpaInicioFim, { { "CIDPROJ", AProjeto }, { "CIDVERS", AVersao } });
+        FSession.Execute(FDialect.OQRLimpaInicioFim, {{"CIDPROJ", AProjeto}, {"CIDVERS", AVersao}});
         InsereMoldura(AProjeto, AVersao, TMoldura::Recriacao);
     });
 }
@@ -313,7 +312,7 @@ void TVersoes::ExportaVersao(const TVersaoRef& AOrigem, const TVersaoRef& ADesti
 {
     if (MesmaVersao(AOrigem, ADestino))
         throw ECatalogueError(MensagemMergeMesmaVersao());
-    for (const TVersaoRef& versao : { AOrigem, ADestino })
+    for (const TVersaoRef& versao : {AOrigem, ADestino})
         if (!Existe(FDialect.ExisteVersao, versao))
             throw ECatalogueError(u"A versão %1 do projeto %2 não existe."_s.arg(versao.Versao, versao.Projeto));
     TCatalogueQuery editavel(FSession, u"VersaoEditavel"_s, FDialect.VersaoEditavel);
@@ -324,8 +323,8 @@ void TVersoes::ExportaVersao(const TVersaoRef& AOrigem, const TVersaoRef& ADesti
         throw ECatalogueError(u"A versão %1 do projeto %2 está fechada para alterações: nada foi copiado."_s.arg(
             ADestino.Versao, ADestino.Projeto));
     editavel.Close();
-    const QVariantMap variaveis { { "CIDPROJ_ORIG", AOrigem.Projeto }, { "CIDVERS_ORIG", AOrigem.Versao },
-        { "CIDPROJ_DEST", ADestino.Projeto }, { "CIDVERS_DEST", ADestino.Versao } };
+    const QVariantMap variaveis {{"CIDPROJ_ORIG", AOrigem.Projeto}, {"CIDVERS_ORIG", AOrigem.Versao},
+        {"CIDPROJ_DEST", ADestino.Projeto}, {"CIDVERS_DEST", ADestino.Versao}};
     FSession.InTransaction([&] {
         FSession.Execute(FDialect.OQRExportaVersaoScripts, variaveis);
         FSession.Execute(FDialect.OQRExportaVersaoChangeLogs, variaveis);

@@ -16,7 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-
 // Without a folder the output would land wherever an empty path leads: the usage line on
 // standard error and status 1 instead.
 bool FaltaPasta(const QStringList& AArgumentos, const char* AUso)
@@ -29,10 +28,7 @@ bool FaltaPasta(const QStringList& AArgumentos, const char* AUso)
 
 class TComandoCriaNova : public TComandoConsole {
 public:
-    int Executa(const QStringList&) override
-    {
-        throw EBrimlowError(u"CRIANOVA não implementado. TODO Refactor."_s);
-    }
+    int Executa(const QStringList&) override { throw EBrimlowError(u"CRIANOVA não implementado. TODO Refactor."_s); }
 };
 
 class TComandoCriaCatalogo : public TComandoConsole {
@@ -71,8 +67,8 @@ public:
 // Builds a generator of class T for the project, version and folder of the arguments, with its
 // own logged-on session, and runs AGera on it; status 1 with the usage line without a folder.
 template <class T, class TGera>
-int GeraVersao(const QStringList& AArgumentos, const char* AUso, const QString& AAviso, const QString& ABranch,
-               TGera&& AGera)
+int GeraVersao(
+    const QStringList& AArgumentos, const char* AUso, const QString& AAviso, const QString& ABranch, TGera&& AGera)
 {
     if (FaltaPasta(AArgumentos, AUso))
         return 1;
@@ -94,10 +90,10 @@ public:
     {
         // Any fifth argument is ignored: the branch stays empty.
         return GeraVersao<TGeradorScript>(AArgumentos, "-GETVERSAO <projeto> <versão> <pasta>",
-                                          u"Extraindo Scripts em formato PL-SQL!"_s, {}, [](TGeradorScript& AGerador) {
-                                              AGerador.DoGeraScript();
-                                              AGerador.DoGeraChangeLog();
-                                          });
+            u"Extraindo Scripts em formato PL-SQL!"_s, {}, [](TGeradorScript& AGerador) {
+                AGerador.DoGeraScript();
+                AGerador.DoGeraChangeLog();
+            });
     }
 };
 
@@ -106,8 +102,8 @@ public:
     int Executa(const QStringList& AArgumentos) override
     {
         return GeraVersao<TGeradorLiquibase>(AArgumentos, "-GETVERSAO_LB <projeto> <versão> <pasta> [<branch>]",
-                                             u"Extraindo Scripts em formato Liquibase!"_s, Argumento(AArgumentos, 4),
-                                             [](TGeradorScript& AGerador) { AGerador.DoGeraScript(); });
+            u"Extraindo Scripts em formato Liquibase!"_s, Argumento(AArgumentos, 4),
+            [](TGeradorScript& AGerador) { AGerador.DoGeraScript(); });
     }
 };
 
@@ -143,24 +139,24 @@ struct TLinhaComando {
 const TLinhaComando Comandos[] = {
     {u"-CRIANOVA"_s, {}, {}, Novo<TComandoCriaNova>},
     {u"-CRIACATALOGO"_s, u"-CRIACATALOGO"_s,
-     u"creates the catalogue the settings file names (refuses an existing file)"_s, Novo<TComandoCriaCatalogo>},
+        u"creates the catalogue the settings file names (refuses an existing file)"_s, Novo<TComandoCriaCatalogo>},
     {u"-COPIACATALOGO"_s, u"-COPIACATALOGO <destination>"_s,
-     u"copies every row of the catalogue into the empty catalogue the destination names (a file or a "
-     "postgresql:// URI) and prints each table's row count"_s,
-     Novo<TComandoCopiaCatalogo>},
+        u"copies every row of the catalogue into the empty catalogue the destination names (a file or a "
+        "postgresql:// URI) and prints each table's row count"_s,
+        Novo<TComandoCopiaCatalogo>},
     {u"-GETVERSAO"_s, u"-GETVERSAO <project> <version> <folder>"_s,
-     u"the deployment script Script_<version>.pdc with its user-script and object files, the change-log "
-     "script and the release notes"_s,
-     Novo<TComandoGetVersao>},
+        u"the deployment script Script_<version>.pdc with its user-script and object files, the change-log "
+        "script and the release notes"_s,
+        Novo<TComandoGetVersao>},
     {u"-GETVERSAO_LB"_s, u"-GETVERSAO_LB <project> <version> <folder> [<branch>]"_s,
-     u"the Liquibase changelog Script_<version>.xml and its SQL files"_s, Novo<TComandoGetVersaoLB>},
+        u"the Liquibase changelog Script_<version>.xml and its SQL files"_s, Novo<TComandoGetVersaoLB>},
     {u"-NOVAVERSAO"_s, u"-NOVAVERSAO <project> <version> [<required version>]"_s,
-     u"creates the version with its start and end frame, as the desktop's \"Nova Versão\" does"_s,
-     Novo<TComandoNovaVersao>},
+        u"creates the version with its start and end frame, as the desktop's \"Nova Versão\" does"_s,
+        Novo<TComandoNovaVersao>},
     {u"-LOCALIZAR"_s, u"-LOCALIZAR <text> [<option>]"_s,
-     u"the scripts holding one of the words (option 1 contains, 2 starts with, 3 ends with), one tab-separated line "
-     "each, newest first"_s,
-     Novo<TComandoLocalizar>},
+        u"the scripts holding one of the words (option 1 contains, 2 starts with, 3 ends with), one tab-separated line "
+        "each, newest first"_s,
+        Novo<TComandoLocalizar>},
     {u"-HELP"_s, u"-HELP, --help, -?"_s, u"this text"_s, Novo<TComandoAjuda>},
     {u"--help"_s, {}, {}, Novo<TComandoAjuda>},
     {u"-?"_s, {}, {}, Novo<TComandoAjuda>},

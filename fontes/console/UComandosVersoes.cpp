@@ -27,8 +27,8 @@ QString UmaLinha(QString AValor)
 
 QString LinhaOcorrencia(const TOcorrencia& AOcorrencia)
 {
-    const QStringList colunas { AOcorrencia.Versao, AOcorrencia.Projeto, AOcorrencia.Bloco, AOcorrencia.Tipo,
-        AOcorrencia.Usuario, AOcorrencia.Chamado.toString(), AOcorrencia.Demanda.toString(), AOcorrencia.Comando };
+    const QStringList colunas {AOcorrencia.Versao, AOcorrencia.Projeto, AOcorrencia.Bloco, AOcorrencia.Tipo,
+        AOcorrencia.Usuario, AOcorrencia.Chamado.toString(), AOcorrencia.Demanda.toString(), AOcorrencia.Comando};
     QStringList linha;
     for (const QString& coluna : colunas)
         linha << UmaLinha(coluna);

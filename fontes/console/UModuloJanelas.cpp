@@ -30,7 +30,7 @@ QStringList ModuleCandidates()
     const QString folder = ExecutableFolder();
     const QString name = QStringLiteral(BRIMLOW_UI_MODULE);
     return {folder + u'/' + name,
-            QFileInfo(folder + QStringLiteral("/" BRIMLOW_UI_MODULE_DIR "/") + name).absoluteFilePath()};
+        QFileInfo(folder + QStringLiteral("/" BRIMLOW_UI_MODULE_DIR "/") + name).absoluteFilePath()};
 }
 
 void WriteError(const QString& AText)

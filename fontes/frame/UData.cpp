@@ -50,6 +50,7 @@ QString FormataDDMMYYYY(const QDate& AData, const QString& ASeparador)
 {
     if (!AData.isValid())
         return ASeparador + ASeparador;
-    const auto digitos = [](int AValor, int ALargura) { return QString::number(AValor).rightJustified(ALargura, u'0'); };
+    const auto digitos
+        = [](int AValor, int ALargura) { return QString::number(AValor).rightJustified(ALargura, u'0'); };
     return digitos(AData.day(), 2) + ASeparador + digitos(AData.month(), 2) + ASeparador + digitos(AData.year(), 4);
 }

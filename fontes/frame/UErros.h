@@ -7,7 +7,10 @@
 class EBrimlowError : public std::runtime_error {
 public:
     explicit EBrimlowError(const QString& AMessage)
-        : std::runtime_error(AMessage.toStdString()), FMessage(AMessage) {}
+        : std::runtime_error(AMessage.toStdString())
+        , FMessage(AMessage)
+    {
+    }
     const QString& Message() const { return FMessage; }
     virtual const char* Kind() const { return "EBrimlowError"; }
 
@@ -15,11 +18,11 @@ private:
     QString FMessage;
 };
 
-#define BRIMLOW_ERROR_KIND(Name)                                                   \
-    class Name : public EBrimlowError {                                            \
-    public:                                                                        \
-        using EBrimlowError::EBrimlowError;                                        \
-        const char* Kind() const override { return #Name; }                        \
+#define BRIMLOW_ERROR_KIND(Name)                                                                                       \
+    class Name : public EBrimlowError {                                                                                \
+    public:                                                                                                            \
+        using EBrimlowError::EBrimlowError;                                                                            \
+        const char* Kind() const override { return #Name; }                                                            \
     };
 
 // A failed internal consistency check; the message is the check's fixed text.
@@ -38,7 +41,10 @@ BRIMLOW_ERROR_KIND(EAbort)
 // every destructor on the way, and nothing a writer would save at its end is saved.
 class EConsoleExit : public std::exception {
 public:
-    explicit EConsoleExit(int AStatus) : FStatus(AStatus) {}
+    explicit EConsoleExit(int AStatus)
+        : FStatus(AStatus)
+    {
+    }
     int Status() const { return FStatus; }
     const char* what() const noexcept override { return "console run ended with a fatal status"; }
 

@@ -67,9 +67,9 @@ TLogonSettings LeLogon()
 {
     const QString file = SettingsFile();
     if (!file.isEmpty()) {
-        TLogonSettings logon{IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonDatabase"), {}),
-                             IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonUsername"), {}),
-                             IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonPassword"), {})};
+        TLogonSettings logon {IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonDatabase"), {}),
+            IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonUsername"), {}),
+            IniValue(file, QStringLiteral("SESSAO"), QStringLiteral("LogonPassword"), {})};
         if (!logon.LogonDatabase.isEmpty()) {
             logon.LogonDatabase = CatalogueRelativeTo(file, logon.LogonDatabase);
             return logon;
@@ -78,9 +78,8 @@ TLogonSettings LeLogon()
     // The built-in password is a setting shipped with the executable, not part of the program.
     const QString defaults = DefaultsFile();
     return {QStringLiteral("PRODUCAO"), QStringLiteral("BRIMLOW"),
-            defaults.isEmpty()
-                ? QString()
-                : IniValue(defaults, QStringLiteral("SESSAO"), QStringLiteral("LogonPassword"), {})};
+        defaults.isEmpty() ? QString()
+                           : IniValue(defaults, QStringLiteral("SESSAO"), QStringLiteral("LogonPassword"), {})};
 }
 
 QString OutputCodePage()

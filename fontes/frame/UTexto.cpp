@@ -58,7 +58,7 @@ TCodePage& CodePageFor(const QString& ACodePage)
         if (!encoder.isValid())
             throw EFileError(QStringLiteral("Codificação de saída desconhecida: %1").arg(name));
         const bool ascii = IsAsciiCompatible(encoder);
-        it = codePages.emplace(name, TCodePage{std::move(encoder), ascii}).first;
+        it = codePages.emplace(name, TCodePage {std::move(encoder), ascii}).first;
     }
     return it->second;
 }
@@ -211,7 +211,7 @@ void TArquivoNovo::Commit()
     // rename replaces a file or a link standing under the name, never what the link points to.
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(FFile.fileName().toStdU16String()),
-                            std::filesystem::path(FFileName.toStdU16String()), error);
+        std::filesystem::path(FFileName.toStdU16String()), error);
     if (error)
         Falha(QString::fromStdString(error.message()));
     FCommitted = true;

@@ -1,10 +1,10 @@
 #include "generation/UGerador.h"
 
+#include "frame/UConsole.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 #include "frame/UTexto.h"
-#include "frame/UConsole.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,32 +19,18 @@ namespace {
 // The opening block of the change-log script; the assignments receive the version, the
 // project and the generation date and time.
 const QStringList InicioScrChangeLog = {
-    u"DECLARE"_s,
-    u"  P_CIDVERS VARCHAR2(10);"_s,
-    u"  P_CIDPROJ VARCHAR2(30);"_s,
-    u"  P_DATAVERSAO DATE;"_s,
+    u"DECLARE"_s, u"  P_CIDVERS VARCHAR2(10);"_s, u"  P_CIDPROJ VARCHAR2(30);"_s, u"  P_DATAVERSAO DATE;"_s,
     u"  PROCEDURE IncluiCHL(P_NORDEDCHL IN NUMBER, P_CTIPODCHL IN VARCHAR2, P_CMODUDCHL IN VARCHAR2, P_CCLIEDCHL IN VARCHAR2,"_s,
     u"     P_NATENDCHL IN NUMBER, P_NTAREDCHL IN NUMBER, P_CCOMEDCHL IN VARCHAR2, P_CCMESDCHL IN VARCHAR2) IS"_s,
-    u"  BEGIN"_s,
-    u"    INSERT INTO SCRDCHL"_s,
+    u"  BEGIN"_s, u"    INSERT INTO SCRDCHL"_s,
     u"      (CIDVERS, CIDPROJ, NORDEDCHL, CTIPODCHL, CMODUDCHL, CCLIEDCHL,"_s,
-    u"       NATENDCHL, NTAREDCHL, CCOMEDCHL, CCMESDCHL)"_s,
-    u"    VALUES"_s,
+    u"       NATENDCHL, NTAREDCHL, CCOMEDCHL, CCMESDCHL)"_s, u"    VALUES"_s,
     u"      (P_CIDVERS, P_CIDPROJ, P_NORDEDCHL, P_CTIPODCHL, P_CMODUDCHL, P_CCLIEDCHL,"_s,
-    u"       P_NATENDCHL, P_NTAREDCHL, P_CCOMEDCHL, P_CCMESDCHL);"_s,
-    u"  END;"_s,
-    u"BEGIN"_s,
-    u"  P_CIDVERS:= '%_VERSAO_%';"_s,
-    u"  P_CIDPROJ:= '%_PROJETO_%';"_s,
-    u"  P_DATAVERSAO:= '%_DATA_%';"_s,
-    u"  ---LIMPA CHL DA MESMA VERSÃO - É CASCADE"_s,
-    u"  DELETE SCRDVER"_s,
-    u"   WHERE SCRDVER.CIDVERS = P_CIDVERS"_s,
-    u"     AND SCRDVER.CIDPROJ = P_CIDPROJ;"_s,
-    u"  ---INCLUI DADOS DA VERSAO"_s,
-    u"  INSERT INTO SCRDVER"_s,
-    u"    (CIDVERS, CIDPROJ, DDATADVER, DATUADVER)"_s,
-    u"  VALUES"_s,
+    u"       P_NATENDCHL, P_NTAREDCHL, P_CCOMEDCHL, P_CCMESDCHL);"_s, u"  END;"_s, u"BEGIN"_s,
+    u"  P_CIDVERS:= '%_VERSAO_%';"_s, u"  P_CIDPROJ:= '%_PROJETO_%';"_s, u"  P_DATAVERSAO:= '%_DATA_%';"_s,
+    u"  ---LIMPA CHL DA MESMA VERSÃO - É CASCADE"_s, u"  DELETE SCRDVER"_s, u"   WHERE SCRDVER.CIDVERS = P_CIDVERS"_s,
+    u"     AND SCRDVER.CIDPROJ = P_CIDPROJ;"_s, u"  ---INCLUI DADOS DA VERSAO"_s, u"  INSERT INTO SCRDVER"_s,
+    u"    (CIDVERS, CIDPROJ, DDATADVER, DATUADVER)"_s, u"  VALUES"_s,
     u"    (P_CIDVERS, P_CIDPROJ, P_DATAVERSAO, SYSDATE);"_s
 
 };
@@ -55,10 +41,10 @@ const QString C_SEM_TRADUCAO = u"En espera de traducción"_s;
 // A file name the generators write themselves for version AVersao (ignoring case).
 bool NomeGerado(const QString& AName, const QString& AVersao)
 {
-    const QRegularExpression gerados(u"^(script_%1\\.(pdc|xml)|changelogs_%1\\.(pdc|pt\\.txt|es\\.txt)"
-                                     u"|scr(patch|data|user)\\d{3,}(_\\d{3,})?\\.pdc)$"_s.arg(
-                                         QRegularExpression::escape(AVersao)),
-                                     QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression gerados(
+        u"^(script_%1\\.(pdc|xml)|changelogs_%1\\.(pdc|pt\\.txt|es\\.txt)"
+        u"|scr(patch|data|user)\\d{3,}(_\\d{3,})?\\.pdc)$"_s.arg(QRegularExpression::escape(AVersao)),
+        QRegularExpression::CaseInsensitiveOption);
     return gerados.match(AName).hasMatch();
 }
 
@@ -75,7 +61,7 @@ TGeradorScript::~TGeradorScript()
 }
 
 void TGeradorScript::Inicializa(TCatalogueSession* ASession, const QString& CIDPROJ, const QString& CIDVERS,
-                                const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables)
+    const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables)
 {
     // Object files are copied byte by byte around their macros: the code page must write
     // ASCII as it stands, or one file would mix two encodings.
@@ -93,7 +79,7 @@ void TGeradorScript::Inicializa(TCatalogueSession* ASession, const QString& CIDP
 }
 
 void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
-                                   const TProjectRepositoryVariables& ARepoVariables)
+    const TProjectRepositoryVariables& ARepoVariables)
 {
     WriteConsole(u"%1 - %2@%3"_s.arg(ASession.ServerVersion(), ASession.LogonUsername, ASession.NomeCatalogo()), true);
     FSession = &ASession;
@@ -151,8 +137,8 @@ QString TGeradorScript::ExpandeMacros(const QString& AScript, bool AIncluiReq) c
     const qsizetype first = proximo(0);
     if (first < 0)
         return AScript;
-    static const QString nomes[] = {u"%_VERSAO_%"_s, u"%_VERSAO_UNDER_%"_s, u"%_VERSAO_REQ_%"_s, u"%_PROJETO_%"_s,
-                                    u"%_DATA_%"_s};
+    static const QString nomes[]
+        = {u"%_VERSAO_%"_s, u"%_VERSAO_UNDER_%"_s, u"%_VERSAO_REQ_%"_s, u"%_PROJETO_%"_s, u"%_DATA_%"_s};
     QString valores[5];
     bool calculados[5] = {};
     // Computed once per call: every "%_DATA_%" of a text gets the same time.
@@ -227,8 +213,8 @@ QString TGeradorScript::OutputFile(const QString& AName) const
 
 void TGeradorScript::LoadSVNInfo()
 {
-    LRepository = TArtefatosRepositoryFactory::GetRepository(*FSession, FCIDPROJ, FCIDVERS, FRepoVariables,
-                                                             C_INITIALIZE_REPO);
+    LRepository
+        = TArtefatosRepositoryFactory::GetRepository(*FSession, FCIDPROJ, FCIDVERS, FRepoVariables, C_INITIALIZE_REPO);
     // Checking out into the repository's own folder would rewrite the sources in place.
     const QString fontes = QFileInfo(LRepository->PastaLocal()).canonicalFilePath();
     const QString saida = QFileInfo(FDestfolder).canonicalFilePath();
@@ -261,8 +247,8 @@ void TGeradorScript::UnloadSVNInfo()
 bool TGeradorScript::CheckoutFile(QString& AFileName)
 {
     if (const QString nome = CleanFileName(AFileName); NomeGerado(nome, FCIDVERS))
-        throw EFileError(u"O arquivo do repositório [%1] tem o nome de um arquivo gerado; renomeie-o no repositório."_s
-                             .arg(nome));
+        throw EFileError(
+            u"O arquivo do repositório [%1] tem o nome de um arquivo gerado; renomeie-o no repositório."_s.arg(nome));
     return LRepository->CheckoutFile(FDestfolder, AFileName);
 }
 
@@ -286,8 +272,8 @@ void TGeradorScript::DecodeComandoScript(QString& AScript, QString& AnomeObjComp
     AnomeObjCompilar = GetNodeValue(u"file"_s);
 }
 
-void TGeradorScript::AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScriptOriginal,
-                                    TTipoScript ATipoScript)
+void TGeradorScript::AdicionaScript(
+    TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScriptOriginal, TTipoScript ATipoScript)
 {
     QString AScript = ReplaceMacros(AScriptOriginal);
     if (EhObjeto(ATipoScript)) {
@@ -346,9 +332,9 @@ void TGeradorScript::DoGeraScript()
         UnloadSVNInfo();
     };
     const auto gera = [&] {
-        for (const QString& line : {C_HIFENS, u"---** Gerado por Brimlow "_s, u"---** Projeto: %_PROJETO_%"_s,
-                                    u"---** Versão.: %_VERSAO_%"_s, u"---** Data...: %_DATA_%"_s, C_HIFENS,
-                                    u"WHENEVER SQLERROR EXIT;"_s, u"SET AUTOPRINT OFF;"_s})
+        for (const QString& line :
+            {C_HIFENS, u"---** Gerado por Brimlow "_s, u"---** Projeto: %_PROJETO_%"_s, u"---** Versão.: %_VERSAO_%"_s,
+                u"---** Data...: %_DATA_%"_s, C_HIFENS, u"WHENEVER SQLERROR EXIT;"_s, u"SET AUTOPRINT OFF;"_s})
             AdicionaScript(outputscriptFile, cntScrUsua, line, TTipoScript::Nenhum);
 
         qint64 blocoAtual = 0;
@@ -359,7 +345,7 @@ void TGeradorScript::DoGeraScript()
             if (novoBloco != blocoAtual) {
                 AdicionaScript(outputscriptFile, cntScrUsua, C_HIFENS, TTipoScript::Nenhum);
                 AdicionaScript(outputscriptFile, cntScrUsua, u"---- "_s + scripts.FieldAsString(u"CDESCBLOC"_s),
-                               TTipoScript::Nenhum);
+                    TTipoScript::Nenhum);
                 AdicionaScript(outputscriptFile, cntScrUsua, C_HIFENS, TTipoScript::Nenhum);
                 blocoAtual = novoBloco;
             }
@@ -368,11 +354,12 @@ void TGeradorScript::DoGeraScript()
             const QString usuario = scripts.FieldAsString(u"CLOGIUSUA"_s);
             if (!(atendimento == 0 && tarefa == 0 && usuario == u"ADMIN"_s))
                 AdicionaScript(outputscriptFile, cntScrUsua,
-                               u"---- Demanda: %1/Chamado: %2/Resp: %3/Data: %4"_s.arg(atendimento).arg(tarefa).arg(
-                                   usuario, FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s), separador)),
-                               TTipoScript::Nenhum);
+                    u"---- Demanda: %1/Chamado: %2/Resp: %3/Data: %4"_s.arg(atendimento)
+                        .arg(tarefa)
+                        .arg(usuario, FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s), separador)),
+                    TTipoScript::Nenhum);
             AdicionaScript(outputscriptFile, cntScrUsua, scripts.FieldAsString(u"CSCRISCRI"_s),
-                           static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s)));
+                static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s)));
         }
         GeraScriptChangeLog();
     };
@@ -388,45 +375,49 @@ void TGeradorScript::GeraScriptChangeLog()
     const QString fileName = OutputFile(u"Changelogs_%1.pdc"_s.arg(FCIDVERS));
     TArquivoTexto ChangeLogFile(FCodePage);
     const auto ParseCL = [this](const QString& AChangeLog) { return ExpandeMacros(AChangeLog, false); };
-    ExecutaESalva([&] {
-        for (const QString& line : InicioScrChangeLog)
-            ChangeLogFile.Add(ExpandeMacrosSql(line, false));
-        ChangeLogFile.Add(QString());
+    ExecutaESalva(
+        [&] {
+            for (const QString& line : InicioScrChangeLog)
+                ChangeLogFile.Add(ExpandeMacrosSql(line, false));
+            ChangeLogFile.Add(QString());
 
-        TCatalogueQuery& entries = *ODSGeraChangeLogs;
-        entries.First();
-        const bool temEntradas = !entries.Eof();
-        for (; !entries.Eof(); entries.Next()) {
-            const QString AChangeLogPt = entries.FieldAsString(u"CCOMECHGL"_s);
-            QString AChangeLogEs = entries.FieldAsString(u"CCMESCHGL"_s);
-            if (AChangeLogEs == C_SEM_TRADUCAO)
-                AChangeLogEs = AChangeLogPt;
-            ChangeLogFile.Add(u"  ---Info ChangeLog"_s);
-            // Built by concatenation: catalogue texts may hold "%n" markers of their own.
-            ChangeLogFile.Add(u"  IncluiCHL("_s + QString::number(entries.FieldAsInteger(u"NORDECHGL"_s)) + u", "_s
-                              + SqlLiteral(entries.FieldAsString(u"CTIPOCHGL"_s)) + u", "_s
-                              + SqlLiteral(entries.FieldAsString(u"CMODUCHGL"_s)) + u", "_s
-                              + SqlLiteral(entries.FieldAsString(u"CCLIECHGL"_s)) + u", "_s
-                              + QString::number(entries.FieldAsInteger(u"ATENDIMENTO"_s)) + u", "_s
-                              + QString::number(entries.FieldAsInteger(u"TAREFA"_s)) + u", "_s);
-            ChangeLogFile.Add(SqlLiteral(ParseCL(AChangeLogPt)) + u',');
-            ChangeLogFile.Add(SqlLiteral(ParseCL(AChangeLogEs)));
-            ChangeLogFile.Add(u"  );"_s);
-        }
-        if (temEntradas) {
-            ChangeLogFile.Add(u"  ---envia aviso aos usuários "_s);
-            ChangeLogFile.Add(u"  INSERT INTO CFGAVIS         "_s);
-            ChangeLogFile.Add(u"   (NCODIUSUA, CCLASAVIS, CPKORAVIS, DDATAAVIS, CDESCAVIS, CSITUAVIS, CHISTAVIS) "_s);
-            ChangeLogFile.Add(ExpandeMacrosSql(u"  SELECT NCODIUSUA, 'TFormVersoes', '%_VERSAO_%', SYSDATE, "
-                                               u"'Disponible informaciones acerca de la version %_VERSAO_%', 'N', 'N' "_s,
-                                               false));
-            ChangeLogFile.Add(u"    FROM CFGUSUA "_s);
-            ChangeLogFile.Add(u"   WHERE CFGUSUA.CSITUUSUA <> 'I'; "_s);
-        }
-        ChangeLogFile.Add(u"  COMMIT;"_s);
-        ChangeLogFile.Add(u"END;"_s);
-        ChangeLogFile.Add(u"/"_s);
-    }, [&] { ChangeLogFile.SaveToFile(fileName); });
+            TCatalogueQuery& entries = *ODSGeraChangeLogs;
+            entries.First();
+            const bool temEntradas = !entries.Eof();
+            for (; !entries.Eof(); entries.Next()) {
+                const QString AChangeLogPt = entries.FieldAsString(u"CCOMECHGL"_s);
+                QString AChangeLogEs = entries.FieldAsString(u"CCMESCHGL"_s);
+                if (AChangeLogEs == C_SEM_TRADUCAO)
+                    AChangeLogEs = AChangeLogPt;
+                ChangeLogFile.Add(u"  ---Info ChangeLog"_s);
+                // Built by concatenation: catalogue texts may hold "%n" markers of their own.
+                ChangeLogFile.Add(u"  IncluiCHL("_s + QString::number(entries.FieldAsInteger(u"NORDECHGL"_s)) + u", "_s
+                    + SqlLiteral(entries.FieldAsString(u"CTIPOCHGL"_s)) + u", "_s
+                    + SqlLiteral(entries.FieldAsString(u"CMODUCHGL"_s)) + u", "_s
+                    + SqlLiteral(entries.FieldAsString(u"CCLIECHGL"_s)) + u", "_s
+                    + QString::number(entries.FieldAsInteger(u"ATENDIMENTO"_s)) + u", "_s
+                    + QString::number(entries.FieldAsInteger(u"TAREFA"_s)) + u", "_s);
+                ChangeLogFile.Add(SqlLiteral(ParseCL(AChangeLogPt)) + u',');
+                ChangeLogFile.Add(SqlLiteral(ParseCL(AChangeLogEs)));
+                ChangeLogFile.Add(u"  );"_s);
+            }
+            if (temEntradas) {
+                ChangeLogFile.Add(u"  ---envia aviso aos usuários "_s);
+                ChangeLogFile.Add(u"  INSERT INTO CFGAVIS         "_s);
+                ChangeLogFile.Add(
+                    u"   (NCODIUSUA, CCLASAVIS, CPKORAVIS, DDATAAVIS, CDESCAVIS, CSITUAVIS, CHISTAVIS) "_s);
+                ChangeLogFile.Add(
+                    ExpandeMacrosSql(u"  SELECT NCODIUSUA, 'TFormVersoes', '%_VERSAO_%', SYSDATE, "
+                                     u"'Disponible informaciones acerca de la version %_VERSAO_%', 'N', 'N' "_s,
+                        false));
+                ChangeLogFile.Add(u"    FROM CFGUSUA "_s);
+                ChangeLogFile.Add(u"   WHERE CFGUSUA.CSITUUSUA <> 'I'; "_s);
+            }
+            ChangeLogFile.Add(u"  COMMIT;"_s);
+            ChangeLogFile.Add(u"END;"_s);
+            ChangeLogFile.Add(u"/"_s);
+        },
+        [&] { ChangeLogFile.SaveToFile(fileName); });
 }
 
 void TGeradorScript::DoGeraChangeLog()
@@ -450,30 +441,32 @@ void TGeradorScript::GeraChl(const QString& ALang)
         for (qsizetype i = 0; i < lines.size(); ++i)
             ChangeLogFile.Add(i == 0 ? u"- %1: %2"_s.arg(ATipoChangeLog, lines[i]) : u"       "_s + lines[i]);
     };
-    ExecutaESalva([&] {
-        entries.First();
-        AdicionaChangeLog(u"Version %_VERSAO_%"_s, {});
-        AdicionaChangeLog({}, {});
-        const QString coluna = ALang == u"pt"_s ? u"CCOMECHGL"_s : u"CCMESCHGL"_s;
-        for (; !entries.Eof(); entries.Next())
-            AdicionaChangeLog(entries.FieldAsString(coluna), entries.FieldAsString(u"TipoCHGL"_s));
-    }, [&] { ChangeLogFile.SaveToFile(fileName); });
+    ExecutaESalva(
+        [&] {
+            entries.First();
+            AdicionaChangeLog(u"Version %_VERSAO_%"_s, {});
+            AdicionaChangeLog({}, {});
+            const QString coluna = ALang == u"pt"_s ? u"CCOMECHGL"_s : u"CCMESCHGL"_s;
+            for (; !entries.Eof(); entries.Next())
+                AdicionaChangeLog(entries.FieldAsString(coluna), entries.FieldAsString(u"TipoCHGL"_s));
+        },
+        [&] { ChangeLogFile.SaveToFile(fileName); });
 }
 
 // ---------------------------------------------------------------------------------------
 // Class operations
 
-QStringList TGeradorScript::GeraScript(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
-                                       const QString& ADestfolder)
+QStringList TGeradorScript::GeraScript(
+    TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS, const QString& ADestfolder)
 {
-    const std::unique_ptr<TGeradorScript> gerador =
-        Create(&ASession, CIDPROJ, CIDVERS, ADestfolder, emptyRepoVar.Clear());
+    const std::unique_ptr<TGeradorScript> gerador
+        = Create(&ASession, CIDPROJ, CIDVERS, ADestfolder, emptyRepoVar.Clear());
     gerador->DoGeraScript();
     return gerador->ObjetosNaoBaixados();
 }
 
-void TGeradorScript::GeraChangeLog(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
-                                   const QString& ADestfolder)
+void TGeradorScript::GeraChangeLog(
+    TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS, const QString& ADestfolder)
 {
     Create(&ASession, CIDPROJ, CIDVERS, ADestfolder, emptyRepoVar.Clear())->DoGeraChangeLog();
 }

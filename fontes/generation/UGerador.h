@@ -18,8 +18,7 @@ inline constexpr bool C_INITIALIZE_REPO = true;
 class TGeradorScript;
 // A class reference: builds a generator of some class from the constructor's five values.
 using TGeradorScriptClass = std::unique_ptr<TGeradorScript> (*)(TCatalogueSession* ASession, const QString& CIDPROJ,
-                                                                const QString& CIDVERS, const QString& ADestfolder,
-                                                                const TProjectRepositoryVariables& ARepoVariables);
+    const QString& CIDVERS, const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
 
 class TGeradorScript {
 public:
@@ -32,8 +31,7 @@ public:
     // is given) and creates the output folder with its parents (101 when it cannot).
     template <class T = TGeradorScript>
     static std::unique_ptr<TGeradorScript> Create(TCatalogueSession* ASession, const QString& CIDPROJ,
-                                                  const QString& CIDVERS, const QString& ADestfolder,
-                                                  const TProjectRepositoryVariables& ARepoVariables)
+        const QString& CIDVERS, const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables)
     {
         std::unique_ptr<TGeradorScript> gerador = std::make_unique<T>();
         gerador->Inicializa(ASession, CIDPROJ, CIDVERS, ADestfolder, ARepoVariables);
@@ -41,7 +39,7 @@ public:
     }
 
     void IniciaGerador(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
-                       const TProjectRepositoryVariables& ARepoVariables);
+        const TProjectRepositoryVariables& ARepoVariables);
     void FinalizaGerador();
     // Fails with EAssertionFailed unless project and version are set.
     void CheckInitialized() const;
@@ -71,10 +69,10 @@ public:
 
     // Returns the object files that could not be fetched (the script names them in an
     // error line instead of calling them).
-    static QStringList GeraScript(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
-                                  const QString& ADestfolder);
-    static void GeraChangeLog(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
-                              const QString& ADestfolder);
+    static QStringList GeraScript(
+        TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS, const QString& ADestfolder);
+    static void GeraChangeLog(
+        TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS, const QString& ADestfolder);
 
     const QString& CIDPROJ() const { return FCIDPROJ; }
     const QString& CIDVERS() const { return FCIDVERS; }
@@ -107,7 +105,7 @@ protected:
 
 private:
     void Inicializa(TCatalogueSession* ASession, const QString& CIDPROJ, const QString& CIDVERS,
-                    const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
+        const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
     void AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScript, TTipoScript ATipoScript);
     void GeraChl(const QString& ALang);
 };

@@ -15,22 +15,22 @@ struct TKindInfo {
 // Per kind, in enumeration order: the binding interface and the editor's picture.
 const std::array<TKindInfo, pcSqlCheck + 1>& Kinds()
 {
-    static const std::array<TKindInfo, pcSqlCheck + 1> kinds = { {
-        { &IXMLDatabaseChangeLog_changeSet_preConditions::Type, 0 },
-        { &IXMLAnd_::Type, 1 },
-        { &IXMLOr_::Type, 2 },
-        { &IXMLNot_::Type, 3 },
-        { &IXMLTableExists::Type, 4 },
-        { &IXMLColumnExists::Type, 5 },
-        { &IXMLSequenceExists::Type, 6 },
-        { &IXMLForeignKeyConstraintExists::Type, 7 },
-        { &IXMLPrimaryKeyExists::Type, 7 },
-        { &IXMLIndexExists::Type, 7 },
-        { &IXMLViewExists::Type, 4 },
-        { &IXMLTableIsEmpty::Type, 8 },
-        { &IXMLRowCount::Type, 9 },
-        { &IXMLSqlCheck::Type, 10 },
-    } };
+    static const std::array<TKindInfo, pcSqlCheck + 1> kinds = {{
+        {&IXMLDatabaseChangeLog_changeSet_preConditions::Type, 0},
+        {&IXMLAnd_::Type, 1},
+        {&IXMLOr_::Type, 2},
+        {&IXMLNot_::Type, 3},
+        {&IXMLTableExists::Type, 4},
+        {&IXMLColumnExists::Type, 5},
+        {&IXMLSequenceExists::Type, 6},
+        {&IXMLForeignKeyConstraintExists::Type, 7},
+        {&IXMLPrimaryKeyExists::Type, 7},
+        {&IXMLIndexExists::Type, 7},
+        {&IXMLViewExists::Type, 4},
+        {&IXMLTableIsEmpty::Type, 8},
+        {&IXMLRowCount::Type, 9},
+        {&IXMLSqlCheck::Type, 10},
+    }};
     return kinds;
 }
 
@@ -106,28 +106,17 @@ std::unique_ptr<TPersistentViewBagBase> TGenHelper<void>::CreateViewBag(TPreCond
     case pcRoot:
     case pcAnd:
     case pcOr:
-    case pcNot:
-        return nullptr;
-    case pcTableExists:
-        return std::make_unique<TXMLTableExists_ViewBag>(ANode);
-    case pcColumnExists:
-        return std::make_unique<TXMLColumnExists_ViewBag>(ANode);
-    case pcSequenceExists:
-        return std::make_unique<TXMLSequenceExists_ViewBag>(ANode);
-    case pcForeignKeyConstraintExists:
-        return std::make_unique<TXMLForeignKeyConstraintExists_ViewBag>(ANode);
-    case pcPrimaryKeyExists:
-        return std::make_unique<TXMLPrimaryKeyExists_ViewBag>(ANode);
-    case pcIndexExists:
-        return std::make_unique<TXMLIndexExists_ViewBag>(ANode);
-    case pcViewExists:
-        return std::make_unique<TXMLViewExists_ViewBag>(ANode);
-    case pcTableIsEmpty:
-        return std::make_unique<TXMLTableIsEmpty_ViewBag>(ANode);
-    case pcRowCount:
-        return std::make_unique<TXMLRowCount_ViewBag>(ANode);
-    case pcSqlCheck:
-        return std::make_unique<TXMLSqlCheck_ViewBag>(ANode);
+    case pcNot: return nullptr;
+    case pcTableExists: return std::make_unique<TXMLTableExists_ViewBag>(ANode);
+    case pcColumnExists: return std::make_unique<TXMLColumnExists_ViewBag>(ANode);
+    case pcSequenceExists: return std::make_unique<TXMLSequenceExists_ViewBag>(ANode);
+    case pcForeignKeyConstraintExists: return std::make_unique<TXMLForeignKeyConstraintExists_ViewBag>(ANode);
+    case pcPrimaryKeyExists: return std::make_unique<TXMLPrimaryKeyExists_ViewBag>(ANode);
+    case pcIndexExists: return std::make_unique<TXMLIndexExists_ViewBag>(ANode);
+    case pcViewExists: return std::make_unique<TXMLViewExists_ViewBag>(ANode);
+    case pcTableIsEmpty: return std::make_unique<TXMLTableIsEmpty_ViewBag>(ANode);
+    case pcRowCount: return std::make_unique<TXMLRowCount_ViewBag>(ANode);
+    case pcSqlCheck: return std::make_unique<TXMLSqlCheck_ViewBag>(ANode);
     }
     return nullptr;
 }
@@ -138,34 +127,20 @@ std::optional<TXMLNodeList> PreConditionList(const TXMLNode& AOwner, TPreConditi
     if (!owner)
         return std::nullopt;
     switch (AKind) {
-    case pcRoot:
-        return std::nullopt;
-    case pcAnd:
-        return owner->Get_And_();
-    case pcOr:
-        return owner->Get_Or_();
-    case pcNot:
-        return owner->Get_Not_();
-    case pcTableExists:
-        return owner->Get_TableExists();
-    case pcColumnExists:
-        return owner->Get_ColumnExists();
-    case pcSequenceExists:
-        return owner->Get_SequenceExists();
-    case pcForeignKeyConstraintExists:
-        return owner->Get_ForeignKeyConstraintExists();
-    case pcPrimaryKeyExists:
-        return owner->Get_PrimaryKeyExists();
-    case pcIndexExists:
-        return owner->Get_IndexExists();
-    case pcViewExists:
-        return owner->Get_ViewExists();
-    case pcTableIsEmpty:
-        return owner->Get_TableIsEmpty();
-    case pcRowCount:
-        return owner->Get_RowCount();
-    case pcSqlCheck:
-        return owner->Get_SqlCheck();
+    case pcRoot: return std::nullopt;
+    case pcAnd: return owner->Get_And_();
+    case pcOr: return owner->Get_Or_();
+    case pcNot: return owner->Get_Not_();
+    case pcTableExists: return owner->Get_TableExists();
+    case pcColumnExists: return owner->Get_ColumnExists();
+    case pcSequenceExists: return owner->Get_SequenceExists();
+    case pcForeignKeyConstraintExists: return owner->Get_ForeignKeyConstraintExists();
+    case pcPrimaryKeyExists: return owner->Get_PrimaryKeyExists();
+    case pcIndexExists: return owner->Get_IndexExists();
+    case pcViewExists: return owner->Get_ViewExists();
+    case pcTableIsEmpty: return owner->Get_TableIsEmpty();
+    case pcRowCount: return owner->Get_RowCount();
+    case pcSqlCheck: return owner->Get_SqlCheck();
     }
     return std::nullopt;
 }
@@ -268,8 +243,8 @@ void TArtefatoChangeSetModel::SaveToDataSet(TCatalogueSession& ASession)
     SetFieldsToChangeSet();
     const QString text = FChangeSet.XML();
     ASession.Execute(ASession.Dialect().OQRGravaChangeSet,
-        { { QStringLiteral("CIDPROJ"), FODSScripts.CIDPROJ }, { QStringLiteral("CIDVERS"), FODSScripts.CIDVERS },
-            { QStringLiteral("CIDBLOC"), FODSScripts.CIDBLOC }, { QStringLiteral("NORDESCRI"), FODSScripts.NORDESCRI },
-            { QStringLiteral("LIQUIBASE_CHANGESET_XML"), text } });
+        {{QStringLiteral("CIDPROJ"), FODSScripts.CIDPROJ}, {QStringLiteral("CIDVERS"), FODSScripts.CIDVERS},
+            {QStringLiteral("CIDBLOC"), FODSScripts.CIDBLOC}, {QStringLiteral("NORDESCRI"), FODSScripts.NORDESCRI},
+            {QStringLiteral("LIQUIBASE_CHANGESET_XML"), text}});
     FODSScripts.LIQUIBASE_CHANGESET_XML = text;
 }

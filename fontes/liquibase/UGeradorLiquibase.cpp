@@ -1,8 +1,8 @@
 #include "liquibase/UGeradorLiquibase.h"
 
+#include "frame/UConsole.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
-#include "frame/UConsole.h"
 #include "liquibase/USqlPlusSplitter.h"
 
 #include <QDir>
@@ -125,7 +125,8 @@ void LimpaCaracteresIlegais(pugi::xml_node ARoot)
         for (qsizetype i = 0; i < id.size(); ++i)
             if (!CaractereXml(id, i))
                 id[i] = u'?';
-        throw EBrimlowError(u"Script %1: %2 contém caracteres que o XML não admite"_s.arg(id, QString::fromUtf8(AOnde)));
+        throw EBrimlowError(
+            u"Script %1: %2 contém caracteres que o XML não admite"_s.arg(id, QString::fromUtf8(AOnde)));
     };
     for (pugi::xml_node node = ARoot; node;) {
         for (pugi::xml_attribute attribute : node.attributes())
@@ -308,8 +309,8 @@ void TGeradorLiquibase::AddChangeSets()
         if (const qsizetype lineEnd = scriptComment.indexOf(lineBreak); lineEnd >= 0)
             scriptComment.truncate(lineEnd);
 
-        const IXMLDatabaseChangeLog_changeSet changeSet
-            = AddChangeSet(scripts.FieldAsString(u"LIQUIBASE_CHANGESET_XML"_s), usuario, scripts.FieldAsString(u"ID"_s));
+        const IXMLDatabaseChangeLog_changeSet changeSet = AddChangeSet(
+            scripts.FieldAsString(u"LIQUIBASE_CHANGESET_XML"_s), usuario, scripts.FieldAsString(u"ID"_s));
         changeSet.Set_Id(scripts.FieldAsString(u"ID"_s));
         if (changeSet.Get_Comment().isEmpty())
             changeSet.Set_Comment(u'(' + descBloco + u")::"_s + commentStr + u" :: "_s + scriptComment);
@@ -342,8 +343,7 @@ void TGeradorLiquibase::AddChange(
         ++cntScrUsua;
         CreateCLChangeAsSQLFile(AChangeSet, AScript, QString::asprintf("scruser%03d.pdc", cntScrUsua), u"@Embarcado"_s);
         break;
-    case TTipoScript::Nenhum:
-        break;
+    case TTipoScript::Nenhum: break;
     }
 }
 
@@ -357,7 +357,8 @@ void TGeradorLiquibase::BaixaObjeto(QString& AReference)
         WriteConsole(e.Message(), true);
     }
     if (!fetched)
-        WriteErrorAndAbort(u"Erro ao Baixar o Obj "_s + AReference + u" ! Verifique as configurações e o script!!"_s, 101);
+        WriteErrorAndAbort(
+            u"Erro ao Baixar o Obj "_s + AReference + u" ! Verifique as configurações e o script!!"_s, 101);
 }
 
 void TGeradorLiquibase::AddComando(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript)

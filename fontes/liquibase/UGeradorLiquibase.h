@@ -77,5 +77,5 @@ private:
     QString newNameSpace;
     TArquivoTexto FArquivo;
     // The SQL files are read by Liquibase in the encoding their sqlFile entries declare, UTF-8.
-    TArquivoTexto FArquivoSql{QStringLiteral("UTF-8")};
+    TArquivoTexto FArquivoSql {QStringLiteral("UTF-8")};
 };

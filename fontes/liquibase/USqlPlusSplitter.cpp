@@ -25,33 +25,56 @@ struct TSqlPlusWord {
 };
 
 constexpr TSqlPlusWord CSqlPlusWords[] = {
-    {QLatin1StringView("ACCEPT"), 3},    {QLatin1StringView("APPEND"), 1},
-    {QLatin1StringView("ARCHIVE"), 7},   {QLatin1StringView("ATTRIBUTE"), 4},
-    {QLatin1StringView("BREAK"), 3},     {QLatin1StringView("BTITLE"), 3},
-    {QLatin1StringView("CHANGE"), 1},    {QLatin1StringView("CLEAR"), 2},
-    {QLatin1StringView("COLUMN"), 3},    {QLatin1StringView("COMPUTE"), 4},
-    {QLatin1StringView("CONNECT"), 4},   {QLatin1StringView("COPY"), 4},
-    {QLatin1StringView("DEFINE"), 3},    {QLatin1StringView("DEL"), 3},
-    {QLatin1StringView("DESCRIBE"), 4},  {QLatin1StringView("DISCONNECT"), 4},
-    {QLatin1StringView("EDIT"), 2},      {QLatin1StringView("EXIT"), 4},
-    {QLatin1StringView("GET"), 3},       {QLatin1StringView("HELP"), 4},
-    {QLatin1StringView("HISTORY"), 4},   {QLatin1StringView("HOST"), 2},
-    {QLatin1StringView("INPUT"), 1},     {QLatin1StringView("LIST"), 1},
-    {QLatin1StringView("PASSWORD"), 5},  {QLatin1StringView("PAUSE"), 3},
-    {QLatin1StringView("PRINT"), 3},     {QLatin1StringView("PROMPT"), 3},
-    {QLatin1StringView("QUIT"), 4},      {QLatin1StringView("RECOVER"), 7},
-    {QLatin1StringView("REPFOOTER"), 4}, {QLatin1StringView("REPHEADER"), 4},
-    {QLatin1StringView("SAVE"), 3},      {QLatin1StringView("SET"), 3},
-    {QLatin1StringView("SHOW"), 3},      {QLatin1StringView("SHUTDOWN"), 8},
-    {QLatin1StringView("SPOOL"), 3},     {QLatin1StringView("START"), 3},
-    {QLatin1StringView("STARTUP"), 7},   {QLatin1StringView("STORE"), 5},
-    {QLatin1StringView("TIMING"), 4},    {QLatin1StringView("TTITLE"), 3},
-    {QLatin1StringView("UNDEFINE"), 5},  {QLatin1StringView("VARIABLE"), 3},
-    {QLatin1StringView("WHENEVER"), 8},  {QLatin1StringView("XQUERY"), 6},
+    {QLatin1StringView("ACCEPT"), 3},
+    {QLatin1StringView("APPEND"), 1},
+    {QLatin1StringView("ARCHIVE"), 7},
+    {QLatin1StringView("ATTRIBUTE"), 4},
+    {QLatin1StringView("BREAK"), 3},
+    {QLatin1StringView("BTITLE"), 3},
+    {QLatin1StringView("CHANGE"), 1},
+    {QLatin1StringView("CLEAR"), 2},
+    {QLatin1StringView("COLUMN"), 3},
+    {QLatin1StringView("COMPUTE"), 4},
+    {QLatin1StringView("CONNECT"), 4},
+    {QLatin1StringView("COPY"), 4},
+    {QLatin1StringView("DEFINE"), 3},
+    {QLatin1StringView("DEL"), 3},
+    {QLatin1StringView("DESCRIBE"), 4},
+    {QLatin1StringView("DISCONNECT"), 4},
+    {QLatin1StringView("EDIT"), 2},
+    {QLatin1StringView("EXIT"), 4},
+    {QLatin1StringView("GET"), 3},
+    {QLatin1StringView("HELP"), 4},
+    {QLatin1StringView("HISTORY"), 4},
+    {QLatin1StringView("HOST"), 2},
+    {QLatin1StringView("INPUT"), 1},
+    {QLatin1StringView("LIST"), 1},
+    {QLatin1StringView("PASSWORD"), 5},
+    {QLatin1StringView("PAUSE"), 3},
+    {QLatin1StringView("PRINT"), 3},
+    {QLatin1StringView("PROMPT"), 3},
+    {QLatin1StringView("QUIT"), 4},
+    {QLatin1StringView("RECOVER"), 7},
+    {QLatin1StringView("REPFOOTER"), 4},
+    {QLatin1StringView("REPHEADER"), 4},
+    {QLatin1StringView("SAVE"), 3},
+    {QLatin1StringView("SET"), 3},
+    {QLatin1StringView("SHOW"), 3},
+    {QLatin1StringView("SHUTDOWN"), 8},
+    {QLatin1StringView("SPOOL"), 3},
+    {QLatin1StringView("START"), 3},
+    {QLatin1StringView("STARTUP"), 7},
+    {QLatin1StringView("STORE"), 5},
+    {QLatin1StringView("TIMING"), 4},
+    {QLatin1StringView("TTITLE"), 3},
+    {QLatin1StringView("UNDEFINE"), 5},
+    {QLatin1StringView("VARIABLE"), 3},
+    {QLatin1StringView("WHENEVER"), 8},
+    {QLatin1StringView("XQUERY"), 6},
 };
-constexpr TSqlPlusWord CExecute{QLatin1StringView("EXECUTE"), 4};
-constexpr TSqlPlusWord CRemark{QLatin1StringView("REMARK"), 3};
-constexpr TSqlPlusWord CRun{QLatin1StringView("RUN"), 1};
+constexpr TSqlPlusWord CExecute {QLatin1StringView("EXECUTE"), 4};
+constexpr TSqlPlusWord CRemark {QLatin1StringView("REMARK"), 3};
+constexpr TSqlPlusWord CRun {QLatin1StringView("RUN"), 1};
 
 bool Abbreviates(QStringView AWord, const TSqlPlusWord& ACommand)
 {
@@ -112,13 +135,11 @@ QChar AltQuoteCloser(QChar AOpener)
 
 TBody ClassifyCreate(const QStringList& AWords)
 {
-    static const QStringList modifiers{QStringLiteral("OR"), QStringLiteral("REPLACE"),
-                                       QStringLiteral("EDITIONABLE"), QStringLiteral("NONEDITIONABLE"),
-                                       QStringLiteral("AND"), QStringLiteral("RESOLVE"),
-                                       QStringLiteral("COMPILE"), QStringLiteral("NOFORCE")};
-    static const QStringList units{QStringLiteral("FUNCTION"), QStringLiteral("PROCEDURE"),
-                                   QStringLiteral("PACKAGE"), QStringLiteral("TRIGGER"),
-                                   QStringLiteral("TYPE"), QStringLiteral("LIBRARY")};
+    static const QStringList modifiers {QStringLiteral("OR"), QStringLiteral("REPLACE"), QStringLiteral("EDITIONABLE"),
+        QStringLiteral("NONEDITIONABLE"), QStringLiteral("AND"), QStringLiteral("RESOLVE"), QStringLiteral("COMPILE"),
+        QStringLiteral("NOFORCE")};
+    static const QStringList units {QStringLiteral("FUNCTION"), QStringLiteral("PROCEDURE"), QStringLiteral("PACKAGE"),
+        QStringLiteral("TRIGGER"), QStringLiteral("TYPE"), QStringLiteral("LIBRARY")};
     for (qsizetype i = 1; i < AWords.size(); ++i) {
         if (modifiers.contains(AWords[i]))
             continue;
@@ -310,7 +331,7 @@ void TSqlPlusSplitter::FinishSqlPlus()
     FSqlPlusContinued = false;
     const QString text = TrimmedEnd(FSqlPlusLines.join(u'\n'));
     if (!FExecute) {
-        FCommands << TSqlPlusCommand{text, TSqlPlusCommandKind::SqlPlus};
+        FCommands << TSqlPlusCommand {text, TSqlPlusCommandKind::SqlPlus};
         return;
     }
     // The call, without the EXEC word, the continuation hyphens and a final ";".
@@ -322,13 +343,13 @@ void TSqlPlusSplitter::FinishSqlPlus()
     while (call.endsWith(u';'))
         call = TrimmedEnd(call.chopped(1));
     if (call.isEmpty()) {
-        FCommands << TSqlPlusCommand{text, TSqlPlusCommandKind::SqlPlus};
+        FCommands << TSqlPlusCommand {text, TSqlPlusCommandKind::SqlPlus};
         return;
     }
     // A comment closing the call would swallow the END: it then goes on a line of its own.
     const bool closingComment = QStringView(call).mid(call.lastIndexOf(u'\n') + 1).contains(u"--");
     const QString block = QStringLiteral("BEGIN %1;%2END;").arg(call, closingComment ? u"\n" : u" ");
-    FCommands << TSqlPlusCommand{block, TSqlPlusCommandKind::PlSql};
+    FCommands << TSqlPlusCommand {block, TSqlPlusCommandKind::PlSql};
 }
 
 // A further line of the pending command: its terminator, or more of its text.
@@ -424,8 +445,7 @@ qsizetype TSqlPlusSplitter::SkipOpenToken(QStringView ALine, qsizetype AFrom)
 {
     qsizetype end = -1;
     switch (FState) {
-    case TLexState::Code:
-        return AFrom;
+    case TLexState::Code: return AFrom;
     case TLexState::BlockComment:
         end = ALine.indexOf(u"*/", AFrom);
         end = end < 0 ? end : end + 2;
@@ -489,7 +509,7 @@ std::optional<TSqlPlusCommand> TSqlPlusSplitter::Take()
     if (text.isEmpty())
         return std::nullopt;
     const bool block = FBody == TBody::Block || FBody == TBody::Java;
-    return TSqlPlusCommand{text, block ? TSqlPlusCommandKind::PlSql : TSqlPlusCommandKind::Sql};
+    return TSqlPlusCommand {text, block ? TSqlPlusCommandKind::PlSql : TSqlPlusCommandKind::Sql};
 }
 
 void TSqlPlusSplitter::Finish()
@@ -507,7 +527,6 @@ QList<TSqlPlusCommand> SplitSqlPlus(const QString& AScript)
 
 bool HasDatabaseCommand(const QList<TSqlPlusCommand>& ACommands)
 {
-    return std::any_of(ACommands.cbegin(), ACommands.cend(), [](const TSqlPlusCommand& ACommand) {
-        return ACommand.Kind != TSqlPlusCommandKind::SqlPlus;
-    });
+    return std::any_of(ACommands.cbegin(), ACommands.cend(),
+        [](const TSqlPlusCommand& ACommand) { return ACommand.Kind != TSqlPlusCommandKind::SqlPlus; });
 }

@@ -19,27 +19,27 @@ std::string ToUtf8(const QString& AText)
 
 // Every wrapper type and the child tags each registers.
 struct TRegistry {
-    TXMLTypeInfo DatabaseChangeLog { QStringLiteral("IXMLDatabaseChangeLog"), {} };
-    TXMLTypeInfo ChangeLogPreConditions { QStringLiteral("IXMLDatabaseChangeLog_preConditions"), {} };
-    TXMLTypeInfo ChangeSetPreConditions { QStringLiteral("IXMLDatabaseChangeLog_changeSet_preConditions"), {} };
-    TXMLTypeInfo And_ { QStringLiteral("IXMLAnd_"), {} };
-    TXMLTypeInfo Or_ { QStringLiteral("IXMLOr_"), {} };
-    TXMLTypeInfo Not_ { QStringLiteral("IXMLNot_"), {} };
-    TXMLTypeInfo Dbms { QStringLiteral("IXMLDbms"), {} };
-    TXMLTypeInfo TableExists { QStringLiteral("IXMLTableExists"), {} };
-    TXMLTypeInfo ColumnExists { QStringLiteral("IXMLColumnExists"), {} };
-    TXMLTypeInfo SequenceExists { QStringLiteral("IXMLSequenceExists"), {} };
-    TXMLTypeInfo ForeignKeyConstraintExists { QStringLiteral("IXMLForeignKeyConstraintExists"), {} };
-    TXMLTypeInfo IndexExists { QStringLiteral("IXMLIndexExists"), {} };
-    TXMLTypeInfo PrimaryKeyExists { QStringLiteral("IXMLPrimaryKeyExists"), {} };
-    TXMLTypeInfo ViewExists { QStringLiteral("IXMLViewExists"), {} };
-    TXMLTypeInfo TableIsEmpty { QStringLiteral("IXMLTableIsEmpty"), {} };
-    TXMLTypeInfo RowCount { QStringLiteral("IXMLRowCount"), {} };
-    TXMLTypeInfo SqlCheck { QStringLiteral("IXMLSqlCheck"), {} };
-    TXMLTypeInfo ChangeSet { QStringLiteral("IXMLDatabaseChangeLog_changeSet"), {} };
-    TXMLTypeInfo SqlFile { QStringLiteral("IXMLSqlFile"), {} };
-    TXMLTypeInfo Include { QStringLiteral("IXMLDatabaseChangeLog_include"), {} };
-    TXMLTypeInfo AddAutoIncrement { QStringLiteral("IXMLAddAutoIncrement"), {} };
+    TXMLTypeInfo DatabaseChangeLog {QStringLiteral("IXMLDatabaseChangeLog"), {}};
+    TXMLTypeInfo ChangeLogPreConditions {QStringLiteral("IXMLDatabaseChangeLog_preConditions"), {}};
+    TXMLTypeInfo ChangeSetPreConditions {QStringLiteral("IXMLDatabaseChangeLog_changeSet_preConditions"), {}};
+    TXMLTypeInfo And_ {QStringLiteral("IXMLAnd_"), {}};
+    TXMLTypeInfo Or_ {QStringLiteral("IXMLOr_"), {}};
+    TXMLTypeInfo Not_ {QStringLiteral("IXMLNot_"), {}};
+    TXMLTypeInfo Dbms {QStringLiteral("IXMLDbms"), {}};
+    TXMLTypeInfo TableExists {QStringLiteral("IXMLTableExists"), {}};
+    TXMLTypeInfo ColumnExists {QStringLiteral("IXMLColumnExists"), {}};
+    TXMLTypeInfo SequenceExists {QStringLiteral("IXMLSequenceExists"), {}};
+    TXMLTypeInfo ForeignKeyConstraintExists {QStringLiteral("IXMLForeignKeyConstraintExists"), {}};
+    TXMLTypeInfo IndexExists {QStringLiteral("IXMLIndexExists"), {}};
+    TXMLTypeInfo PrimaryKeyExists {QStringLiteral("IXMLPrimaryKeyExists"), {}};
+    TXMLTypeInfo ViewExists {QStringLiteral("IXMLViewExists"), {}};
+    TXMLTypeInfo TableIsEmpty {QStringLiteral("IXMLTableIsEmpty"), {}};
+    TXMLTypeInfo RowCount {QStringLiteral("IXMLRowCount"), {}};
+    TXMLTypeInfo SqlCheck {QStringLiteral("IXMLSqlCheck"), {}};
+    TXMLTypeInfo ChangeSet {QStringLiteral("IXMLDatabaseChangeLog_changeSet"), {}};
+    TXMLTypeInfo SqlFile {QStringLiteral("IXMLSqlFile"), {}};
+    TXMLTypeInfo Include {QStringLiteral("IXMLDatabaseChangeLog_include"), {}};
+    TXMLTypeInfo AddAutoIncrement {QStringLiteral("IXMLAddAutoIncrement"), {}};
     // Types of the elements the program never calls: registered so that each element is
     // presented alike, without accessors of their own.
     std::deque<TXMLTypeInfo> Other;
@@ -48,7 +48,7 @@ struct TRegistry {
     {
         QString name = FromUtf8(ATag);
         name[0] = name[0].toUpper();
-        Other.push_back({ QStringLiteral("IXML") + name, {} });
+        Other.push_back({QStringLiteral("IXML") + name, {}});
         return &Other.back();
     }
 
@@ -88,7 +88,7 @@ struct TRegistry {
         const TXMLTypeInfo* propertyDefined = OtherType("changeLogPropertyDefined");
         const TXMLTypeInfo* quoting = OtherType("expectedQuotingStrategy");
         const TXMLTypeInfo* custom = OtherType("customPrecondition");
-        for (TXMLTypeInfo* owner : { &ChangeLogPreConditions, &ChangeSetPreConditions, &And_, &Or_, &Not_ })
+        for (TXMLTypeInfo* owner : {&ChangeLogPreConditions, &ChangeSetPreConditions, &And_, &Or_, &Not_})
             RegisterConditions(*owner, runningAs, executed, propertyDefined, quoting, custom);
 
         Register(DatabaseChangeLog, "preConditions", &ChangeLogPreConditions);
@@ -100,13 +100,13 @@ struct TRegistry {
         Register(ChangeSet, "validCheckSum", OtherType("validCheckSum"));
         Register(ChangeSet, "preConditions", &ChangeSetPreConditions);
         Register(ChangeSet, "tagDatabase", OtherType("tagDatabase"));
-        for (const char* tag : { "createTable", "dropTable", "createView", "renameView", "dropView", "insert",
+        for (const char* tag : {"createTable", "dropTable", "createView", "renameView", "dropView", "insert",
                  "addColumn", "sql", "createProcedure", "dropProcedure", "renameTable", "renameColumn", "dropColumn",
                  "mergeColumns", "modifyDataType", "createSequence", "alterSequence", "dropSequence", "createIndex",
                  "dropIndex", "addNotNullConstraint", "dropNotNullConstraint", "addForeignKeyConstraint",
                  "dropForeignKeyConstraint", "dropAllForeignKeyConstraints", "addPrimaryKey", "dropPrimaryKey",
                  "addLookupTable", "addDefaultValue", "dropDefaultValue", "addUniqueConstraint", "dropUniqueConstraint",
-                 "customChange", "update", "delete", "loadData", "loadUpdateData", "executeCommand", "stop" })
+                 "customChange", "update", "delete", "loadData", "loadUpdateData", "executeCommand", "stop"})
             Register(ChangeSet, tag, OtherType(tag));
         Register(ChangeSet, "sqlFile", &SqlFile);
         Register(ChangeSet, "addAutoIncrement", &AddAutoIncrement);

@@ -37,9 +37,8 @@ int TFolderList::IndexOf(const QString& AName) const
 
 void TFolderList::Sort()
 {
-    std::stable_sort(FItems.begin(), FItems.end(), [](const TItem& A, const TItem& B) {
-        return QString::compare(A.Name, B.Name, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(FItems.begin(), FItems.end(),
+        [](const TItem& A, const TItem& B) { return QString::compare(A.Name, B.Name, Qt::CaseInsensitive) < 0; });
     Reindex();
 }
 
@@ -75,8 +74,8 @@ QString CleanFileName(const QString& AFileName)
 bool IsSafeFileName(const QString& AFileName)
 {
     return !(AFileName.isEmpty() || AFileName == QLatin1String(".") || AFileName.contains(QLatin1String(".."))
-             || AFileName.contains(QLatin1Char('/')) || AFileName.contains(QLatin1Char('\\'))
-             || AFileName.contains(QChar(0)) || (AFileName.size() > 1 && AFileName[1] == QLatin1Char(':')));
+        || AFileName.contains(QLatin1Char('/')) || AFileName.contains(QLatin1Char('\\')) || AFileName.contains(QChar(0))
+        || (AFileName.size() > 1 && AFileName[1] == QLatin1Char(':')));
 }
 
 void CheckSafeFileName(const QString& AFileName)
@@ -88,9 +87,11 @@ void CheckSafeFileName(const QString& AFileName)
 // ---------------------------------------------------------------------------------------
 
 TArtefatosRepository::TArtefatosRepository(const QString& ACIDPROJ, const QString& ACIDVERS,
-                                           const TProjectRepositoryConfig& ARepoConfig,
-                                           const TProjectRepositoryVariables& ARepoVariables)
-    : fCIDPROJ(ACIDPROJ), fCIDVERS(ACIDVERS), fRepoConfig(ARepoConfig), fRepoVariables(ARepoVariables)
+    const TProjectRepositoryConfig& ARepoConfig, const TProjectRepositoryVariables& ARepoVariables)
+    : fCIDPROJ(ACIDPROJ)
+    , fCIDVERS(ACIDVERS)
+    , fRepoConfig(ARepoConfig)
+    , fRepoVariables(ARepoVariables)
 {
 }
 
@@ -104,16 +105,15 @@ void TArtefatosRepository::Release(TArtefatosRepository* ARepository)
 
 std::vector<TArtefatosRepository::TFolderRef> TArtefatosRepository::Folders()
 {
-    return {{fRepoConfig.PACKS, listaPacks},   {fRepoConfig.PROCS, listaProcs},
-            {fRepoConfig.TRIGS, listaTriggers}, {fRepoConfig.VIEWS, listaViews},
-            {fRepoConfig.VIEWSMODELOS, listaViewsModelos}, {fRepoConfig.SCRIPTS, listaScripts},
-            {fRepoConfig.JAVA, listaJava}};
+    return {{fRepoConfig.PACKS, listaPacks}, {fRepoConfig.PROCS, listaProcs}, {fRepoConfig.TRIGS, listaTriggers},
+        {fRepoConfig.VIEWS, listaViews}, {fRepoConfig.VIEWSMODELOS, listaViewsModelos},
+        {fRepoConfig.SCRIPTS, listaScripts}, {fRepoConfig.JAVA, listaJava}};
 }
 
 TArtefatosRepository::TListed TArtefatosRepository::ProcuraArquivo(const QString& AName) const
 {
-    const QString ext = AName.contains(QLatin1Char('.')) ? AName.mid(AName.lastIndexOf(QLatin1Char('.'))).toUpper()
-                                                         : QString();
+    const QString ext
+        = AName.contains(QLatin1Char('.')) ? AName.mid(AName.lastIndexOf(QLatin1Char('.'))).toUpper() : QString();
     std::vector<const TFolderList*> byExtension;
     if (ext == QLatin1String(".PCK"))
         byExtension = {&listaPacks};
@@ -125,8 +125,8 @@ TArtefatosRepository::TListed TArtefatosRepository::ProcuraArquivo(const QString
         byExtension = {&listaViews, &listaViewsModelos};
     else if (ext == QLatin1String(".JAR") || ext == QLatin1String(".CLASS"))
         byExtension = {&listaJava};
-    const std::vector<const TFolderList*> all = {&listaScripts, &listaPacks, &listaProcs, &listaTriggers,
-                                                 &listaViews, &listaViewsModelos, &listaJava};
+    const std::vector<const TFolderList*> all
+        = {&listaScripts, &listaPacks, &listaProcs, &listaTriggers, &listaViews, &listaViewsModelos, &listaJava};
     for (const std::vector<const TFolderList*>* lists : {&std::as_const(byExtension), &all})
         for (const TFolderList* lista : *lists)
             if (const int index = lista->IndexOf(AName); index >= 0)
@@ -146,7 +146,8 @@ void TArtefatosRepository::GeraCabecalhoScript(const QString& ANomeDoArquivo) co
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(ANomeDoArquivo, file.errorString()));
+        throw EFileError(
+            QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(ANomeDoArquivo, file.errorString()));
     QByteArray bytes = file.readAll();
     file.close();
 
@@ -180,8 +181,8 @@ void TArtefatosRepository::GeraCabecalhoScript(const QString& ANomeDoArquivo) co
 
 // ---------------------------------------------------------------------------------------
 
-TProjectRepositoryConfig TArtefatosRepositoryFactory::BuscaConfig(TCatalogueSession& ASession, const QString& ACIDPROJ,
-                                                                  const QString& ACIDVERS)
+TProjectRepositoryConfig TArtefatosRepositoryFactory::BuscaConfig(
+    TCatalogueSession& ASession, const QString& ACIDPROJ, const QString& ACIDVERS)
 {
     TCatalogueQuery query(ASession, QStringLiteral("ODSBuscaURLs"), ASession.Dialect().ODSBuscaURLs);
     query.SetVariable(QStringLiteral("CIDPROJ"), ACIDPROJ);
@@ -203,19 +204,17 @@ TProjectRepositoryConfig TArtefatosRepositoryFactory::BuscaConfig(TCatalogueSess
 }
 
 TRepositoryPtr TArtefatosRepositoryFactory::GetRepository(TCatalogueSession& ASession, const QString& ACIDPROJ,
-                                                          const QString& ACIDVERS,
-                                                          const TProjectRepositoryVariables& ARepoVariables,
-                                                          bool AInitRepository)
+    const QString& ACIDVERS, const TProjectRepositoryVariables& ARepoVariables, bool AInitRepository)
 {
     const TProjectRepositoryConfig config = BuscaConfig(ASession, ACIDPROJ, ACIDVERS);
     if (config.isGIT)
-        return TArtefatosRepository::Create<TArtefatosRepositoryGIT>(ACIDPROJ, ACIDVERS, config, ARepoVariables,
-                                                                     AInitRepository);
+        return TArtefatosRepository::Create<TArtefatosRepositoryGIT>(
+            ACIDPROJ, ACIDVERS, config, ARepoVariables, AInitRepository);
     if (config.REPO_INFO.startsWith(QLatin1String("file://")))
-        return TArtefatosRepository::Create<TArtefatosRepositoryLocal>(ACIDPROJ, ACIDVERS, config, ARepoVariables,
-                                                                       AInitRepository);
-    return TArtefatosRepository::Create<TArtefatosRepositorySVN>(ACIDPROJ, ACIDVERS, config, ARepoVariables,
-                                                                 AInitRepository);
+        return TArtefatosRepository::Create<TArtefatosRepositoryLocal>(
+            ACIDPROJ, ACIDVERS, config, ARepoVariables, AInitRepository);
+    return TArtefatosRepository::Create<TArtefatosRepositorySVN>(
+        ACIDPROJ, ACIDVERS, config, ARepoVariables, AInitRepository);
 }
 
 QString GitTemplate()

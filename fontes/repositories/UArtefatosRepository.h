@@ -62,7 +62,7 @@ private:
 class TArtefatosRepository {
 public:
     TArtefatosRepository(const QString& ACIDPROJ, const QString& ACIDVERS, const TProjectRepositoryConfig& ARepoConfig,
-                         const TProjectRepositoryVariables& ARepoVariables);
+        const TProjectRepositoryVariables& ARepoVariables);
     virtual ~TArtefatosRepository() = default;
     TArtefatosRepository(const TArtefatosRepository&) = delete;
     TArtefatosRepository& operator=(const TArtefatosRepository&) = delete;
@@ -93,9 +93,9 @@ public:
 
     // Builds a repository of kind T and initialises it at once when asked.
     template <class T>
-    static std::unique_ptr<TArtefatosRepository, void (*)(TArtefatosRepository*)>
-    Create(const QString& ACIDPROJ, const QString& ACIDVERS, const TProjectRepositoryConfig& ARepoConfig,
-           const TProjectRepositoryVariables& ARepoVariables, bool AInitRepository)
+    static std::unique_ptr<TArtefatosRepository, void (*)(TArtefatosRepository*)> Create(const QString& ACIDPROJ,
+        const QString& ACIDVERS, const TProjectRepositoryConfig& ARepoConfig,
+        const TProjectRepositoryVariables& ARepoVariables, bool AInitRepository)
     {
         std::unique_ptr<TArtefatosRepository, void (*)(TArtefatosRepository*)> repository(
             new T(ACIDPROJ, ACIDVERS, ARepoConfig, ARepoVariables), &Release);
@@ -158,11 +158,11 @@ class TArtefatosRepositoryFactory {
 public:
     // Reads the version's effective location and builds the repository of its kind.
     static TRepositoryPtr GetRepository(TCatalogueSession& ASession, const QString& ACIDPROJ, const QString& ACIDVERS,
-                                        const TProjectRepositoryVariables& ARepoVariables, bool AInitRepository);
+        const TProjectRepositoryVariables& ARepoVariables, bool AInitRepository);
     // The location of a version as the catalogue gives it; empty fields when the project
     // has no location row.
-    static TProjectRepositoryConfig BuscaConfig(TCatalogueSession& ASession, const QString& ACIDPROJ,
-                                                const QString& ACIDVERS);
+    static TProjectRepositoryConfig BuscaConfig(
+        TCatalogueSession& ASession, const QString& ACIDPROJ, const QString& ACIDVERS);
 };
 
 // The Git descriptor template offered by the project and version dialogs.

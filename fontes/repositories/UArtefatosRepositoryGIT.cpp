@@ -1,9 +1,9 @@
 #include "repositories/UArtefatosRepositoryGIT.h"
 
+#include "frame/UConsole.h"
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 #include "frame/UTexto.h"
-#include "frame/UConsole.h"
 #include "repositories/UHtmlTools.h"
 #include "repositories/UJsonTools.h"
 
@@ -58,8 +58,8 @@ bool IsLoopback(const QString& AHost)
 
 TBitbucketBranchInfo ReadBranchInfo(const QJsonObject& ADocument)
 {
-    return { JsonText(ADocument, u"name"_s), JsonText(ADocument, u"target.hash"_s),
-        JsonText(ADocument, u"target.date"_s), JsonText(ADocument, u"target.message"_s) };
+    return {JsonText(ADocument, u"name"_s), JsonText(ADocument, u"target.hash"_s),
+        JsonText(ADocument, u"target.date"_s), JsonText(ADocument, u"target.message"_s)};
 }
 
 std::vector<TBitbucketBranchInfo> ReadBranchList(const QJsonObject& ADocument)
@@ -78,7 +78,7 @@ TBitbucketFolderPage ReadFolderPage(const QJsonObject& ADocument)
         if (JsonMember(entry, u"type").toString() != u"commit_file"_s)
             continue;
         const QString fileName = JsonText(entry, u"path"_s).replace(u'/', u'\\').section(u'\\', -1);
-        page.Files.push_back({ fileName, JsonText(entry, u"links.self.href"_s), JsonInteger(entry, u"size"_s) });
+        page.Files.push_back({fileName, JsonText(entry, u"links.self.href"_s), JsonInteger(entry, u"size"_s)});
     }
     if (JsonHas(ADocument, u"next"))
         page.Next = JsonText(ADocument, u"next"_s);
@@ -152,7 +152,7 @@ THttpClient& TArtefatosRepositoryGIT::Http()
     http->SetCABundle(FSettings.CABundle);
     http->SetLimites(FSettings.Http);
     if (!FSettings.Credential.isEmpty())
-        http->SetHeaders({ "Authorization: Basic " + FSettings.Credential.toLatin1() });
+        http->SetHeaders({"Authorization: Basic " + FSettings.Credential.toLatin1()});
     FHttp = std::move(http);
     return *FHttp;
 }

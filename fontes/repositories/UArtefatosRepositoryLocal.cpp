@@ -1,8 +1,8 @@
 #include "repositories/UArtefatosRepositoryLocal.h"
 
+#include "frame/UConsole.h"
 #include "frame/UErros.h"
 #include "frame/UTexto.h"
-#include "frame/UConsole.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,10 @@
 // The folder a listed file lies in.
 class TPastaLocal : public TRepoEntry {
 public:
-    explicit TPastaLocal(const QString& APasta) : pasta(APasta) {}
+    explicit TPastaLocal(const QString& APasta)
+        : pasta(APasta)
+    {
+    }
     QString pasta;
 };
 
@@ -16,7 +19,7 @@ public:
 
     // Lists the files of the seven folders; a missing folder lists nothing.
     void InitRepository() override;
-    void CloseRepository() override {}
+    void CloseRepository() override { }
     // Copies a listed file into ADestfolder and substitutes its macros (not in .JAR,
     // .CLASS, .PDC); false when the name is listed nowhere.
     bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;

@@ -1,7 +1,7 @@
 #include "repositories/UArtefatosRepositorySVN.h"
 
-#include "frame/UMainIni.h"
 #include "frame/UConsole.h"
+#include "frame/UMainIni.h"
 #include "repositories/UHtmlTools.h"
 #include "repositories/UHttpClient.h"
 
@@ -44,8 +44,7 @@ QStringList ListingTargets(const QString& APage)
 }
 
 TArtefatosRepositorySVN::TArtefatosRepositorySVN(const QString& ACIDPROJ, const QString& ACIDVERS,
-                                                 const TProjectRepositoryConfig& ARepoConfig,
-                                                 const TProjectRepositoryVariables& ARepoVariables)
+    const TProjectRepositoryConfig& ARepoConfig, const TProjectRepositoryVariables& ARepoVariables)
     : TArtefatosRepository(ACIDPROJ, ACIDVERS, ARepoConfig, ARepoVariables)
     , FAntecipada(true, C_LOTE_ANTECIPADO, C_CONEXOES_ANTECIPADAS)
 {

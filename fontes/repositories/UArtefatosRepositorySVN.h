@@ -9,7 +9,10 @@ class THttpClient;
 // The URL of the folder a listed file lies in, ending with "/".
 class TUrl : public TRepoEntry {
 public:
-    explicit TUrl(const QString& AUrl) : url(AUrl) {}
+    explicit TUrl(const QString& AUrl)
+        : url(AUrl)
+    {
+    }
     QString url;
 };
 
@@ -20,15 +23,15 @@ QStringList ListingTargets(const QString& APage);
 
 class TArtefatosRepositorySVN : public TArtefatosRepository {
 public:
-    TArtefatosRepositorySVN(const QString& ACIDPROJ, const QString& ACIDVERS, const TProjectRepositoryConfig& ARepoConfig,
-                            const TProjectRepositoryVariables& ARepoVariables);
+    TArtefatosRepositorySVN(const QString& ACIDPROJ, const QString& ACIDVERS,
+        const TProjectRepositoryConfig& ARepoConfig, const TProjectRepositoryVariables& ARepoVariables);
     ~TArtefatosRepositorySVN() override;
 
     // Reads the seven folder listings below REPO_INFO; a folder that does not answer with a
     // listing lists nothing, with a log line giving the address and the cause. An empty
     // REPO_INFO lists nothing and asks nothing.
     void InitRepository() override;
-    void CloseRepository() override {}
+    void CloseRepository() override { }
     // Fetches the file into ADestfolder, from the folder that lists it or else from REPO_INFO,
     // and substitutes its macros (not in .JAR, .CLASS, .PDC). AFileName comes back cleaned and
     // spelled as listed. A file that cannot be fetched follows GetInetFile. Raises EFileError

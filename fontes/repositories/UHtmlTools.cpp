@@ -1,8 +1,8 @@
 #include "repositories/UHtmlTools.h"
 
 #include "frame/UAmbiente.h"
-#include "frame/UErros.h"
 #include "frame/UConsole.h"
+#include "frame/UErros.h"
 #include "frame/UMainIni.h"
 #include "frame/UPergunta.h"
 #include "frame/UTexto.h"
@@ -37,13 +37,12 @@ void ApagaArquivos(QStringList& AFiles)
 }
 
 // A file that could not be fetched: the console run ends, or the person decides.
-void ArquivoNaoEncontrado(const QString& AFileURL, const QString& AFileName, const QString& AFalha,
-                          QStringList& AFiles)
+void ArquivoNaoEncontrado(const QString& AFileURL, const QString& AFileName, const QString& AFalha, QStringList& AFiles)
 {
     const QString mensagem = u"Arquivo ["_s + QFileInfo(AFileName).fileName() + u"] não encontrado."_s;
     // A location may carry a login in its URL: that is never shown.
-    const QString detalhe = AFalha.isEmpty() ? QString()
-                                             : QUrl(AFileURL).toString(QUrl::RemoveUserInfo) + u": "_s + AFalha;
+    const QString detalhe
+        = AFalha.isEmpty() ? QString() : QUrl(AFileURL).toString(QUrl::RemoveUserInfo) + u": "_s + AFalha;
     if (ProgramArguments().size() > 1) {
         if (!detalhe.isEmpty())
             WriteConsole(detalhe, true);
@@ -60,7 +59,7 @@ void ArquivoNaoEncontrado(const QString& AFileURL, const QString& AFileName, con
 // status or a "404 Not Found" line make it a file that could not be fetched, and then nothing
 // is left under the name, also when the person chooses to go on.
 void GuardaArquivo(TArquivoNovo& AFile, const THttpResposta& AResposta, bool AValido, const QString& AFileURL,
-                   const QString& AFileName, QStringList& AFiles)
+    const QString& AFileName, QStringList& AFiles)
 {
     const QString falha = FalhaDaResposta(AResposta);
     if (falha.isEmpty() && AValido)
@@ -121,8 +120,8 @@ bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& File
     // A write that failed (a full disk) is reported with its reason, not as a missing file.
     if (!gravou)
         file.Commit();
-    GuardaArquivo(file, resposta, FalhaDaResposta(resposta).isEmpty() && isValidFile(file.TempName()), fileURL,
-                  FileName, Files);
+    GuardaArquivo(
+        file, resposta, FalhaDaResposta(resposta).isEmpty() && isValidFile(file.TempName()), fileURL, FileName, Files);
     return true;
 }
 

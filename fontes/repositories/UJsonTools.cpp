@@ -27,16 +27,11 @@ std::optional<QString> MemberName(const QJsonObject& AObject, QStringView AName)
 QString KindName(const QJsonValue& AValue)
 {
     switch (AValue.type()) {
-    case QJsonValue::Undefined:
-        return QStringLiteral("ausente");
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    case QJsonValue::Object:
-        return QStringLiteral("um objeto");
-    case QJsonValue::Array:
-        return QStringLiteral("uma lista");
-    default:
-        return QStringLiteral("de outro tipo");
+    case QJsonValue::Undefined: return QStringLiteral("ausente");
+    case QJsonValue::Null: return QStringLiteral("null");
+    case QJsonValue::Object: return QStringLiteral("um objeto");
+    case QJsonValue::Array: return QStringLiteral("uma lista");
+    default: return QStringLiteral("de outro tipo");
     }
 }
 
@@ -80,7 +75,7 @@ QStringList TopLevelKeys(const QByteArray& AText)
 QByteArray CompactValue(const QJsonValue& AValue)
 {
     // Writing the value inside an array and dropping the brackets gives any kind of value.
-    const QByteArray text = QJsonDocument(QJsonArray { AValue }).toJson(QJsonDocument::Compact);
+    const QByteArray text = QJsonDocument(QJsonArray {AValue}).toJson(QJsonDocument::Compact);
     return text.mid(1, text.size() - 2);
 }
 

@@ -25,9 +25,9 @@
 namespace {
 
 // The enumeration names of the kinds that can be added, in enumeration order.
-const char* const C_NOMES_TIPOS[] = { "pcRoot", "pcAnd", "pcOr", "pcNot", "pcTableExists", "pcColumnExists",
+const char* const C_NOMES_TIPOS[] = {"pcRoot", "pcAnd", "pcOr", "pcNot", "pcTableExists", "pcColumnExists",
     "pcSequenceExists", "pcForeignKeyConstraintExists", "pcPrimaryKeyExists", "pcIndexExists", "pcViewExists",
-    "pcTableIsEmpty", "pcRowCount", "pcSqlCheck" };
+    "pcTableIsEmpty", "pcRowCount", "pcSqlCheck"};
 
 QLineEdit* Campo(QWidget* AParent, const char* ANome)
 {
@@ -68,8 +68,7 @@ void TFArtefatoScriptChangeSet::CriaComponentes()
     ckFailOnError->setObjectName(QStringLiteral("ckFailOnError"));
     auto* gc = new QGridLayout(changeSetGrupo);
     int coluna = 0;
-    for (auto [rotulo, campo] :
-        { std::pair { "Author", editAuthor }, { "Dbms", editDbms }, { "Context", editContext } }) {
+    for (auto [rotulo, campo] : {std::pair {"Author", editAuthor}, {"Dbms", editDbms}, {"Context", editContext}}) {
         auto* label = new QLabel(QLatin1String(rotulo), changeSetGrupo);
         label->setBuddy(campo);
         gc->addWidget(label, 0, coluna++);
@@ -85,7 +84,7 @@ void TFArtefatoScriptChangeSet::CriaComponentes()
     cmbOnFail->setObjectName(QStringLiteral("cmbOnFail"));
     cmbOnFail->setEditable(true);
     cmbOnFail->addItems(
-        { QStringLiteral("MARK_RAN"), QStringLiteral("HALT"), QStringLiteral("CONTINUE"), QStringLiteral("WARN") });
+        {QStringLiteral("MARK_RAN"), QStringLiteral("HALT"), QStringLiteral("CONTINUE"), QStringLiteral("WARN")});
     auto* gp = new QGridLayout(preGrupo);
     gp->addWidget(new QLabel(QStringLiteral("Fail Message"), preGrupo), 0, 0);
     gp->addWidget(editFailMessage, 0, 1);
@@ -358,7 +357,7 @@ void TFArtefatoScriptChangeSet::EnableFields(bool AReadOnly)
     FReadOnly = AReadOnly;
     editChangeID->setReadOnly(true);
     // Author, database and context are shown, never typed into.
-    for (QLineEdit* campo : { editAuthor, editDbms, editContext })
+    for (QLineEdit* campo : {editAuthor, editDbms, editContext})
         campo->setEnabled(false);
     ckRunAllways->setEnabled(!AReadOnly);
     ckFailOnError->setEnabled(!AReadOnly);

@@ -30,8 +30,9 @@ const QString C_LAYOUTS = QStringLiteral("Tessmar");
 bool Confirma(QWidget* AParent, const QString& ARegistro)
 {
     return UDialogos::Mensagem(AParent, QMessageBox::Question, QStringLiteral("Confirmação"),
-                               QStringLiteral("Confirma exclusão do Registro?\n") + ARegistro,
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+               QStringLiteral("Confirma exclusão do Registro?\n") + ARegistro, QMessageBox::Yes | QMessageBox::No,
+               QMessageBox::Yes)
+        == QMessageBox::Yes;
 }
 
 qint64 RowIdDe(const QModelIndex& AIndex)
@@ -41,20 +42,20 @@ qint64 RowIdDe(const QModelIndex& AIndex)
 
 } // namespace
 
-TFArtefatos::TFArtefatos(IMain& AMain, TCatalogueSession& ASession, const QString& AIdProjeto,
-                         const QString& AIdVersao, bool AReadOnly)
-    : QWidget(nullptr),
-      FMain(AMain),
-      FSession(ASession),
-      FIdProjeto(AIdProjeto),
-      FIdVersao(AIdVersao),
-      FManutencao(ASession, AIdProjeto, AIdVersao),
-      FAbas(new QTabWidget(this)),
-      gridScripts(new TGradeArtefatos(this)),
-      gridChangeLogs(new TGradeArtefatos(this)),
-      FScripts(new TScriptsModel(this)),
-      FChangeLogs(new TChangeLogsModel(this)),
-      FDesfazer(new QAction(QStringLiteral("Desfazer"), this))
+TFArtefatos::TFArtefatos(
+    IMain& AMain, TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao, bool AReadOnly)
+    : QWidget(nullptr)
+    , FMain(AMain)
+    , FSession(ASession)
+    , FIdProjeto(AIdProjeto)
+    , FIdVersao(AIdVersao)
+    , FManutencao(ASession, AIdProjeto, AIdVersao)
+    , FAbas(new QTabWidget(this))
+    , gridScripts(new TGradeArtefatos(this))
+    , gridChangeLogs(new TGradeArtefatos(this))
+    , FScripts(new TScriptsModel(this))
+    , FChangeLogs(new TChangeLogsModel(this))
+    , FDesfazer(new QAction(QStringLiteral("Desfazer"), this))
 {
     QString caption = QStringLiteral("Artefatos da Versão") + QStringLiteral("[%1-%2]").arg(AIdProjeto, AIdVersao);
     if (AReadOnly)
@@ -77,27 +78,27 @@ TFArtefatos::TFArtefatos(IMain& AMain, TCatalogueSession& ASession, const QStrin
         }
     });
     connect(FScripts, &TScriptsModel::Postado, this,
-            [this](qint64 ARowId, int AColuna, const TScriptEditavel& AAntes, const TScriptEditavel& ADepois) {
-                GuardaDesfazer([this, ARowId, AColuna, AAntes, ADepois] {
-                    if (!FManutencao.RestauraScript(ARowId, ADepois, AAntes))
-                        return false;
-                    PosicionaTabScripts();
-                    AtualizaScripts(ARowId);
-                    gridScripts->setCurrentIndex(FScripts->IndexDe(ARowId, AColuna));
-                    return true;
-                });
+        [this](qint64 ARowId, int AColuna, const TScriptEditavel& AAntes, const TScriptEditavel& ADepois) {
+            GuardaDesfazer([this, ARowId, AColuna, AAntes, ADepois] {
+                if (!FManutencao.RestauraScript(ARowId, ADepois, AAntes))
+                    return false;
+                PosicionaTabScripts();
+                AtualizaScripts(ARowId);
+                gridScripts->setCurrentIndex(FScripts->IndexDe(ARowId, AColuna));
+                return true;
             });
+        });
     connect(FChangeLogs, &TChangeLogsModel::Postado, this,
-            [this](qint64 ARowId, int AColuna, const TChangeLogEditavel& AAntes, const TChangeLogEditavel& ADepois) {
-                GuardaDesfazer([this, ARowId, AColuna, AAntes, ADepois] {
-                    if (!FManutencao.RestauraChangeLog(ARowId, ADepois, AAntes))
-                        return false;
-                    PosicionaTabCL();
-                    AtualizaChangeLogs(ARowId);
-                    gridChangeLogs->setCurrentIndex(FChangeLogs->IndexDe(ARowId, AColuna));
-                    return true;
-                });
+        [this](qint64 ARowId, int AColuna, const TChangeLogEditavel& AAntes, const TChangeLogEditavel& ADepois) {
+            GuardaDesfazer([this, ARowId, AColuna, AAntes, ADepois] {
+                if (!FManutencao.RestauraChangeLog(ARowId, ADepois, AAntes))
+                    return false;
+                PosicionaTabCL();
+                AtualizaChangeLogs(ARowId);
+                gridChangeLogs->setCurrentIndex(FChangeLogs->IndexDe(ARowId, AColuna));
+                return true;
             });
+        });
     FDesfazer->setObjectName(QStringLiteral("desfazer"));
     FDesfazer->setShortcut(QKeySequence::Undo);
     FDesfazer->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -105,14 +106,15 @@ TFArtefatos::TFArtefatos(IMain& AMain, TCatalogueSession& ASession, const QStrin
     connect(FDesfazer, &QAction::triggered, this, &TFArtefatos::Desfaz);
     addAction(FDesfazer);
 
-    FAbas->addTab(CriaAba(gridScripts, FNavegadorScripts, [this] { ExcluiScript(); }, [this] { AtualizaScripts(); }),
-                  QStringLiteral("Scripts"));
+    FAbas->addTab(CriaAba(
+                      gridScripts, FNavegadorScripts, [this] { ExcluiScript(); }, [this] { AtualizaScripts(); }),
+        QStringLiteral("Scripts"));
     auto* artefatos = new QTableView(FAbas);
     artefatos->setObjectName(QStringLiteral("gridArtefatos"));
     artefatos->setModel(new QStandardItemModel(artefatos));
     FAbas->addTab(artefatos, QStringLiteral("Artefatos"));
-    FAbas->addTab(
-        CriaAba(gridChangeLogs, FNavegadorCL, [this] { ExcluiCL(); }, [this] { AtualizaChangeLogs(); }),
+    FAbas->addTab(CriaAba(
+                      gridChangeLogs, FNavegadorCL, [this] { ExcluiCL(); }, [this] { AtualizaChangeLogs(); }),
         QStringLiteral("ChangeLogs"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -139,7 +141,7 @@ TFArtefatos::TFArtefatos(IMain& AMain, TCatalogueSession& ASession, const QStrin
 }
 
 QWidget* TFArtefatos::CriaAba(TGradeArtefatos* AGrade, QToolBar*& ANavegador, const std::function<void()>& AExclui,
-                              const std::function<void()>& AAtualiza)
+    const std::function<void()>& AAtualiza)
 {
     auto* aba = new QWidget(FAbas);
     ANavegador = new QToolBar(aba);
@@ -227,8 +229,8 @@ void TFArtefatos::Desfaz()
     try {
         if (!restaura())
             UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Atenção"),
-                                QStringLiteral("O registro foi alterado ou excluído depois da última edição; "
-                                               "nada foi desfeito."));
+                QStringLiteral("O registro foi alterado ou excluído depois da última edição; "
+                               "nada foi desfeito."));
     } catch (const EBrimlowError& e) {
         MostraErro(e.Message());
     }
@@ -285,11 +287,10 @@ void TFArtefatos::AtualizaChangeLogs(qint64 ARowId)
     }
 }
 
-void TFArtefatos::IncluiScript(TTipoScript ATipo, TBloco ABloco, const QString& AScript, int AAtividade,
-                               int ADemanda)
+void TFArtefatos::IncluiScript(TTipoScript ATipo, TBloco ABloco, const QString& AScript, int AAtividade, int ADemanda)
 {
-    const qint64 rowId = FManutencao.IncluiScript({ATipo, ABloco, AScript, AAtividade, ADemanda},
-                                                  FMain.GetDataBanco(), FMain.GetUsuario());
+    const qint64 rowId = FManutencao.IncluiScript(
+        {ATipo, ABloco, AScript, AAtividade, ADemanda}, FMain.GetDataBanco(), FMain.GetUsuario());
     PosicionaTabScripts();
     AtualizaScripts(rowId);
     if (AScript.isEmpty()) {
@@ -307,8 +308,8 @@ void TFArtefatos::IncluiScriptEx(TTipoScript, TBloco, const QString&, int, int)
 
 void TFArtefatos::IncluiChangeLog(TTipoChangeLog ATipo, const QString& AComentario, int AAtividade, int ADemanda)
 {
-    const qint64 rowId = FManutencao.IncluiChangeLog({ATipo, AComentario, AAtividade, ADemanda},
-                                                     FMain.GetDataBanco(), FMain.GetUsuario());
+    const qint64 rowId = FManutencao.IncluiChangeLog(
+        {ATipo, AComentario, AAtividade, ADemanda}, FMain.GetDataBanco(), FMain.GetUsuario());
     PosicionaTabCL();
     AtualizaChangeLogs(rowId);
     if (AComentario.isEmpty()) {
@@ -408,8 +409,8 @@ void TFArtefatos::ShowChangeSet()
     if (!atual)
         return;
     const qint64 rowId = atual->RowId;
-    TChangeSetScriptRow linha{atual->CIDPROJ, atual->CIDVERS, atual->Bloco, atual->Ordem, atual->Usuario,
-                              atual->Liquibase};
+    TChangeSetScriptRow linha {
+        atual->CIDPROJ, atual->CIDVERS, atual->Bloco, atual->Ordem, atual->Usuario, atual->Liquibase};
     TFArtefatoScriptChangeSet editor(this);
     if (editor.DoEditChangeSet(FReadOnly, linha, FSession))
         AtualizaScripts(rowId);
@@ -424,7 +425,8 @@ void TFArtefatos::RestauraLayouts()
         const QByteArray colunas = settings.value(QStringLiteral("Colunas")).toByteArray();
         if (!colunas.isEmpty())
             grade->header()->restoreState(colunas);
-        grade->parentWidget()->findChild<QLineEdit*>(QStringLiteral("filtro"))
+        grade->parentWidget()
+            ->findChild<QLineEdit*>(QStringLiteral("filtro"))
             ->setText(settings.value(QStringLiteral("Filtro")).toString());
         grade->sortByColumn(grade->header()->sortIndicatorSection(), grade->header()->sortIndicatorOrder());
         settings.endGroup();

@@ -21,8 +21,8 @@ class TFArtefatos : public QWidget {
 public:
     // Reads the version's scripts and entries, registers with the main window and restores
     // the grid layouts; the caller places the window in its MDI area.
-    TFArtefatos(IMain& AMain, TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao,
-                bool AReadOnly);
+    TFArtefatos(
+        IMain& AMain, TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao, bool AReadOnly);
 
     const QString& IdProjeto() const { return FIdProjeto; }
     const QString& IdVersao() const { return FIdVersao; }
@@ -74,7 +74,7 @@ protected:
 private:
     void MostraErro(const QString& AMensagem);
     QWidget* CriaAba(TGradeArtefatos* AGrade, QToolBar*& ANavegador, const std::function<void()>& AExclui,
-                     const std::function<void()>& AAtualiza);
+        const std::function<void()>& AAtualiza);
     void AtualizaScripts(qint64 ARowId = 0);
     void AtualizaChangeLogs(qint64 ARowId = 0);
     void RestauraLayouts();

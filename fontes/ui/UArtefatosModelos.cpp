@@ -9,8 +9,8 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
-#include <functional>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -103,12 +103,10 @@ QString RotuloTipoChangeLog(const QString& ATipo)
 
 const QStringList& ListaModulos()
 {
-    static const QStringList modulos = {
-        "Atendimento", "Ativo",        "Auditoria", "Balança",        "Contabilidade", "Contas de Entidades",
-        "Contrato",    "Emprestimo",   "Exportação", "Faturamento",   "Financeiro",    "Financiamento",
-        "Folha",       "Geral",        "Logistica", "Metas de Venda", "Oficina",       "Pdv",
-        "Produção",    "Replicação",   "Rebanho",   "Sementeira",     "Tabaco",        "Telefonia",
-        "Regime Turismo", "Frete",     "BI"};
+    static const QStringList modulos = {"Atendimento", "Ativo", "Auditoria", "Balança", "Contabilidade",
+        "Contas de Entidades", "Contrato", "Emprestimo", "Exportação", "Faturamento", "Financeiro", "Financiamento",
+        "Folha", "Geral", "Logistica", "Metas de Venda", "Oficina", "Pdv", "Produção", "Replicação", "Rebanho",
+        "Sementeira", "Tabaco", "Telefonia", "Regime Turismo", "Frete", "BI"};
     return modulos;
 }
 
@@ -135,21 +133,21 @@ QIcon IconeTipoChangeLog(const QString& ATipo)
 {
     static const QIcon icones[3] = {
         Disco(QColor(0x2e, 0x9e, 0x44),
-              [](QPainter& g) {
-                  g.drawLine(8, 4, 8, 12);
-                  g.drawLine(4, 8, 12, 8);
-              }),
+            [](QPainter& g) {
+                g.drawLine(8, 4, 8, 12);
+                g.drawLine(4, 8, 12, 8);
+            }),
         Disco(QColor(0x1f, 0x6f, 0xc5),
-              [](QPainter& g) {
-                  g.drawLine(8, 4, 8, 12);
-                  g.drawLine(8, 4, 5, 7);
-                  g.drawLine(8, 4, 11, 7);
-              }),
+            [](QPainter& g) {
+                g.drawLine(8, 4, 8, 12);
+                g.drawLine(8, 4, 5, 7);
+                g.drawLine(8, 4, 11, 7);
+            }),
         Disco(QColor(0xc5, 0x3b, 0x2e),
-              [](QPainter& g) {
-                  g.drawLine(5, 5, 11, 11);
-                  g.drawLine(11, 5, 5, 11);
-              }),
+            [](QPainter& g) {
+                g.drawLine(5, 5, 11, 11);
+                g.drawLine(11, 5, 5, 11);
+            }),
     };
     if (ATipo == QLatin1String("N"))
         return icones[0];
@@ -280,8 +278,8 @@ QVariant TScriptsModel::data(const QModelIndex& AIndex, int ARole) const
             return {};
         if (ARole == Qt::DisplayRole) {
             const QString quantidade = grupo.Visiveis.isValid()
-                                           ? QStringLiteral("%1 de %2").arg(grupo.Visiveis.toInt()).arg(grupo.Quantidade)
-                                           : QString::number(grupo.Quantidade);
+                ? QStringLiteral("%1 de %2").arg(grupo.Visiveis.toInt()).arg(grupo.Quantidade)
+                : QString::number(grupo.Quantidade);
             return QStringLiteral("Bloco: %1 (Qtde: %2)").arg(RotuloBloco(grupo.Bloco), quantidade);
         }
         if (ARole == TRoles::Visiveis)
@@ -306,20 +304,16 @@ QVariant TScriptsModel::data(const QModelIndex& AIndex, int ARole) const
         case ColScript: return ARole == Qt::DisplayRole ? PrimeiraLinha(l.Script) : l.Script;
         default: return {};
         }
-    case Qt::FontRole:
-        return AIndex.column() == ColScript ? QVariant(FonteFixa()) : QVariant();
-    case Qt::ToolTipRole:
-        return AIndex.column() == ColScript ? QVariant(l.Script) : QVariant();
+    case Qt::FontRole: return AIndex.column() == ColScript ? QVariant(FonteFixa()) : QVariant();
+    case Qt::ToolTipRole: return AIndex.column() == ColScript ? QVariant(l.Script) : QVariant();
     case TRoles::Editor:
         switch (AIndex.column()) {
         case ColScript: return int(TEditor::MemoScript);
         case ColLiquibase: return int(TEditor::ChangeSet);
         default: return int(TEditor::Padrao);
         }
-    case TRoles::RowId:
-        return l.RowId;
-    default:
-        return {};
+    case TRoles::RowId: return l.RowId;
+    default: return {};
     }
 }
 
@@ -358,7 +352,7 @@ bool TScriptsModel::setData(const QModelIndex& AIndex, const QVariant& AValue, i
     if (ARole != Qt::EditRole || !(flags(AIndex) & Qt::ItemIsEditable))
         return false;
     TLinhaScript& l = FLinhas[FGrupos[AIndex.internalId() - 1].Inicio + AIndex.row()];
-    const TScriptEditavel antes{l.Atendimento, l.Tarefa, l.Script};
+    const TScriptEditavel antes {l.Atendimento, l.Tarefa, l.Script};
     TScriptEditavel valores = antes;
     switch (AIndex.column()) {
     case ColChamado: valores.Atendimento = AValue; break;
@@ -472,8 +466,7 @@ QVariant TChangeLogsModel::data(const QModelIndex& AIndex, int ARole) const
             return ARole == Qt::DisplayRole ? PrimeiraLinha(l.ComentarioPt.toString()) : l.ComentarioPt.toString();
         default: return {};
         }
-    case Qt::DecorationRole:
-        return AIndex.column() == ColTipo ? QVariant(IconeTipoChangeLog(l.Tipo)) : QVariant();
+    case Qt::DecorationRole: return AIndex.column() == ColTipo ? QVariant(IconeTipoChangeLog(l.Tipo)) : QVariant();
     case Qt::ToolTipRole:
         switch (AIndex.column()) {
         case ColComentario: return l.Comentario;
@@ -488,10 +481,8 @@ QVariant TChangeLogsModel::data(const QModelIndex& AIndex, int ARole) const
         case ColComentarioPt: return int(TEditor::MemoComentario);
         default: return int(TEditor::Padrao);
         }
-    case TRoles::RowId:
-        return l.RowId;
-    default:
-        return {};
+    case TRoles::RowId: return l.RowId;
+    default: return {};
     }
 }
 
@@ -501,8 +492,8 @@ QVariant TChangeLogsModel::headerData(int ASection, Qt::Orientation AOrientation
         return Qt::AscendingOrder;
     if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
         return {};
-    static const char* const titulos[QtdeColunas] = {
-        "Ordem", "TipoCHGL", "Chamado", "Demanda", "Módulo", "Comentarios en Español", "Comentários em Português"};
+    static const char* const titulos[QtdeColunas]
+        = {"Ordem", "TipoCHGL", "Chamado", "Demanda", "Módulo", "Comentarios en Español", "Comentários em Português"};
     return ASection >= 0 && ASection < QtdeColunas ? QString::fromUtf8(titulos[ASection]) : QVariant();
 }
 
@@ -521,16 +512,14 @@ bool TChangeLogsModel::setData(const QModelIndex& AIndex, const QVariant& AValue
     if (ARole != Qt::EditRole || !(flags(AIndex) & Qt::ItemIsEditable))
         return false;
     TLinhaChangeLog& l = FLinhas[AIndex.row()];
-    const TChangeLogEditavel antes{l.Tipo, l.Atendimento, l.Tarefa, l.Modulo, l.Comentario, l.ComentarioPt};
+    const TChangeLogEditavel antes {l.Tipo, l.Atendimento, l.Tarefa, l.Modulo, l.Comentario, l.ComentarioPt};
     TChangeLogEditavel valores = antes;
     switch (AIndex.column()) {
     case ColTipo: valores.Tipo = AValue.toString(); break;
     case ColChamado: valores.Atendimento = AValue; break;
     case ColDemanda: valores.Tarefa = AValue; break;
     case ColModulo: valores.Modulo = AValue.toString(); break;
-    case ColComentarioPt:
-        valores.ComentarioPt = AValue.toString().isEmpty() ? QVariant() : AValue;
-        break;
+    case ColComentarioPt: valores.ComentarioPt = AValue.toString().isEmpty() ? QVariant() : AValue; break;
     default: valores.Comentario = AValue.toString(); break;
     }
     QString erro;

@@ -26,7 +26,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
     {
         const QSize tamanho = QStyledItemDelegate::sizeHint(AOption, AIndex);
-        return { tamanho.width(), tamanho.height() * 2 };
+        return {tamanho.width(), tamanho.height() * 2};
     }
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
     {
@@ -98,8 +98,8 @@ TFBranchListView::TFBranchListView(
     setWindowTitle(QStringLiteral("Branchs Disponibles en el Git"));
     resize(603, 277);
 
-    FBranches->setHorizontalHeaderLabels({ QStringLiteral("Branch Name"), QStringLiteral("Branch / Message"),
-        QStringLiteral("Date"), QStringLiteral("Hash") });
+    FBranches->setHorizontalHeaderLabels({QStringLiteral("Branch Name"), QStringLiteral("Branch / Message"),
+        QStringLiteral("Date"), QStringLiteral("Hash")});
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setModel(FBranches);
     cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

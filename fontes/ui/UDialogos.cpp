@@ -71,11 +71,10 @@ void LimpaPedidos()
 }
 
 QMessageBox::StandardButton Mensagem(QWidget* AParent, QMessageBox::Icon AIcone, const QString& ATitulo,
-                                     const QString& ATexto, QMessageBox::StandardButtons ABotoes,
-                                     QMessageBox::StandardButton APadrao)
+    const QString& ATexto, QMessageBox::StandardButtons ABotoes, QMessageBox::StandardButton APadrao)
 {
     if (Automatico()) {
-        TPedido pedido{TTipoPedido::Mensagem, ATitulo, ATexto, {}, AIcone, nullptr};
+        TPedido pedido {TTipoPedido::Mensagem, ATitulo, ATexto, {}, AIcone, nullptr};
         const QVariant resposta = Responde(pedido);
         if (resposta.isValid())
             return static_cast<QMessageBox::StandardButton>(resposta.toInt());
@@ -114,8 +113,8 @@ QString EscolhePasta(QWidget* AParent, const QString& ATitulo, const QString& AI
 int Executa(QDialog& ADialogo)
 {
     if (Automatico()) {
-        const QVariant resposta =
-            Responde({TTipoPedido::Dialogo, ADialogo.windowTitle(), {}, {}, QMessageBox::NoIcon, &ADialogo});
+        const QVariant resposta
+            = Responde({TTipoPedido::Dialogo, ADialogo.windowTitle(), {}, {}, QMessageBox::NoIcon, &ADialogo});
         return resposta.isValid() ? resposta.toInt() : int(QDialog::Rejected);
     }
     return ADialogo.exec();

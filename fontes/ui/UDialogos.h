@@ -19,8 +19,8 @@ enum class TTipoPedido { Mensagem, Arquivos, Pasta, Dialogo, AbrePasta };
 struct TPedido {
     TTipoPedido Tipo = TTipoPedido::Mensagem;
     QString Titulo;
-    QString Texto;       // message text, starting folder, or the folder to open
-    QString Filtro;      // file chooser: the filters, ";;"-separated
+    QString Texto;  // message text, starting folder, or the folder to open
+    QString Filtro; // file chooser: the filters, ";;"-separated
     QMessageBox::Icon Icone = QMessageBox::NoIcon;
     QDialog* Dialogo = nullptr;
 };
@@ -41,9 +41,8 @@ const QList<TPedido>& Pedidos();
 void LimpaPedidos();
 
 QMessageBox::StandardButton Mensagem(QWidget* AParent, QMessageBox::Icon AIcone, const QString& ATitulo,
-                                     const QString& ATexto,
-                                     QMessageBox::StandardButtons ABotoes = QMessageBox::Ok,
-                                     QMessageBox::StandardButton APadrao = QMessageBox::NoButton);
+    const QString& ATexto, QMessageBox::StandardButtons ABotoes = QMessageBox::Ok,
+    QMessageBox::StandardButton APadrao = QMessageBox::NoButton);
 // The message of an error that unwound to the command that started the work.
 void MostraErro(QWidget* AParent, const QString& ATexto);
 // Existing files chosen by the user (several allowed); empty when cancelled.

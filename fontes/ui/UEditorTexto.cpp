@@ -8,7 +8,11 @@ namespace {
 
 class TMargem : public QWidget {
 public:
-    explicit TMargem(TEditorTexto* AEditor) : QWidget(AEditor), FEditor(AEditor) {}
+    explicit TMargem(TEditorTexto* AEditor)
+        : QWidget(AEditor)
+        , FEditor(AEditor)
+    {
+    }
     QSize sizeHint() const override { return {FEditor->LarguraMargem(), 0}; }
 
 protected:
@@ -21,7 +25,8 @@ private:
 } // namespace
 
 TEditorTexto::TEditorTexto(QWidget* AParent)
-    : QPlainTextEdit(AParent), FMargem(new TMargem(this))
+    : QPlainTextEdit(AParent)
+    , FMargem(new TMargem(this))
 {
     connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { AtualizaLarguraMargem(); });
     connect(this, &QPlainTextEdit::updateRequest, this, &TEditorTexto::AtualizaMargem);
@@ -67,7 +72,7 @@ void TEditorTexto::PintaMargem(QPaintEvent* AEvent)
         const int bottom = top + qRound(blockBoundingRect(block).height());
         if (block.isVisible() && bottom >= AEvent->rect().top())
             painter.drawText(0, top, FMargem->width() - 4, fontMetrics().height(), Qt::AlignRight,
-                             QString::number(block.blockNumber() + 1));
+                QString::number(block.blockNumber() + 1));
         block = block.next();
         top = bottom;
     }

@@ -5,10 +5,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 
@@ -42,7 +42,8 @@ void PreparaMemo(QPlainTextEdit* AMemo, const QModelIndex& AIndex)
 // closes it.
 class TVisualizadorMemo : public QPlainTextEdit {
 public:
-    explicit TVisualizadorMemo(QWidget* AParent) : QPlainTextEdit(AParent)
+    explicit TVisualizadorMemo(QWidget* AParent)
+        : QPlainTextEdit(AParent)
     {
         setObjectName(QStringLiteral("visualizadorMemo"));
         setAttribute(Qt::WA_DeleteOnClose);
@@ -70,8 +71,8 @@ protected:
 
 } // namespace
 
-QWidget* TDelegateArtefatos::createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
-                                          const QModelIndex& AIndex) const
+QWidget* TDelegateArtefatos::createEditor(
+    QWidget* AParent, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const
 {
     QWidget* editor = nullptr;
     switch (TipoEditor(AIndex)) {
@@ -85,8 +86,8 @@ QWidget* TDelegateArtefatos::createEditor(QWidget* AParent, const QStyleOptionVi
     case TEditor::TipoChangeLog: {
         auto* combo = new QComboBox(AParent);
         for (const char* tipo : {"N", "M", "C"})
-            combo->addItem(IconeTipoChangeLog(QLatin1String(tipo)), RotuloTipoChangeLog(QLatin1String(tipo)),
-                           QLatin1String(tipo));
+            combo->addItem(
+                IconeTipoChangeLog(QLatin1String(tipo)), RotuloTipoChangeLog(QLatin1String(tipo)), QLatin1String(tipo));
         AjustaLarguraLista(combo);
         editor = combo;
         break;
@@ -100,9 +101,7 @@ QWidget* TDelegateArtefatos::createEditor(QWidget* AParent, const QStyleOptionVi
         break;
     }
     case TEditor::Padrao:
-    case TEditor::ChangeSet:
-        editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
-        break;
+    case TEditor::ChangeSet: editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex); break;
     }
     FEditor = editor;
     return editor;
@@ -150,8 +149,8 @@ void TDelegateArtefatos::setModelData(QWidget* AEditor, QAbstractItemModel* AMod
     QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
 }
 
-void TDelegateArtefatos::updateEditorGeometry(QWidget* AEditor, const QStyleOptionViewItem& AOption,
-                                              const QModelIndex& AIndex) const
+void TDelegateArtefatos::updateEditorGeometry(
+    QWidget* AEditor, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const
 {
     if (qobject_cast<QPlainTextEdit*>(AEditor)) {
         PosicionaMemo(AEditor, AOption.rect);
@@ -196,8 +195,8 @@ void TDelegateArtefatos::paint(QPainter* APainter, const QStyleOptionViewItem& A
     (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &opcao, APainter, widget);
 }
 
-bool TDelegateArtefatos::editorEvent(QEvent* AEvent, QAbstractItemModel* AModel, const QStyleOptionViewItem& AOption,
-                                     const QModelIndex& AIndex)
+bool TDelegateArtefatos::editorEvent(
+    QEvent* AEvent, QAbstractItemModel* AModel, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex)
 {
     if (AEvent->type() == QEvent::MouseButtonRelease && MostraElipse(AOption, AIndex)) {
         const auto* mouse = static_cast<QMouseEvent*>(AEvent);
@@ -229,15 +228,16 @@ bool TDelegateArtefatos::eventFilter(QObject* AObject, QEvent* AEvent)
     auto* memo = qobject_cast<QPlainTextEdit*>(AObject);
     if (memo && AEvent->type() == QEvent::KeyPress) {
         const auto* tecla = static_cast<const QKeyEvent*>(AEvent);
-        const bool enter = (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) &&
-                           tecla->modifiers().testFlag(Qt::ControlModifier);
-        const bool tab = (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab) &&
-                         !tecla->modifiers().testFlag(Qt::ControlModifier);
+        const bool enter = (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+            && tecla->modifiers().testFlag(Qt::ControlModifier);
+        const bool tab = (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab)
+            && !tecla->modifiers().testFlag(Qt::ControlModifier);
         if (enter || tab) {
             emit commitData(memo);
-            emit closeEditor(memo, enter                           ? QAbstractItemDelegate::NoHint
-                                   : tecla->key() == Qt::Key_Tab ? QAbstractItemDelegate::EditNextItem
-                                                                 : QAbstractItemDelegate::EditPreviousItem);
+            emit closeEditor(memo,
+                enter                             ? QAbstractItemDelegate::NoHint
+                    : tecla->key() == Qt::Key_Tab ? QAbstractItemDelegate::EditNextItem
+                                                  : QAbstractItemDelegate::EditPreviousItem);
             return true;
         }
     }
@@ -247,15 +247,16 @@ bool TDelegateArtefatos::eventFilter(QObject* AObject, QEvent* AEvent)
 // ---------------------------------------------------------------------------------------
 
 TGradeArtefatos::TGradeArtefatos(QWidget* AParent)
-    : QTreeView(AParent), FDelegate(new TDelegateArtefatos(this))
+    : QTreeView(AParent)
+    , FDelegate(new TDelegateArtefatos(this))
 {
     setItemDelegate(FDelegate);
     setAlternatingRowColors(true);
     setUniformRowHeights(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::SelectedClicked);
+    setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setTabKeyNavigation(true);
     setAllColumnsShowFocus(true);
     header()->setSectionsMovable(true);
@@ -328,8 +329,8 @@ QModelIndex TGradeArtefatos::moveCursor(CursorAction ACursorAction, Qt::Keyboard
 
 bool TGradeArtefatos::edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent)
 {
-    if (EhMemo(AIndex) && !(AIndex.flags() & Qt::ItemIsEditable) &&
-        (ATrigger == DoubleClicked || ATrigger == EditKeyPressed)) {
+    if (EhMemo(AIndex) && !(AIndex.flags() & Qt::ItemIsEditable)
+        && (ATrigger == DoubleClicked || ATrigger == EditKeyPressed)) {
         MostraTexto(AIndex);
         return true;
     }

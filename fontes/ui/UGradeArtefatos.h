@@ -16,16 +16,16 @@ public:
     // The editor currently open, or null.
     QWidget* Editor() const { return FEditor; }
 
-    QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
-                          const QModelIndex& AIndex) const override;
+    QWidget* createEditor(
+        QWidget* AParent, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
     void destroyEditor(QWidget* AEditor, const QModelIndex& AIndex) const override;
     void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override;
     void setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const override;
-    void updateEditorGeometry(QWidget* AEditor, const QStyleOptionViewItem& AOption,
-                              const QModelIndex& AIndex) const override;
+    void updateEditorGeometry(
+        QWidget* AEditor, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
     void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
     bool editorEvent(QEvent* AEvent, QAbstractItemModel* AModel, const QStyleOptionViewItem& AOption,
-                     const QModelIndex& AIndex) override;
+        const QModelIndex& AIndex) override;
     // Where a cell of the selected row draws its ellipsis button.
     static QRect RetanguloElipse(const QRect& ACelula);
     // Places a pop-up memo over the grid, anchored at the cell.

@@ -48,8 +48,8 @@ TGrupoUrls::TGrupoUrls(const QString& ARotuloScripts, QWidget* AParent)
 
 TLocalizacao TGrupoUrls::Valores() const
 {
-    return { FRaiz->Texto(), FPackages->text(), FProcedures->text(), FTriggers->text(), FViews->text(),
-        FModelos->text(), FScripts->text(), FJava->text() };
+    return {FRaiz->Texto(), FPackages->text(), FProcedures->text(), FTriggers->text(), FViews->text(), FModelos->text(),
+        FScripts->text(), FJava->text()};
 }
 
 void TGrupoUrls::SetValores(const TLocalizacao& AValores)
@@ -105,7 +105,7 @@ QHBoxLayout* BotoesDialogo(QDialog* ADialogo, QPushButton*& AOk, QPushButton*& A
     AOk->setObjectName(QStringLiteral("btnOK"));
     ACancel = new QPushButton(QStringLiteral("Cancel"), ADialogo);
     ACancel->setObjectName(QStringLiteral("btnCancel"));
-    for (QPushButton* botao : { AGit, AOk, ACancel })
+    for (QPushButton* botao : {AGit, AOk, ACancel})
         botao->setAutoDefault(false);
     auto* layout = new QHBoxLayout;
     layout->addWidget(AGit);

@@ -26,7 +26,9 @@ QString Letra(const QKeyEvent& ATecla)
 } // namespace
 
 TKeyTips::TKeyTips(QTabWidget* ARibbon, QWidget* AJanela)
-    : QObject(AJanela), FRibbon(ARibbon), FJanela(AJanela)
+    : QObject(AJanela)
+    , FRibbon(ARibbon)
+    , FJanela(AJanela)
 {
     qApp->installEventFilter(this);
 }
@@ -87,7 +89,8 @@ void TKeyTips::MostraItens()
     for (QWidget* item : ItensComDica()) {
         // A group's letter sits on its title, a command's under it.
         const bool grupo = qobject_cast<QGroupBox*>(item) != nullptr;
-        Etiqueta(item, Dica(item), grupo ? QPoint(item->width() / 2, 0) : QPoint(item->width() / 2, item->height() - 8));
+        Etiqueta(
+            item, Dica(item), grupo ? QPoint(item->width() / 2, 0) : QPoint(item->width() / 2, item->height() - 8));
     }
     FNivel = TNivel::Itens;
 }

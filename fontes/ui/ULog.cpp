@@ -10,7 +10,8 @@
 #include <QVBoxLayout>
 
 TFormLog::TFormLog(QWidget* AParent)
-    : QDialog(AParent), SynEdit1(new TEditorTexto(this))
+    : QDialog(AParent)
+    , SynEdit1(new TEditorTexto(this))
 {
     setWindowTitle(QStringLiteral("Log"));
     SynEdit1->setObjectName(QStringLiteral("SynEdit1"));

@@ -27,7 +27,8 @@ void AjustaLarguraLista(QComboBox* ACombo)
 }
 
 TLookupCombo::TLookupCombo(const QStringList& AColunas, QWidget* AParent)
-    : QComboBox(AParent), FModelo(new QStandardItemModel(0, int(AColunas.size()), this))
+    : QComboBox(AParent)
+    , FModelo(new QStandardItemModel(0, int(AColunas.size()), this))
 {
     FModelo->setHorizontalHeaderLabels(AColunas);
     setModel(FModelo);

@@ -2,22 +2,22 @@
 
 #include "catalogue/UManutencao.h"
 #include "catalogue/UVersoes.h"
-#include "liquibase/UGeradorLiquibase.h"
-#include "ui/ULog.h"
 #include "frame/UConsole.h"
 #include "frame/UMainIni.h"
 #include "frame/UVersao.h"
 #include "generation/UGerador.h"
+#include "liquibase/UGeradorLiquibase.h"
 #include "ui/UArtefatos.h"
 #include "ui/UBranchListView.h"
 #include "ui/UDialogos.h"
 #include "ui/UKeyTips.h"
+#include "ui/ULog.h"
 #include "ui/ULookupCombo.h"
 #include "ui/UOcorrencias.h"
-#include "ui/UProjetos.h"
-#include "ui/UVersoes.h"
 #include "ui/UPainelTeclado.h"
+#include "ui/UProjetos.h"
 #include "ui/URibbonCompacto.h"
+#include "ui/UVersoes.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -87,7 +87,8 @@ QWidget* Rotulado(const QString& ACaption, QWidget* AEditor)
 // bar. Both are given back however the generation ends.
 class TProgressoNaBarra {
 public:
-    explicit TProgressoNaBarra(QLabel* APainel) : FPainel(APainel)
+    explicit TProgressoNaBarra(QLabel* APainel)
+        : FPainel(APainel)
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         SetConsoleReader([this](const QString& S, bool ABreakLine) { Mostra(S, ABreakLine); });
@@ -142,8 +143,8 @@ QString Alert(const EBrimlowError& E)
 {
     return QStringLiteral("O Brimlow será finalizado.\r\n"
                           "Verifique a configuração do DatabaseName no registro do Windows em:\r\n"
-                          "(CURRUSER) Halvorn S.R.L->Brimlow->Geral\r") +
-           E.Message();
+                          "(CURRUSER) Halvorn S.R.L->Brimlow->Geral\r")
+        + E.Message();
 }
 
 QString NomeEstacao(const QString& AComputador)
@@ -245,55 +246,56 @@ struct TFMain::TComandoRibbon {
 const TFMain::TComandoRibbon TFMain::ComandosRibbon[] = {
     // Geral: Versões
     {&TFMain::btnEditProjeto, "btnEditProjeto", "", "Editar Projeto", QStyle::SP_FileDialogDetailedView,
-     &TFMain::btnEditProjetoClick},
+        &TFMain::btnEditProjetoClick},
     {&TFMain::btnNovoProjeto, "btnNovoProjeto", "", "Novo Projeto", QStyle::SP_FileDialogNewFolder,
-     &TFMain::btnNovoProjetoClick},
+        &TFMain::btnNovoProjetoClick},
     {&TFMain::btnEditVersao, "btnEditVersao", "", "Editar Versão", QStyle::SP_FileDialogDetailedView,
-     &TFMain::btnEditVersaoClick},
+        &TFMain::btnEditVersaoClick},
     {&TFMain::btnNovaVersao, "btnNovaVersao", "", "Nova Versão", QStyle::SP_FileIcon, &TFMain::btnNovaVersaoClick},
     {&TFMain::btnGerarScriptChl, "btnGerarScriptChl", "", "Gerar Script e ChangeLog", QStyle::SP_DialogSaveButton,
-     &TFMain::btnGerarScriptChlClick},
+        &TFMain::btnGerarScriptChlClick},
     {&TFMain::btnVisualizarArtefatos, "btnVisualizarArtefatos", "Visualizar Artefatos da Versão", "",
-     QStyle::SP_FileDialogContentsView, &TFMain::btnVisualizarArtefatosClick, "V"},
+        QStyle::SP_FileDialogContentsView, &TFMain::btnVisualizarArtefatosClick, "V"},
     {&TFMain::btnVersaoExport, "btnVersaoExport", "Script Merger (A -> B)",
-     "Exporta os Scripts do Versão selecionada no Combo para o Versão da janela aberta", QStyle::SP_ArrowRight,
-     &TFMain::btnVersaoExportClick},
+        "Exporta os Scripts do Versão selecionada no Combo para o Versão da janela aberta", QStyle::SP_ArrowRight,
+        &TFMain::btnVersaoExportClick},
     {&TFMain::btnApagaecria, "btnApagaecria", "Apaga e Cria", "", std::nullopt, &TFMain::btnApagaecriaClick},
     // Geral: Scripts
-    {&TFMain::btnScript_Incluir, "btnScript_Incluir", "Incluir", "<b>Novo Script</b><br>Insere um artefato do tipo Script",
-     QStyle::SP_FileIcon, &TFMain::btnScript_IncluirClick},
+    {&TFMain::btnScript_Incluir, "btnScript_Incluir", "Incluir",
+        "<b>Novo Script</b><br>Insere um artefato do tipo Script", QStyle::SP_FileIcon,
+        &TFMain::btnScript_IncluirClick},
     {&TFMain::btnScript_Incluir_load, "btnScript_Incluir_load", "Incluir Arq.",
-     "<b>Novo Script</b><br>Insere um artefato do tipo Script", QStyle::SP_DialogOpenButton,
-     &TFMain::btnScript_Incluir_loadClick},
+        "<b>Novo Script</b><br>Insere um artefato do tipo Script", QStyle::SP_DialogOpenButton,
+        &TFMain::btnScript_Incluir_loadClick},
     {&TFMain::btnViewChangeSet, "btnViewChangeSet", "View ChangeSet", "", QStyle::SP_FileDialogInfoView,
-     &TFMain::btnViewChangeSetClick},
+        &TFMain::btnViewChangeSetClick},
     {&TFMain::tbScriptsCaptionButton, "tbScriptsCaptionButtons0", "…", "Incluir Script Extendido", std::nullopt,
-     &TFMain::tbScriptsCaptionButtons0Click, "", Qt::ToolButtonTextOnly},
+        &TFMain::tbScriptsCaptionButtons0Click, "", Qt::ToolButtonTextOnly},
     // Geral: Change Log
     {&TFMain::btnIncluirLog, "btnIncluirLog", "Incluir", "", QStyle::SP_FileIcon, &TFMain::btnCL_IncluirClick},
     // Scripts: Ajustes no Script a ser Gerado
     {&TFMain::btnScript_OrdemDepois, "btnScript_OrdemDepois", "Ordem(+)", "", QStyle::SP_ArrowDown,
-     &TFMain::btnScript_OrdemDepoisClick},
+        &TFMain::btnScript_OrdemDepoisClick},
     {&TFMain::btnScript_OrdemAntes, "btnScript_OrdemAntes", "Ordem(-)", "", QStyle::SP_ArrowUp,
-     &TFMain::btnScript_OrdemAntesClick},
+        &TFMain::btnScript_OrdemAntesClick},
     {&TFMain::btnScript_Excluir, "btnScript_Excluir", "Excluir", "", QStyle::SP_TrashIcon,
-     &TFMain::btnScript_ExcluirClick},
+        &TFMain::btnScript_ExcluirClick},
     // Scripts: Gerar Arquivo de Script
     {&TFMain::btnScripts_GerarS, "btnScripts_GerarS", "Gerar Script", "", QStyle::SP_DialogSaveButton,
-     &TFMain::btnScripts_GerarSClick},
+        &TFMain::btnScripts_GerarSClick},
     {&TFMain::btnScripts_GerarLiquibase, "btnScripts_GerarLiquibase", "Gerar Script Liquibase", "",
-     QStyle::SP_DialogSaveButton, &TFMain::btnScripts_GerarLiquibaseClick},
+        QStyle::SP_DialogSaveButton, &TFMain::btnScripts_GerarLiquibaseClick},
     {&TFMain::btnGeraRevisoes, "btnGeraRevisoes", "GeraRevisoes", "", std::nullopt, &TFMain::btnGeraRevisoesClick},
     // Scripts: Busca nos Scripts
     {&TFMain::btnLocalizar, "btnLocalizar", "Localizar", "", QStyle::SP_FileDialogContentsView,
-     &TFMain::btnLocalizarClick},
+        &TFMain::btnLocalizarClick},
     // ChangeLog
     {&TFMain::btnCL_OrdemDepois, "btnCL_OrdemDepois", "Ordem(+)", "", QStyle::SP_ArrowDown,
-     &TFMain::btnCL_OrdemDepoisClick},
+        &TFMain::btnCL_OrdemDepoisClick},
     {&TFMain::btnCL_OrdemAntes, "btnCL_OrdemAntes", "Ordem(-)", "", QStyle::SP_ArrowUp, &TFMain::btnCL_OrdemAntesClick},
     {&TFMain::btnCL_Excluir, "btnCL_Excluir", "Excluir", "", QStyle::SP_TrashIcon, &TFMain::btnCL_ExcluirClick},
     {&TFMain::btnCL_GeraCL, "btnCL_GeraCL", "Gerar ChangeLog", "", QStyle::SP_DialogSaveButton,
-     &TFMain::btnCL_GeraCLClick},
+        &TFMain::btnCL_GeraCLClick},
     // Linked into no group: never shown, still switched by the enabling rules.
     {&TFMain::btnCL_Incluir, "btnCL_Incluir", "Incluir", "", std::nullopt, &TFMain::btnCL_IncluirClick},
     {&TFMain::btnApagaNovoInicioFim, "btnApagaNovoInicioFim", "Apaga Inicio/Fim", "", std::nullopt, nullptr},
@@ -321,7 +323,7 @@ void TFMain::CriaBotoes()
             botao->setProperty("keyTip", QString::fromLatin1(comando.KeyTip));
         if (comando.Handler)
             connect(botao, &QToolButton::clicked, this,
-                    [this, handler = comando.Handler] { Executa([&] { (this->*handler)(); }); });
+                [this, handler = comando.Handler] { Executa([&] { (this->*handler)(); }); });
         this->*comando.Botao = botao;
     }
 }
@@ -379,15 +381,14 @@ void TFMain::CriaRibbon()
     editCL_Comentarios->hide();
 
     FItensEditavel = {btnScript_Incluir, btnScript_Incluir_load, btnScript_OrdemDepois, btnScript_OrdemAntes,
-                      btnScript_Excluir, editScript_Atend,       editScript_Tarefa,     comboScript_TipoS,
-                      comboScript_Bloco, editScript_Script,      btnCL_OrdemDepois,     btnCL_OrdemAntes,
-                      btnCL_Excluir,     btnCL_Incluir,          comboCL_Tipo,          editCL_Comentarios,
-                      btnIncluirLog,     btnVersaoExport};
-    FItensJanela = {btnViewChangeSet,  btnApagaNovoInicioFim,     btnCriaNovoInicioFim,
-                    btnScripts_GerarS, btnScripts_GerarLiquibase, btnCL_GeraCL};
+        btnScript_Excluir, editScript_Atend, editScript_Tarefa, comboScript_TipoS, comboScript_Bloco, editScript_Script,
+        btnCL_OrdemDepois, btnCL_OrdemAntes, btnCL_Excluir, btnCL_Incluir, comboCL_Tipo, editCL_Comentarios,
+        btnIncluirLog, btnVersaoExport};
+    FItensJanela = {btnViewChangeSet, btnApagaNovoInicioFim, btnCriaNovoInicioFim, btnScripts_GerarS,
+        btnScripts_GerarLiquibase, btnCL_GeraCL};
     for (QWidget* item : {static_cast<QWidget*>(btnEditProjeto), static_cast<QWidget*>(btnNovaVersao),
-                          static_cast<QWidget*>(btnEditVersao), static_cast<QWidget*>(btnVisualizarArtefatos),
-                          static_cast<QWidget*>(btnGerarScriptChl)})
+             static_cast<QWidget*>(btnEditVersao), static_cast<QWidget*>(btnVisualizarArtefatos),
+             static_cast<QWidget*>(btnGerarScriptChl)})
         item->setEnabled(false);
 }
 
@@ -555,9 +556,7 @@ void TFMain::CarregaProjetos()
     for (ODSProjetos.Open(); !ODSProjetos.Eof(); ODSProjetos.Next()) {
         const QString situacao = ODSProjetos.FieldAsString(QStringLiteral("CSITUPROJ"));
         comboProjeto->AdicionaLinha(ODSProjetos.FieldAsString(QStringLiteral("CIDPROJ")),
-                                    {ODSProjetos.FieldAsString(QStringLiteral("CIDPROJ")),
-                                     Situacao(situacao, "ATIVA", "INATIVA")},
-                                    situacao);
+            {ODSProjetos.FieldAsString(QStringLiteral("CIDPROJ")), Situacao(situacao, "ATIVA", "INATIVA")}, situacao);
     }
 }
 
@@ -569,9 +568,7 @@ void TFMain::CarregaVersoes(const QString& AIdProjeto)
     for (ODSVersoes.Open(); !ODSVersoes.Eof(); ODSVersoes.Next()) {
         const QString situacao = ODSVersoes.FieldAsString(QStringLiteral("CSITUVERS"));
         comboVersoes->AdicionaLinha(ODSVersoes.FieldAsString(QStringLiteral("CIDVERS")),
-                                    {ODSVersoes.FieldAsString(QStringLiteral("CIDVERS")),
-                                     Situacao(situacao, "ABERTA", "FECHADA")},
-                                    situacao);
+            {ODSVersoes.FieldAsString(QStringLiteral("CIDVERS")), Situacao(situacao, "ABERTA", "FECHADA")}, situacao);
     }
 }
 
@@ -581,12 +578,12 @@ void TFMain::CarregaReferencias()
     TCatalogueQuery ODSTips(FOSScript, QStringLiteral("ODSTips"), FOSScript.Dialect().ODSTips);
     for (ODSTips.Open(); !ODSTips.Eof(); ODSTips.Next())
         comboScript_TipoS->AdicionaLinha(int(ODSTips.FieldAsInteger(QStringLiteral("IdTipo"))),
-                                         {ODSTips.FieldAsString(QStringLiteral("Descrição"))});
+            {ODSTips.FieldAsString(QStringLiteral("Descrição"))});
     comboScript_Bloco->Limpa();
     TCatalogueQuery ODSBlocos(FOSScript, QStringLiteral("ODSBlocos"), FOSScript.Dialect().ODSBlocos);
     for (ODSBlocos.Open(); !ODSBlocos.Eof(); ODSBlocos.Next())
         comboScript_Bloco->AdicionaLinha(int(ODSBlocos.FieldAsInteger(QStringLiteral("IdBloco"))),
-                                         {ODSBlocos.FieldAsString(QStringLiteral("Descrição"))});
+            {ODSBlocos.FieldAsString(QStringLiteral("Descrição"))});
 }
 
 QString TFMain::ProjetoSelecionado() const
@@ -701,8 +698,8 @@ void TFMain::comboScript_BlocoChange()
 TFArtefatos* TFMain::BuscaArtefato(const QString& AIdProjeto, const QString& AIdVersao) const
 {
     for (TFArtefatos* janela : FListArtefatos)
-        if (janela->IdProjeto().compare(AIdProjeto, Qt::CaseInsensitive) == 0 &&
-            janela->IdVersao().compare(AIdVersao, Qt::CaseInsensitive) == 0)
+        if (janela->IdProjeto().compare(AIdProjeto, Qt::CaseInsensitive) == 0
+            && janela->IdVersao().compare(AIdVersao, Qt::CaseInsensitive) == 0)
             return janela;
     return nullptr;
 }
@@ -715,8 +712,8 @@ void TFMain::btnVisualizarArtefatosClick()
         AtivaArtefato(aberta);
         return;
     }
-    const bool editavel = comboVersoes->Extra().toString() == QLatin1String("A") &&
-                          comboProjeto->Extra().toString() == QLatin1String("A");
+    const bool editavel = comboVersoes->Extra().toString() == QLatin1String("A")
+        && comboProjeto->Extra().toString() == QLatin1String("A");
     auto* artefatos = new TFArtefatos(*this, FOSScript, projeto, versao, !editavel);
     connect(artefatos, &TFArtefatos::LinhaAtualAlterada, this, [this, artefatos] {
         if (FFormAtivo == artefatos)
@@ -747,10 +744,10 @@ void TFMain::MontaMenuJanelas(QMenu* AMenu)
     int numero = 0;
     for (TFArtefatos* artefatos : std::as_const(FListArtefatos)) {
         QAction* acao = AMenu->addAction(QStringLiteral("&%1 %2").arg(++numero).arg(artefatos->windowTitle()), this,
-                                         [this, janela = QPointer<TFArtefatos>(artefatos)] {
-                                             if (janela)
-                                                 AtivaArtefato(janela);
-                                         });
+            [this, janela = QPointer<TFArtefatos>(artefatos)] {
+                if (janela)
+                    AtivaArtefato(janela);
+            });
         acao->setCheckable(true);
         acao->setChecked(artefatos == FFormAtivo);
     }
@@ -798,14 +795,14 @@ void TFMain::btnVersaoExportClick()
 {
     if (!FFormAtivo)
         return;
-    const TVersaoRef origem{ProjetoSelecionado(), VersaoSelecionada()};
-    const TVersaoRef destino{FFormAtivo->IdProjeto(), FFormAtivo->IdVersao()};
+    const TVersaoRef origem {ProjetoSelecionado(), VersaoSelecionada()};
+    const TVersaoRef destino {FFormAtivo->IdProjeto(), FFormAtivo->IdVersao()};
     if (TVersoes::MesmaVersao(origem, destino)) {
         UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Aviso"), MensagemMergeMesmaVersao());
         return;
     }
     if (UDialogos::Mensagem(this, QMessageBox::Question, QStringLiteral("Duvida"), PerguntaMerge(origem, destino),
-                            QMessageBox::Yes | QMessageBox::No)
+            QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;
     TVersoes(FOSScript).ExportaVersao(origem, destino);
@@ -828,8 +825,8 @@ void TFMain::btnGeraRevisoesClick()
         return;
     pasta = QDir::fromNativeSeparators(pasta);
     TVersoes versoes(FOSScript);
-    TGeradorLiquibase::GeraRevisoes(FOSScript, projeto, pasta,
-                                    [&](const QString& AVersao) { versoes.ApagaECria(projeto, AVersao); });
+    TGeradorLiquibase::GeraRevisoes(
+        FOSScript, projeto, pasta, [&](const QString& AVersao) { versoes.ApagaECria(projeto, AVersao); });
     UDialogos::AbrePasta(pasta);
 }
 
@@ -863,8 +860,7 @@ void TFMain::IncluiScriptDigitado(bool AAceitaVazio)
             FFormAtivo->IncluiScript(tipo, bloco, {}, editScript_Atend->value(), editScript_Tarefa->value());
             return;
         }
-        const QStringList arquivos = UDialogos::AbreArquivos(
-            this, {},
+        const QStringList arquivos = UDialogos::AbreArquivos(this, {},
             QStringLiteral("Todos Tipos (*.pck *.trg *.prc *.sql *.pdc);;Pacotes (*.pck);;Triggers (*.trg);;"
                            "Procedures (*.prc);;Views/Script (*.sql *.pdc);;Java Archive (*.jar);;"
                            "Todos Arquivos (*)"));
@@ -882,8 +878,8 @@ void TFMain::IncluiScriptDigitado(bool AAceitaVazio)
         }
         if (!avisos.isEmpty())
             UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Atenção"),
-                                QStringLiteral("Detectado possíveis erros nos seguintes arquivos:\r\n") + avisos +
-                                    QStringLiteral("\r\n") + QStringLiteral("Por favor revise os scripts adicionados."));
+                QStringLiteral("Detectado possíveis erros nos seguintes arquivos:\r\n") + avisos
+                    + QStringLiteral("\r\n") + QStringLiteral("Por favor revise os scripts adicionados."));
         return;
     }
     if (const QString recusa = TManutencaoArtefatos::RecusaScriptDigitado(tipo, script); !recusa.isEmpty())
@@ -906,9 +902,8 @@ void TFMain::tbScriptsCaptionButtons0Click()
 {
     if (FFormAtivo)
         FFormAtivo->IncluiScriptEx(static_cast<TTipoScript>(comboScript_TipoS->Valor().value_or(QVariant()).toInt()),
-                                   static_cast<TBloco>(comboScript_Bloco->Valor().value_or(QVariant()).toInt()),
-                                   editScript_Script->toPlainText(), editScript_Atend->value(),
-                                   editScript_Tarefa->value());
+            static_cast<TBloco>(comboScript_Bloco->Valor().value_or(QVariant()).toInt()),
+            editScript_Script->toPlainText(), editScript_Atend->value(), editScript_Tarefa->value());
 }
 
 void TFMain::btnCL_IncluirClick()
@@ -990,13 +985,14 @@ void TFMain::Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScr
     FPainelMensagem->setText(resumo);
     if (!naoBaixados.isEmpty())
         UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Atenção"),
-                            QStringLiteral("Não foi possível baixar os arquivos dos objetos:\n  ") +
-                                naoBaixados.join(QStringLiteral("\n  ")) +
-                                QStringLiteral("\n\nO script não os compila (linhas \"Erro ao Baixa o Obj\"); "
-                                               "verifique as configurações do repositório."));
+            QStringLiteral("Não foi possível baixar os arquivos dos objetos:\n  ")
+                + naoBaixados.join(QStringLiteral("\n  "))
+                + QStringLiteral("\n\nO script não os compila (linhas \"Erro ao Baixa o Obj\"); "
+                                 "verifique as configurações do repositório."));
     if (!UDialogos::AbrePasta(pasta))
-        FPainelMensagem->setText(resumo + QStringLiteral(" (não foi possível abrir o gerenciador de arquivos na pasta %1)")
-                                              .arg(QDir::toNativeSeparators(pasta)));
+        FPainelMensagem->setText(resumo
+            + QStringLiteral(" (não foi possível abrir o gerenciador de arquivos na pasta %1)")
+                  .arg(QDir::toNativeSeparators(pasta)));
 }
 
 void TFMain::btnGerarScriptChlClick()

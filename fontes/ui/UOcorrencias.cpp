@@ -30,31 +30,22 @@ QVariant TOcorrenciasModel::data(const QModelIndex& AIndex, int ARole) const
         return {};
     const TOcorrencia& linha = FOcorrencias[AIndex.row()];
     switch (AIndex.column()) {
-    case ColVersao:
-        return linha.Versao;
-    case ColProjeto:
-        return linha.Projeto;
-    case ColBloco:
-        return linha.Bloco;
-    case ColTipo:
-        return linha.Tipo;
-    case ColUsuario:
-        return linha.Usuario;
-    case ColChamado:
-        return linha.Chamado;
-    case ColDemanda:
-        return linha.Demanda;
-    case ColComando:
-        return ARole == Qt::EditRole ? linha.Comando : linha.Comando.section(u'\n', 0, 0).remove(u'\r');
-    default:
-        return {};
+    case ColVersao: return linha.Versao;
+    case ColProjeto: return linha.Projeto;
+    case ColBloco: return linha.Bloco;
+    case ColTipo: return linha.Tipo;
+    case ColUsuario: return linha.Usuario;
+    case ColChamado: return linha.Chamado;
+    case ColDemanda: return linha.Demanda;
+    case ColComando: return ARole == Qt::EditRole ? linha.Comando : linha.Comando.section(u'\n', 0, 0).remove(u'\r');
+    default: return {};
     }
 }
 
 QVariant TOcorrenciasModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
 {
     static const char* const titulos[]
-        = { "Versão", "Projeto", "Bloco", "Tipo", "Usuário", "Chamado", "Demanda", "Comando" };
+        = {"Versão", "Projeto", "Bloco", "Tipo", "Usuário", "Chamado", "Demanda", "Comando"};
     if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole || ASection < 0 || ASection >= ColTotal)
         return {};
     return QString::fromUtf8(titulos[ASection]);

@@ -34,11 +34,11 @@ bool EhDestino(const QObject* AObject)
 } // namespace
 
 TPainelTeclado::TPainelTeclado(QWidget* AParent)
-    : QWidget(AParent),
-      FCaps(Indicador(QStringLiteral("CAPS"), this)),
-      FNum(Indicador(QStringLiteral("NUM"), this)),
-      FScrl(Indicador(QStringLiteral("SCRL"), this)),
-      FIns(Indicador(QStringLiteral("INS"), this))
+    : QWidget(AParent)
+    , FCaps(Indicador(QStringLiteral("CAPS"), this))
+    , FNum(Indicador(QStringLiteral("NUM"), this))
+    , FScrl(Indicador(QStringLiteral("SCRL"), this))
+    , FIns(Indicador(QStringLiteral("INS"), this))
 {
     setObjectName(QStringLiteral("painelTeclado"));
     auto* layout = new QHBoxLayout(this);

@@ -34,16 +34,16 @@ QIcon Ladrilho(const QColor& ACor, const QString& AMarca)
 QIcon ImagemCondicional(int AIndex)
 {
     static const std::array<QIcon, C_QTDE_IMAGENS> imagens = {
-        Ladrilho(QColor(0x44, 0x44, 0x44), QStringLiteral("P")), // preConditions
-        Ladrilho(QColor(0x1f, 0x6f, 0xc5), QStringLiteral("&")), // and
-        Ladrilho(QColor(0x7a, 0x3d, 0xb8), QStringLiteral("|")), // or
-        Ladrilho(QColor(0xc5, 0x3b, 0x2e), QStringLiteral("!")), // not
-        Ladrilho(QColor(0x2e, 0x9e, 0x44), QStringLiteral("T")), // table, view
-        Ladrilho(QColor(0x2e, 0x8a, 0x9e), QStringLiteral("C")), // column
-        Ladrilho(QColor(0x9e, 0x7a, 0x2e), QStringLiteral("S")), // sequence
-        Ladrilho(QColor(0xb8, 0x6b, 0x00), QStringLiteral("K")), // keys and indexes
-        Ladrilho(QColor(0x70, 0x80, 0x90), QStringLiteral("0")), // table is empty
-        Ladrilho(QColor(0x55, 0x6b, 0x2f), QStringLiteral("#")), // row count
+        Ladrilho(QColor(0x44, 0x44, 0x44), QStringLiteral("P")),   // preConditions
+        Ladrilho(QColor(0x1f, 0x6f, 0xc5), QStringLiteral("&")),   // and
+        Ladrilho(QColor(0x7a, 0x3d, 0xb8), QStringLiteral("|")),   // or
+        Ladrilho(QColor(0xc5, 0x3b, 0x2e), QStringLiteral("!")),   // not
+        Ladrilho(QColor(0x2e, 0x9e, 0x44), QStringLiteral("T")),   // table, view
+        Ladrilho(QColor(0x2e, 0x8a, 0x9e), QStringLiteral("C")),   // column
+        Ladrilho(QColor(0x9e, 0x7a, 0x2e), QStringLiteral("S")),   // sequence
+        Ladrilho(QColor(0xb8, 0x6b, 0x00), QStringLiteral("K")),   // keys and indexes
+        Ladrilho(QColor(0x70, 0x80, 0x90), QStringLiteral("0")),   // table is empty
+        Ladrilho(QColor(0x55, 0x6b, 0x2f), QStringLiteral("#")),   // row count
         Ladrilho(QColor(0x8b, 0x1a, 0x55), QStringLiteral("SQL")), // sql check
         Ladrilho(QColor(0xa0, 0xa0, 0xa0), QStringLiteral("?")),
         Ladrilho(QColor(0xd0, 0x20, 0x20), QStringLiteral("X")), // remove
@@ -160,12 +160,9 @@ QVariant TPreConditionTreeModel::data(const QModelIndex& AIndex, int ARole) cons
     switch (ARole) {
     case Qt::DisplayRole:
         switch (AIndex.column()) {
-        case ColTexto:
-            return no->Texto;
-        case ColInfo:
-            return no->Info;
-        default:
-            return {};
+        case ColTexto: return no->Texto;
+        case ColInfo: return no->Info;
+        default: return {};
         }
     case Qt::DecorationRole:
         if (AIndex.column() == ColTexto && no->Data)
@@ -178,8 +175,7 @@ QVariant TPreConditionTreeModel::data(const QModelIndex& AIndex, int ARole) cons
             return fonte;
         }
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -187,7 +183,7 @@ QVariant TPreConditionTreeModel::headerData(int ASection, Qt::Orientation AOrien
 {
     if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
         return {};
-    static const char* const titulos[QtdeColunas] = { "Nome", "Info", "Data" };
+    static const char* const titulos[QtdeColunas] = {"Nome", "Info", "Data"};
     return ASection >= 0 && ASection < QtdeColunas ? QString::fromLatin1(titulos[ASection]) : QVariant();
 }
 

@@ -28,7 +28,7 @@ TFProjetos::TFProjetos(TCatalogueSession& ASession, const QString& AProjeto, boo
     editDescricao->setObjectName(QStringLiteral("editDescricao"));
     editDescricao->setMaxLength(100);
     grupoSituacao = GrupoSituacao(rgSituacao,
-        { { QStringLiteral("Ativo"), QStringLiteral("A") }, { QStringLiteral("Inativo"), QStringLiteral("I") } }, this);
+        {{QStringLiteral("Ativo"), QStringLiteral("A")}, {QStringLiteral("Inativo"), QStringLiteral("I")}}, this);
 
     auto* campos = new QFormLayout;
     campos->addRow(QStringLiteral("Id"), editId);
@@ -93,7 +93,7 @@ void TFProjetos::CarregaCampos()
 
 void TFProjetos::btnOKClick()
 {
-    const TProjeto projeto { editId->text(), editDescricao->text(), SituacaoMarcada(rgSituacao) };
+    const TProjeto projeto {editId->text(), editDescricao->text(), SituacaoMarcada(rgSituacao)};
     try {
         TVersoes(FSession).GravaProjeto(projeto, !FEdit, grupoUrls->Valores());
     } catch (const EBrimlowError& e) {

@@ -72,12 +72,13 @@ QScrollArea* TRibbonCompacto::Rolavel(QWidget* APagina)
 }
 
 TRibbonCompacto::TRibbonCompacto(QTabWidget* ARibbon)
-    : QObject(ARibbon), FRibbon(ARibbon)
+    : QObject(ARibbon)
+    , FRibbon(ARibbon)
 {
     for (int i = 0; i < ARibbon->count(); ++i)
         for (QToolButton* botao : ARibbon->widget(i)->findChildren<QToolButton*>())
-            if (!botao->icon().isNull() && !botao->text().isEmpty() &&
-                botao->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+            if (!botao->icon().isNull() && !botao->text().isEmpty()
+                && botao->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
                 botao->setProperty(C_DICA, botao->toolTip() == botao->text() ? QString() : botao->toolTip());
     ARibbon->installEventFilter(this);
 }

@@ -66,8 +66,8 @@ TFVersoes::TFVersoes(
     ckUtilizaConfProjeto->setObjectName(QStringLiteral("ckUtilizaConfProjeto"));
     ckUtilizaConfProjeto->setChecked(true);
     grupoSituacao = GrupoSituacao(rgSituacao,
-        { { QStringLiteral("Ativo"), QStringLiteral("A") }, { QStringLiteral("Inativo"), QStringLiteral("I") },
-            { QStringLiteral("Fechado"), QStringLiteral("F") } },
+        {{QStringLiteral("Ativo"), QStringLiteral("A")}, {QStringLiteral("Inativo"), QStringLiteral("I")},
+            {QStringLiteral("Fechado"), QStringLiteral("F")}},
         this);
 
     auto* campos = new QFormLayout;
@@ -151,8 +151,8 @@ void TFVersoes::ckUtilizaConfProjetoClick()
 
 void TFVersoes::btnOKClick()
 {
-    TVersao versao { FProjeto, editId->text(), editDependencia->text(), LeData(editEstimada), LeData(editFechada),
-        SituacaoMarcada(rgSituacao) };
+    TVersao versao {FProjeto, editId->text(), editDependencia->text(), LeData(editEstimada), LeData(editFechada),
+        SituacaoMarcada(rgSituacao)};
     const std::optional<TLocalizacao> url
         = FUrlPropria || FUrlPendente ? std::optional(grupoUrls->Valores()) : std::nullopt;
     try {

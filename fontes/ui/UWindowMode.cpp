@@ -19,8 +19,8 @@
 bool CarregaTraducoesQt(const QLocale& ALocale)
 {
     auto traducoes = std::make_unique<QTranslator>(qApp);
-    if (!traducoes->load(ALocale, QStringLiteral("qt"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!traducoes->load(
+            ALocale, QStringLiteral("qt"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     QCoreApplication::installTranslator(traducoes.release());
     return true;
@@ -36,8 +36,8 @@ int RunWindowMode(int& argc, char** argv)
     QApplication::setStyle(QStringLiteral("Fusion"));
     // The core's questions (a repository file not found: go on?) are error boxes with Yes and No.
     SetPerguntador([](const QString& ACaption, const QString& AText) {
-        return UDialogos::Mensagem(nullptr, QMessageBox::Critical, ACaption, AText,
-                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        return UDialogos::Mensagem(nullptr, QMessageBox::Critical, ACaption, AText, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::Yes)
             == QMessageBox::Yes;
     });
     std::unique_ptr<TFMain> main;

@@ -19,13 +19,13 @@ TXmlHighlighter::TXmlHighlighter(QTextDocument* ADocument)
     : QSyntaxHighlighter(ADocument)
 {
     // Later rules paint over earlier ones: names, then attributes, then their values.
-    FRegras << TRegra { QRegularExpression(QStringLiteral("</?[\\w:.-]+|/?>|<\\?[\\w:.-]*|\\?>")),
-        Formato(QColor(0x00, 0x00, 0x99), true) };
-    FRegras << TRegra { QRegularExpression(QStringLiteral("[\\w:.-]+(?==[\"'])")), Formato(QColor(0x99, 0x00, 0x00)) };
+    FRegras << TRegra {QRegularExpression(QStringLiteral("</?[\\w:.-]+|/?>|<\\?[\\w:.-]*|\\?>")),
+        Formato(QColor(0x00, 0x00, 0x99), true)};
+    FRegras << TRegra {QRegularExpression(QStringLiteral("[\\w:.-]+(?==[\"'])")), Formato(QColor(0x99, 0x00, 0x00))};
     // Only quoted text after "=": quotes in element text (SQL literals) stay plain.
-    FRegras << TRegra { QRegularExpression(QStringLiteral("=(\"[^\"]*\"|'[^']*')")),
-        Formato(QColor(0x00, 0x80, 0x00)), 1 };
-    FRegras << TRegra { QRegularExpression(QStringLiteral("&[\\w#]+;")), Formato(QColor(0x80, 0x00, 0x80)) };
+    FRegras << TRegra {
+        QRegularExpression(QStringLiteral("=(\"[^\"]*\"|'[^']*')")), Formato(QColor(0x00, 0x80, 0x00)), 1};
+    FRegras << TRegra {QRegularExpression(QStringLiteral("&[\\w#]+;")), Formato(QColor(0x80, 0x00, 0x80))};
     FComentario = Formato(Qt::gray);
     FComentario.setFontItalic(true);
 }

@@ -24,8 +24,9 @@ int main(int argc, char** argv)
         const QString marca = QString::number(QCoreApplication::applicationPid());
         const int total = argumentos[4].toInt();
         for (int i = 1; i <= total; ++i) {
-            manutencao.IncluiScript({TTipoScript::DML, TBloco::Corpo, marca + QLatin1Char('-') + QString::number(i), 0, 0},
-                                    QDateTime::currentDateTime(), marca);
+            manutencao.IncluiScript(
+                {TTipoScript::DML, TBloco::Corpo, marca + QLatin1Char('-') + QString::number(i), 0, 0},
+                QDateTime::currentDateTime(), marca);
             // Moves the newest script one place up and the first one down: both ends of the
             // block change while the other process inserts.
             manutencao.OrdenaScript(static_cast<int>(TBloco::Corpo), manutencao.BuscaMaxOrdem(2) - 1, -1);

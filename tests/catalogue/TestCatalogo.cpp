@@ -39,17 +39,17 @@ TEST(CatalogueSchema, EveryTableHasItsColumnsByTheirExactNames)
         {"SCRBLOC", {"CIDBLOC", "CDESCBLOC"}},
         {"SCRTIPS", {"CIDTIPS", "CDESCTIPS"}},
         {"SCRSCRI",
-         {"CIDVERS", "CIDPROJ", "CIDBLOC", "CIDTIPS", "NORDESCRI", "DDATASCRI", "CLOGIUSUA", "CSCRISCRI", "CSITUSCRI",
-          "ATENDIMENTO", "TAREFA", "LIQUIBASE_CHANGESET_XML"}},
+            {"CIDVERS", "CIDPROJ", "CIDBLOC", "CIDTIPS", "NORDESCRI", "DDATASCRI", "CLOGIUSUA", "CSCRISCRI",
+                "CSITUSCRI", "ATENDIMENTO", "TAREFA", "LIQUIBASE_CHANGESET_XML"}},
         {"SCRCHGL",
-         {"CIDVERS", "CIDPROJ", "NORDECHGL", "CTIPOCHGL", "DDATACHGL", "CLOGIUSUA", "CMODUCHGL", "CCLIECHGL",
-          "CSITUCHGL", "ATENDIMENTO", "TAREFA", "CCOMECHGL", "CCMESCHGL"}},
+            {"CIDVERS", "CIDPROJ", "NORDECHGL", "CTIPOCHGL", "DDATACHGL", "CLOGIUSUA", "CMODUCHGL", "CCLIECHGL",
+                "CSITUCHGL", "ATENDIMENTO", "TAREFA", "CCOMECHGL", "CCMESCHGL"}},
         {"SCRURLP",
-         {"CIDPROJ", "CTRUNURLP", "CPACKURLP", "CPROCURLP", "CTRIGURLP", "CVIEWURLP", "CVWMDURLP", "CSCRIURLP",
-          "CJAVAURLP"}},
+            {"CIDPROJ", "CTRUNURLP", "CPACKURLP", "CPROCURLP", "CTRIGURLP", "CVIEWURLP", "CVWMDURLP", "CSCRIURLP",
+                "CJAVAURLP"}},
         {"SCRURLV",
-         {"CIDVERS", "CIDPROJ", "CTRUNURLV", "CPACKURLV", "CPROCURLV", "CTRIGURLV", "CVIEWURLV", "CVWMDURLV",
-          "CSCRIURLV", "CJAVAURLV"}},
+            {"CIDVERS", "CIDPROJ", "CTRUNURLV", "CPACKURLV", "CPROCURLV", "CTRIGURLV", "CVIEWURLV", "CVWMDURLV",
+                "CSCRIURLV", "CJAVAURLV"}},
     };
     for (const auto& [table, columns] : tables)
         EXPECT_EQ(Columns(catalogue.Session(), table), columns) << table.toStdString();
@@ -125,8 +125,7 @@ TEST(CatalogueSchema, ChangeLogEntriesComeNewThenImprovementsThenTheRest)
     catalogue.AddChangeLog("P", "1.0", 4, "N", "n4", "n4");
     catalogue.AddChangeLog("P", "1.0", 5, "N", "n5", "n5", {{"CSITUCHGL", "I"}});
     catalogue.AddChangeLog("P", "1.0", 0, "M", "m0", "m0");
-    TCatalogueQuery entries(catalogue.Session(), "ODSGeraChangeLogs",
-                            catalogue.Session().Dialect().ODSGeraChangeLogs);
+    TCatalogueQuery entries(catalogue.Session(), "ODSGeraChangeLogs", catalogue.Session().Dialect().ODSGeraChangeLogs);
     entries.SetVariable("CIDPROJ", "P");
     entries.SetVariable("CIDVERS", "1.0");
     EXPECT_EQ(Strings(entries, "CCOMECHGL"), QStringList({"n4", "m0", "m3", "c1", "x2"}));
@@ -180,7 +179,8 @@ TEST_F(CatalogueLogon, AMissingCatalogueIsAnErrorAndNoFileIsCreated)
 TEST_F(CatalogueLogon, AFileThatIsNotACatalogueIsRefusedAndLeftAsItWas)
 {
     WriteFile(FDir.filePath("lixo.sqlite"), "isto não é um banco de dados, só texto qualquer\n");
-    EXPECT_TRUE(LogonError("lixo").startsWith("O arquivo " + FDir.filePath("lixo.sqlite") + " não é um catálogo do Brimlow"));
+    EXPECT_TRUE(
+        LogonError("lixo").startsWith("O arquivo " + FDir.filePath("lixo.sqlite") + " não é um catálogo do Brimlow"));
     EXPECT_EQ(ReadFileBytes(FDir.filePath("lixo.sqlite")), "isto não é um banco de dados, só texto qualquer\n");
 
     {
@@ -192,7 +192,7 @@ TEST_F(CatalogueLogon, AFileThatIsNotACatalogueIsRefusedAndLeftAsItWas)
     }
     QSqlDatabase::removeDatabase("outro");
     EXPECT_EQ(LogonError("outro"),
-              "O arquivo " + FDir.filePath("outro.sqlite") + " não é um catálogo do Brimlow: falta a tabela SCRPROJ");
+        "O arquivo " + FDir.filePath("outro.sqlite") + " não é um catálogo do Brimlow: falta a tabela SCRPROJ");
 }
 
 TEST_F(CatalogueLogon, CreatingRefusesAnExistingFile)
@@ -250,8 +250,9 @@ TEST_F(CatalogueLogon, ACatalogueHeldByAnotherWriterIsReportedBusy)
         ASSERT_TRUE(query.exec("BEGIN EXCLUSIVE"));
 
         const QString message = LogonError("catalogo");
-        EXPECT_EQ(message, "O catálogo " + FDir.filePath("catalogo.sqlite")
-                               + " está ocupado por outro programa (esperados 5 s); tente de novo mais tarde.");
+        EXPECT_EQ(message,
+            "O catálogo " + FDir.filePath("catalogo.sqlite")
+                + " está ocupado por outro programa (esperados 5 s); tente de novo mais tarde.");
         query.exec("ROLLBACK");
         outro.close();
     }

@@ -30,14 +30,14 @@ protected:
     {
         return catalogo->Rows("SELECT NORDESCRI, CSITUSCRI, CSCRISCRI FROM SCRSCRI WHERE CIDPROJ = 'PROJ'"
                               " AND CIDVERS = '1.0.0' AND CIDBLOC = :B ORDER BY NORDESCRI, CSCRISCRI",
-                              {"NORDESCRI", "CSITUSCRI", "CSCRISCRI"}, {{"B", ABloco}});
+            {"NORDESCRI", "CSITUSCRI", "CSCRISCRI"}, {{"B", ABloco}});
     }
 
     QStringList OrdensCL()
     {
         return catalogo->Rows("SELECT NORDECHGL, CSITUCHGL, CCMESCHGL FROM SCRCHGL WHERE CIDPROJ = 'PROJ'"
                               " AND CIDVERS = '1.0.0' ORDER BY NORDECHGL",
-                              {"NORDECHGL", "CSITUCHGL", "CCMESCHGL"});
+            {"NORDECHGL", "CSITUCHGL", "CCMESCHGL"});
     }
 
     void Script(int ABloco, int AOrdem, const QString& ATexto, const QString& ASituacao = "A")
@@ -69,35 +69,37 @@ TEST_P(ManutencaoTest, NextOrderCountsEveryRowOfTheBlockAndStartsAtOne)
 TEST_P(ManutencaoTest, InsertedScriptCarriesEveryColumn)
 {
     Script(3, 4, "x.pck");
-    const qint64 rowId = manutencao->IncluiScript({TTipoScript::Objeto, TBloco::Objetos, "pack.pck", 123, 456}, Quando, "ESTACAO01");
-    const QStringList colunas{"CIDPROJ", "CIDVERS", "CIDBLOC", "CIDTIPS", "NORDESCRI", "DDATASCRI", "CLOGIUSUA",
-                              "CSCRISCRI", "CSITUSCRI", "ATENDIMENTO", "TAREFA", "XML"};
+    const qint64 rowId
+        = manutencao->IncluiScript({TTipoScript::Objeto, TBloco::Objetos, "pack.pck", 123, 456}, Quando, "ESTACAO01");
+    const QStringList colunas {"CIDPROJ", "CIDVERS", "CIDBLOC", "CIDTIPS", "NORDESCRI", "DDATASCRI", "CLOGIUSUA",
+        "CSCRISCRI", "CSITUSCRI", "ATENDIMENTO", "TAREFA", "XML"};
     const QString linha = "SELECT SCRSCRI.*, COALESCE(LIQUIBASE_CHANGESET_XML, 'nulo') XML FROM SCRSCRI"
                           " WHERE CIDBLOC = 3 AND NORDESCRI = 5";
     EXPECT_EQ(catalogo->Rows(linha, colunas),
-              QStringList{"PROJ:1.0.0:3:4:5:2025-04-07 09:30:15:ESTACAO01:pack.pck:A:123:456:nulo"});
+        QStringList {"PROJ:1.0.0:3:4:5:2025-04-07 09:30:15:ESTACAO01:pack.pck:A:123:456:nulo"});
     // The key it returned addresses the new row.
     manutencao->ExcluiScript(rowId);
     EXPECT_TRUE(catalogo->Rows(linha, colunas).isEmpty());
-    EXPECT_EQ(Ordens(3), QStringList{"4:A:x.pck"});
+    EXPECT_EQ(Ordens(3), QStringList {"4:A:x.pck"});
 }
 
 TEST_P(ManutencaoTest, EmptyTextsBecomePlaceholders)
 {
     manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "", 0, 0}, Quando, "W");
     manutencao->IncluiChangeLog({TTipoChangeLog::Correcao, "", 7, 8}, Quando, "W");
-    EXPECT_EQ(Ordens(2), QStringList{"1:A:---INFORME AQUI O SEU SCRIPT---"});
-    EXPECT_EQ(OrdensCL(), QStringList{"1:A:---INFORME AQUI O SEU COMENTARIO---"});
+    EXPECT_EQ(Ordens(2), QStringList {"1:A:---INFORME AQUI O SEU SCRIPT---"});
+    EXPECT_EQ(OrdensCL(), QStringList {"1:A:---INFORME AQUI O SEU COMENTARIO---"});
 }
 
 TEST_P(ManutencaoTest, InsertedEntryCarriesEveryColumn)
 {
-    const qint64 rowId = manutencao->IncluiChangeLog({TTipoChangeLog::Melhoria, "linha 1\nlinha 2", 11, 22}, Quando, "W");
-    const QStringList colunas{"NORDECHGL", "CTIPOCHGL", "DDATACHGL", "CLOGIUSUA", "CMODUCHGL", "CCLIECHGL",
-                              "CSITUCHGL", "ATENDIMENTO", "TAREFA", "PT"};
+    const qint64 rowId
+        = manutencao->IncluiChangeLog({TTipoChangeLog::Melhoria, "linha 1\nlinha 2", 11, 22}, Quando, "W");
+    const QStringList colunas {"NORDECHGL", "CTIPOCHGL", "DDATACHGL", "CLOGIUSUA", "CMODUCHGL", "CCLIECHGL",
+        "CSITUCHGL", "ATENDIMENTO", "TAREFA", "PT"};
     const QString linha = "SELECT SCRCHGL.*, COALESCE(CCOMECHGL, 'nulo') PT FROM SCRCHGL";
-    EXPECT_EQ(catalogo->Rows(linha, colunas), QStringList{"1:M:2025-04-07 09:30:15:W::<Cliente>:A:11:22:nulo"});
-    EXPECT_EQ(OrdensCL(), QStringList{"1:A:linha 1\nlinha 2"});
+    EXPECT_EQ(catalogo->Rows(linha, colunas), QStringList {"1:M:2025-04-07 09:30:15:W::<Cliente>:A:11:22:nulo"});
+    EXPECT_EQ(OrdensCL(), QStringList {"1:A:linha 1\nlinha 2"});
     manutencao->ExcluiCL(rowId);
     EXPECT_TRUE(OrdensCL().isEmpty());
 }
@@ -110,7 +112,7 @@ TEST_P(ManutencaoTest, DeletingTheHighestOrderLetsTheNextInsertReuseItButKeepsOt
     manutencao->ExcluiScript(c);
     manutencao->ExcluiScript(a);
     manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "d", 0, 0}, Quando, "W");
-    EXPECT_EQ(Ordens(2), (QStringList{"2:A:b", "3:A:d"}));
+    EXPECT_EQ(Ordens(2), (QStringList {"2:A:b", "3:A:d"}));
 }
 
 TEST_P(ManutencaoTest, SwapMovesTheScriptPastItsActiveNeighbourAndDragsInactiveRowsAlong)
@@ -122,10 +124,10 @@ TEST_P(ManutencaoTest, SwapMovesTheScriptPastItsActiveNeighbourAndDragsInactiveR
     Script(2, 5, "c");
     Script(3, 2, "other block");
     EXPECT_TRUE(manutencao->OrdenaScript(2, 1, +1));
-    EXPECT_EQ(Ordens(2), (QStringList{"1:A:b", "1:I:inactive twin of b", "2:I:inactive between", "3:A:a", "5:A:c"}));
-    EXPECT_EQ(Ordens(3), QStringList{"2:A:other block"});
+    EXPECT_EQ(Ordens(2), (QStringList {"1:A:b", "1:I:inactive twin of b", "2:I:inactive between", "3:A:a", "5:A:c"}));
+    EXPECT_EQ(Ordens(3), QStringList {"2:A:other block"});
     EXPECT_TRUE(manutencao->OrdenaScript(2, 5, -1));
-    EXPECT_EQ(Ordens(2), (QStringList{"1:A:b", "1:I:inactive twin of b", "2:I:inactive between", "3:A:c", "5:A:a"}));
+    EXPECT_EQ(Ordens(2), (QStringList {"1:A:b", "1:I:inactive twin of b", "2:I:inactive between", "3:A:c", "5:A:a"}));
 }
 
 TEST_P(ManutencaoTest, SwapAtTheEndsOfABlockChangesNothing)
@@ -139,7 +141,7 @@ TEST_P(ManutencaoTest, SwapAtTheEndsOfABlockChangesNothing)
         int Ordem;
         int Fator;
     };
-    for (const TCaso caso : {TCaso{1, -1}, TCaso{2, +1}}) {
+    for (const TCaso caso : {TCaso {1, -1}, TCaso {2, +1}}) {
         EXPECT_FALSE(manutencao->OrdenaScript(2, caso.Ordem, caso.Fator)) << caso.Ordem;
         EXPECT_EQ(Ordens(2), antes);
     }
@@ -154,10 +156,10 @@ TEST_P(ManutencaoTest, ChangeLogSwapIgnoresInactiveNeighbours)
     catalogo->AddChangeLog("PROJ", "1.0.0", 4, "M", {}, "b");
     catalogo->AddChangeLog("PROJ", "2.0.0", 3, "M", {}, "other version");
     EXPECT_TRUE(manutencao->OrdenaCL(4, -1));
-    EXPECT_EQ(OrdensCL(), (QStringList{"1:A:b", "2:I:inactive", "4:A:a"}));
+    EXPECT_EQ(OrdensCL(), (QStringList {"1:A:b", "2:I:inactive", "4:A:a"}));
     EXPECT_FALSE(manutencao->OrdenaCL(4, +1));
     EXPECT_FALSE(manutencao->OrdenaCL(1, -1));
-    EXPECT_EQ(OrdensCL(), (QStringList{"1:A:b", "2:I:inactive", "4:A:a"}));
+    EXPECT_EQ(OrdensCL(), (QStringList {"1:A:b", "2:I:inactive", "4:A:a"}));
 }
 
 TEST_P(ManutencaoTest, FailedSwapLeavesEveryOrderAsItWas)
@@ -168,7 +170,7 @@ TEST_P(ManutencaoTest, FailedSwapLeavesEveryOrderAsItWas)
     catalogo->Session().Execute("CREATE UNIQUE INDEX SCRSCRI_UNICA ON SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, NORDESCRI)");
     Script(2, 999999, "parked");
     EXPECT_THROW(manutencao->OrdenaScript(2, 1, +1), ECatalogueError);
-    EXPECT_EQ(Ordens(2), (QStringList{"1:A:a", "2:A:b", "999999:A:parked"}));
+    EXPECT_EQ(Ordens(2), (QStringList {"1:A:a", "2:A:b", "999999:A:parked"}));
 }
 
 TEST_P(ManutencaoTest, PostingWritesTheEditableColumnsOfOneRow)
@@ -176,16 +178,16 @@ TEST_P(ManutencaoTest, PostingWritesTheEditableColumnsOfOneRow)
     const qint64 script = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "old", 1, 2}, Quando, "W");
     manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "untouched", 1, 2}, Quando, "W");
     manutencao->GravaScript(script, {QVariant(), 99, "new"});
-    EXPECT_EQ(Ordens(2), (QStringList{"1:A:new", "2:A:untouched"}));
-    EXPECT_EQ(catalogo->Rows("SELECT COALESCE(ATENDIMENTO, -1) A, TAREFA FROM SCRSCRI WHERE NORDESCRI = 1",
-                             {"A", "TAREFA"}),
-              QStringList{"-1:99"});
+    EXPECT_EQ(Ordens(2), (QStringList {"1:A:new", "2:A:untouched"}));
+    EXPECT_EQ(
+        catalogo->Rows("SELECT COALESCE(ATENDIMENTO, -1) A, TAREFA FROM SCRSCRI WHERE NORDESCRI = 1", {"A", "TAREFA"}),
+        QStringList {"-1:99"});
 
     const qint64 entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "x", 0, 0}, Quando, "W");
     manutencao->GravaChangeLog(entry, {"C", 5, 6, "Folha", "y", {}});
     EXPECT_EQ(catalogo->Rows("SELECT CTIPOCHGL, ATENDIMENTO, TAREFA, CMODUCHGL, CCMESCHGL FROM SCRCHGL",
-                             {"CTIPOCHGL", "ATENDIMENTO", "TAREFA", "CMODUCHGL", "CCMESCHGL"}),
-              QStringList{"C:5:6:Folha:y"});
+                  {"CTIPOCHGL", "ATENDIMENTO", "TAREFA", "CMODUCHGL", "CCMESCHGL"}),
+        QStringList {"C:5:6:Folha:y"});
     manutencao->ExcluiCL(entry);
     EXPECT_TRUE(OrdensCL().isEmpty());
 }
@@ -193,41 +195,40 @@ TEST_P(ManutencaoTest, PostingWritesTheEditableColumnsOfOneRow)
 TEST_P(ManutencaoTest, PortugueseCommentIsPostedAndAnEmptyOneIsStoredAsNull)
 {
     const qint64 entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "es", 0, 0}, Quando, "W");
-    const auto portugues = [&] {
-        return catalogo->Rows("SELECT COALESCE(CCOMECHGL, '<nulo>') PT FROM SCRCHGL", {"PT"});
-    };
+    const auto portugues
+        = [&] { return catalogo->Rows("SELECT COALESCE(CCOMECHGL, '<nulo>') PT FROM SCRCHGL", {"PT"}); };
     manutencao->GravaChangeLog(entry, {"N", 0, 0, "", "es", "pt linha 2"});
-    EXPECT_EQ(portugues(), QStringList{"pt linha 2"});
+    EXPECT_EQ(portugues(), QStringList {"pt linha 2"});
     manutencao->GravaChangeLog(entry, {"N", 0, 0, "", "es", ""});
-    EXPECT_EQ(portugues(), QStringList{"<nulo>"});
+    EXPECT_EQ(portugues(), QStringList {"<nulo>"});
 }
 
 // Undo puts the values before the edit back only while the row still holds what was posted.
 TEST_P(ManutencaoTest, RestoreGivesBackTheRowOnlyWhileItHoldsThePostedValues)
 {
     const qint64 script = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "antes", 1, 2}, Quando, "W");
-    const TScriptEditavel antes{1, 2, "antes"};
-    const TScriptEditavel depois{QVariant(), 2, "antes"};
+    const TScriptEditavel antes {1, 2, "antes"};
+    const TScriptEditavel depois {QVariant(), 2, "antes"};
     manutencao->GravaScript(script, depois);
     EXPECT_TRUE(manutencao->RestauraScript(script, depois, antes));
-    EXPECT_EQ(Ordens(2), QStringList{"1:A:antes"});
-    EXPECT_EQ(catalogo->Rows("SELECT ATENDIMENTO FROM SCRSCRI", {"ATENDIMENTO"}), QStringList{"1"});
+    EXPECT_EQ(Ordens(2), QStringList {"1:A:antes"});
+    EXPECT_EQ(catalogo->Rows("SELECT ATENDIMENTO FROM SCRSCRI", {"ATENDIMENTO"}), QStringList {"1"});
 
     // Changed by someone else since: nothing is written.
     manutencao->GravaScript(script, {1, 2, "alterado por outro"});
     EXPECT_FALSE(manutencao->RestauraScript(script, {1, 2, "meu texto"}, antes));
-    EXPECT_EQ(Ordens(2), QStringList{"1:A:alterado por outro"});
+    EXPECT_EQ(Ordens(2), QStringList {"1:A:alterado por outro"});
     manutencao->ExcluiScript(script);
     EXPECT_FALSE(manutencao->RestauraScript(script, {1, 2, "alterado por outro"}, antes));
     EXPECT_TRUE(Ordens(2).isEmpty());
 
     const qint64 entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "es", 3, 4}, Quando, "W");
-    const TChangeLogEditavel clAntes{"N", 3, 4, "", "es", QVariant()};
-    const TChangeLogEditavel clDepois{"N", 3, 4, "", "es", "novo pt"};
+    const TChangeLogEditavel clAntes {"N", 3, 4, "", "es", QVariant()};
+    const TChangeLogEditavel clDepois {"N", 3, 4, "", "es", "novo pt"};
     manutencao->GravaChangeLog(entry, clDepois);
     EXPECT_TRUE(manutencao->RestauraChangeLog(entry, clDepois, clAntes));
     EXPECT_EQ(catalogo->Rows("SELECT COALESCE(CCOMECHGL, '<nulo>') PT, CCMESCHGL FROM SCRCHGL", {"PT", "CCMESCHGL"}),
-              QStringList{"<nulo>:es"});
+        QStringList {"<nulo>:es"});
     EXPECT_FALSE(manutencao->RestauraChangeLog(entry, clDepois, clAntes)) << "already restored";
 }
 
@@ -323,7 +324,7 @@ TEST(ScriptDigitado, ObjectScriptsNeedTheFileExtensionAndOnlyStatementsMayBeEmpt
 TEST(ScriptDigitado, FileNamesWithBlanksAreRefusedWithTheirWarningLine)
 {
     EXPECT_EQ(TManutencaoArtefatos::AvisoNomeArquivo("meu pacote.pck"),
-              QString::fromUtf8("  Arq. meu pacote.pck:  não pode contar espaços em branco"));
+        QString::fromUtf8("  Arq. meu pacote.pck:  não pode contar espaços em branco"));
     EXPECT_TRUE(TManutencaoArtefatos::AvisoNomeArquivo("meu_pacote.pck").isEmpty());
 }
 

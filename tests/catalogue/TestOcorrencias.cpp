@@ -40,7 +40,12 @@ TEST(PadraoBusca, OneOptionPerPlaceOfTheWord)
 TEST(MaiusculasUtf8, EveryAlphabetAndInvalidBytesKept)
 {
     EXPECT_EQ(MaiusculasUtf8("atenção, ñandú; Ärger ωμέγα 12x"), "ATENÇÃO, ÑANDÚ; ÄRGER ΩΜΈΓΑ 12X");
-    EXPECT_EQ(MaiusculasUtf8(std::string("a\xff\xc3" "b", 4)), std::string("A\xff\xc3" "B", 4));
+    EXPECT_EQ(MaiusculasUtf8(std::string("a\xff\xc3"
+                                         "b",
+                  4)),
+        std::string("A\xff\xc3"
+                    "B",
+            4));
     EXPECT_EQ(MaiusculasUtf8(""), "");
     // Every ASCII byte, in runs long enough for the eight-at-a-time path and at every offset.
     std::string ascii;
@@ -67,15 +72,15 @@ protected:
         Script(u"17.1"_s, 2, u"update tabela set x = 1;"_s, "2024-01-01 10:00:00");
         Script(u"17.1"_s, 3, u"PKG_ATENÇÃO.pck"_s, "2024-01-02 10:00:00", {{"CIDTIPS", 4}});
         Script(u"17.10"_s, 2, u"select 'd''Ávila' from dual;"_s, "2024-01-03 10:00:00",
-               {{"CSITUSCRI", "I"}, {"ATENDIMENTO", 4711}});
+            {{"CSITUSCRI", "I"}, {"ATENDIMENTO", 4711}});
         Script(u"2.0"_s, 2, u"copy c:\\tmp\\a_b.txt 100%"_s, "2024-01-04 10:00:00", {{"CLOGIUSUA", "ESTAÇÃO-7"}});
         Script(u"2.0"_s, 4, u"-- linha 1\r\n\tlinha 2"_s, "2024-01-05 10:00:00", {{"CIDTIPS", 5}, {"TAREFA", 90210}});
         FCatalogue.AddScript(u"CRM"_s, u"17.1.5"_s, 2, 1, 1, u"delete crm;"_s, {{"DDATASCRI", "2023-12-31 00:00:00"}});
     }
-    void Script(const QString& AVersao, int ABloco, const QString& ATexto, const char* AData,
-                const QVariantMap& AColunas = {})
+    void Script(
+        const QString& AVersao, int ABloco, const QString& ATexto, const char* AData, const QVariantMap& AColunas = {})
     {
-        QVariantMap colunas{{"DDATASCRI", AData}};
+        QVariantMap colunas {{"DDATASCRI", AData}};
         colunas.insert(AColunas);
         FCatalogue.AddScript(u"ERP"_s, AVersao, ABloco, colunas.value("CIDTIPS", 1).toInt(), ++FOrdem, ATexto, colunas);
     }
@@ -102,13 +107,13 @@ TEST_F(OcorrenciasTest, CasesOfTheSearch)
         QStringList Achados;
     } casos[] = {
         {"a version with Começa finds it and longer ones, in all projects", u"17.1"_s, C_COMECA,
-         {u"ERP/17.10: select 'd''Ávila' from dual;"_s, u"ERP/17.1: PKG_ATENÇÃO.pck"_s,
-          u"ERP/17.1: update tabela set x = 1;"_s, u"CRM/17.1.5: delete crm;"_s}},
+            {u"ERP/17.10: select 'd''Ávila' from dual;"_s, u"ERP/17.1: PKG_ATENÇÃO.pck"_s,
+                u"ERP/17.1: update tabela set x = 1;"_s, u"CRM/17.1.5: delete crm;"_s}},
         {"two words find either", u"UPDATE crm"_s, C_CONTEM,
-         {u"ERP/17.1: update tabela set x = 1;"_s, u"CRM/17.1.5: delete crm;"_s}},
+            {u"ERP/17.1: update tabela set x = 1;"_s, u"CRM/17.1.5: delete crm;"_s}},
         {"lower case finds accented upper case", u"atenção"_s, C_CONTEM, {u"ERP/17.1: PKG_ATENÇÃO.pck"_s}},
         {"upper case finds accented lower case", u"D''ÁVILA"_s, C_CONTEM,
-         {u"ERP/17.10: select 'd''Ávila' from dual;"_s}},
+            {u"ERP/17.10: select 'd''Ávila' from dual;"_s}},
         {"a quote is a plain character", u"'d'"_s, C_CONTEM, {u"ERP/17.10: select 'd''Ávila' from dual;"_s}},
         {"the creator", u"estação-7"_s, C_CONTEM, {u"ERP/2.0: copy c:\\tmp\\a_b.txt 100%"_s}},
         {"the call number as text", u"471"_s, C_COMECA, {u"ERP/17.10: select 'd''Ávila' from dual;"_s}},
@@ -141,8 +146,9 @@ TEST_F(OcorrenciasTest, EveryColumnOfAMatch)
     SearchSQL(FCatalogue.Session(), u"linha"_s, C_CONTEM, [&](const TOcorrencia& A) { achados << A; });
     ASSERT_EQ(achados.size(), 1);
     const TOcorrencia& o = achados[0];
-    EXPECT_EQ(QStringList({o.Versao, o.Projeto, o.Bloco, o.Tipo, o.Usuario, o.Chamado.toString(), o.Demanda.toString()}),
-              QStringList({"2.0", "ERP", "4-SCRIPTS DO USUARIO", "SCRIPT DO USUARIO", "user01", "0", "90210"}));
+    EXPECT_EQ(
+        QStringList({o.Versao, o.Projeto, o.Bloco, o.Tipo, o.Usuario, o.Chamado.toString(), o.Demanda.toString()}),
+        QStringList({"2.0", "ERP", "4-SCRIPTS DO USUARIO", "SCRIPT DO USUARIO", "user01", "0", "90210"}));
 }
 
 } // namespace

@@ -59,7 +59,8 @@ TEST_F(PostgresTest, ThePasswordIsNeverShown)
         session.LogOn();
         FAIL() << "connected to a closed port";
     } catch (const ECatalogueError& e) {
-        EXPECT_FALSE(e.Message().contains("segredo") || e.Message().contains("outro") || e.Message().contains("terceiro"))
+        EXPECT_FALSE(
+            e.Message().contains("segredo") || e.Message().contains("outro") || e.Message().contains("terceiro"))
             << e.Message().toStdString();
         EXPECT_TRUE(e.Message().contains("127.0.0.1")) << e.Message().toStdString();
     }
@@ -68,7 +69,8 @@ TEST_F(PostgresTest, ThePasswordIsNeverShown)
 TEST_F(PostgresTest, TheServerFunctionOrdersVersionsAsTheProgramDoes)
 {
     TTestCatalogue catalogo(TDialetoTeste::Postgres);
-    for (const QString versao : {"17.1.1", "17.1.10", "17.2", "1.2.3.4.5", "abc", "9000.99999.123456", "7a.3", "", "0.0.0.1"}) {
+    for (const QString versao :
+        {"17.1.1", "17.1.10", "17.2", "1.2.3.4.5", "abc", "9000.99999.123456", "7a.3", "", "0.0.0.1"}) {
         TCatalogueQuery query(catalogo.Session(), "versao", "SELECT converteversaostrtonum(:V) N");
         query.SetVariable("V", versao);
         query.Open();
@@ -79,7 +81,7 @@ TEST_F(PostgresTest, TheServerFunctionOrdersVersionsAsTheProgramDoes)
 TEST_F(PostgresTest, UpperCaseIsUnicodeAware)
 {
     TTestCatalogue catalogo(TDialetoTeste::Postgres);
-    EXPECT_EQ(catalogo.Rows("SELECT upper('ação çé') U", {"U"}), QStringList{"AÇÃO ÇÉ"});
+    EXPECT_EQ(catalogo.Rows("SELECT upper('ação çé') U", {"U"}), QStringList {"AÇÃO ÇÉ"});
 }
 
 TEST_F(PostgresTest, ALostConnectionLeavesTheCatalogueAsItWasAndNamesTheServer)
@@ -120,13 +122,13 @@ TEST_F(PostgresTest, TwoSessionsAddingToOneBlockLoseNothing)
         ASSERT_TRUE(processo->waitForFinished(300000));
         EXPECT_EQ(processo->exitCode(), 0) << processo->readAllStandardError().toStdString();
     }
-    const QStringList ordens =
-        catalogo.Rows("SELECT NORDESCRI FROM SCRSCRI WHERE CIDBLOC = 2 ORDER BY NORDESCRI", {"NORDESCRI"});
+    const QStringList ordens
+        = catalogo.Rows("SELECT NORDESCRI FROM SCRSCRI WHERE CIDBLOC = 2 ORDER BY NORDESCRI", {"NORDESCRI"});
     QStringList esperadas;
     for (int i = 1; i <= 400; ++i)
         esperadas << QString::number(i);
     EXPECT_EQ(ordens, esperadas);
-    EXPECT_EQ(catalogo.Rows("SELECT COUNT(DISTINCT CSCRISCRI) N FROM SCRSCRI", {"N"}), QStringList{"400"});
+    EXPECT_EQ(catalogo.Rows("SELECT COUNT(DISTINCT CSCRISCRI) N FROM SCRSCRI", {"N"}), QStringList {"400"});
 }
 
 // The generated files of a folder, with the generation time taken out.
@@ -160,7 +162,7 @@ TEST_F(PostgresTest, TheCopyMovesEveryRowBothWaysAndTheFilesStayTheSame)
     const auto copia = sandbox.Run({"-COPIACATALOGO", banco.Uri()});
     ASSERT_EQ(copia.ExitCode, 0) << copia.Err.toStdString();
     for (const QString linha : {"SCRPROJ: 1 linhas", "SCRVERS: 1 linhas", "SCRSCRI: 4 linhas", "SCRCHGL: 2 linhas",
-                                "SCRURLP: 1 linhas", "SCRURLV: 1 linhas", "SCRBLOC: 6 linhas", "SCRTIPS: 6 linhas"})
+             "SCRURLP: 1 linhas", "SCRURLV: 1 linhas", "SCRBLOC: 6 linhas", "SCRTIPS: 6 linhas"})
         EXPECT_TRUE(copia.Out.contains(linha + QStringLiteral("\n"))) << linha.toStdString();
     ASSERT_EQ(sandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "sqlite"}).ExitCode, 0);
 

@@ -52,18 +52,19 @@ protected:
     {
         return Consulta(u"SELECT CIDBLOC, NORDESCRI, CIDTIPS, CLOGIUSUA, CSITUSCRI, ATENDIMENTO, TAREFA, "
                         u"substr(CSCRISCRI, 1, instr(CSCRISCRI, char(10)) - 1) FROM SCRSCRI "
-                        u"WHERE CIDPROJ = 'ERP' AND CIDVERS = '"_s + AVersao +
-                        u"' AND CIDBLOC IN (1, 6) ORDER BY CIDBLOC, NORDESCRI"_s);
+                        u"WHERE CIDPROJ = 'ERP' AND CIDVERS = '"_s
+            + AVersao + u"' AND CIDBLOC IN (1, 6) ORDER BY CIDBLOC, NORDESCRI"_s);
     }
     QStringList Scripts(const QString& AVersao)
     {
         return Consulta(u"SELECT CIDBLOC, NORDESCRI, CIDTIPS, CSCRISCRI, CSITUSCRI, LIQUIBASE_CHANGESET_XML FROM "
-                        u"SCRSCRI WHERE CIDPROJ = 'ERP' AND CIDVERS = '"_s + AVersao + u"' ORDER BY CIDBLOC, NORDESCRI"_s);
+                        u"SCRSCRI WHERE CIDPROJ = 'ERP' AND CIDVERS = '"_s
+            + AVersao + u"' ORDER BY CIDBLOC, NORDESCRI"_s);
     }
     QStringList ChangeLogs(const QString& AVersao)
     {
         return Consulta(u"SELECT NORDECHGL, CTIPOCHGL, CCMESCHGL FROM SCRCHGL WHERE CIDPROJ = 'ERP' AND CIDVERS = '"_s
-                        + AVersao + u"' ORDER BY NORDECHGL"_s);
+            + AVersao + u"' ORDER BY NORDECHGL"_s);
     }
     QString Erro(const std::function<void()>& AAcao)
     {
@@ -76,20 +77,20 @@ protected:
     }
 
     TTestCatalogue FCatalogue;
-    TVersoes FVersoes{FCatalogue.Session()};
+    TVersoes FVersoes {FCatalogue.Session()};
 };
 
 TEST_F(VersoesTest, FrameOfANewVersionIsThreeAdminRowsOfType2)
 {
     FVersoes.CriaVersao({u"ERP"_s, u"3.0"_s, u"2.0"_s, {}, {}, u"I"_s});
     EXPECT_EQ(Moldura(u"3.0"_s),
-              QStringList({"1|1|2|ADMIN|A|0|0|---VALIDA VERSÃO DO CFGGERA ATUAL X MIN.REQUERIDO",
-                           "1|2|2|ADMIN|A|0|0|---DROPA TRIGGERS DE AUDITORIA e BLOQUEIA O SISTEMA",
-                           "6|1|2|ADMIN|A|0|0|---RECOMPILA TRIGGER DE DBSTARTUP QUANDO ELA EXISTIR..."}));
+        QStringList({"1|1|2|ADMIN|A|0|0|---VALIDA VERSÃO DO CFGGERA ATUAL X MIN.REQUERIDO",
+            "1|2|2|ADMIN|A|0|0|---DROPA TRIGGERS DE AUDITORIA e BLOQUEIA O SISTEMA",
+            "6|1|2|ADMIN|A|0|0|---RECOMPILA TRIGGER DE DBSTARTUP QUANDO ELA EXISTIR..."}));
     EXPECT_EQ(Consulta(u"SELECT CIDDPVERS, CSITUVERS FROM SCRVERS WHERE CIDVERS = '3.0'"_s), QStringList({"2.0|A"}))
         << "a new version is always open";
-    EXPECT_EQ(Consulta(u"SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '3.0' AND DDATASCRI IS NULL"_s),
-              QStringList({"0"}));
+    EXPECT_EQ(
+        Consulta(u"SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '3.0' AND DDATASCRI IS NULL"_s), QStringList({"0"}));
 
     FVersoes.PopulaScripts(u"ERP"_s, u"1.0"_s);
     EXPECT_EQ(Moldura(u"1.0"_s), Moldura(u"3.0"_s));
@@ -105,9 +106,9 @@ TEST_F(VersoesTest, ApagaECriaLeavesExactlyTheThreeStandardRowsAndTouchesNoOther
 
     FVersoes.ApagaECria(u"ERP"_s, u"1.0"_s);
     EXPECT_EQ(Moldura(u"1.0"_s),
-              QStringList({"1|1|1|ADMIN|A|0|0|---VALIDA VERSÃO DO CFGGERA ATUAL X MIN.REQUERIDA",
-                           "1|2|1|ADMIN|A|0|0|---DROPA TRIGGERS DE AUDITORIA e BLOQUEIA O SISTEMA",
-                           "6|1|2|ADMIN|A|0|0|---RECOMPILA TRIGGER DE DBSTARTUP QUANDO ELA EXISTIR..."}));
+        QStringList({"1|1|1|ADMIN|A|0|0|---VALIDA VERSÃO DO CFGGERA ATUAL X MIN.REQUERIDA",
+            "1|2|1|ADMIN|A|0|0|---DROPA TRIGGERS DE AUDITORIA e BLOQUEIA O SISTEMA",
+            "6|1|2|ADMIN|A|0|0|---RECOMPILA TRIGGER DE DBSTARTUP QUANDO ELA EXISTIR..."}));
     EXPECT_EQ(Consulta(u"SELECT CSCRISCRI FROM SCRSCRI WHERE CIDBLOC = 2"_s), QStringList({"corpo"}));
     EXPECT_EQ(Consulta(u"SELECT CSCRISCRI FROM SCRSCRI WHERE CIDVERS = '2.0'"_s), QStringList({"outra versão"}));
 
@@ -135,8 +136,9 @@ TEST_F(VersoesTest, NewProjectAndVersionStoreTheirRowAndLocationTogether)
     WriteFile(FCatalogue.Folder() + u"/Brimlow.ini"_s, "[SVN]\nDefaultBaseUrl=http://svn.example/repo\n");
     const TLocalizacao padrao = LocalizacaoPadrao();
     SetExecutableFolder({});
-    EXPECT_EQ(padrao, (TLocalizacao{u"http://svn.example/repo"_s, u"packages"_s, u"procedures"_s, u"triggers"_s,
-                                    u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s}));
+    EXPECT_EQ(padrao,
+        (TLocalizacao {u"http://svn.example/repo"_s, u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s,
+            u"views/modelo"_s, u"listasBI"_s, u"java"_s}));
     EXPECT_EQ(LocalizacaoPadrao().Raiz, u""_s) << "no setting, no base URL";
 
     FVersoes.GravaProjeto({u"NOVO"_s, u"Novo projeto"_s, u"I"_s}, true, padrao);
@@ -169,24 +171,48 @@ TEST_F(VersoesTest, BadInputIsRefusedWithAClearMessageAndNothingStored)
         std::function<void(TVersoes&)> Acao;
         QString Mensagem;
     } casos[] = {
-        {"blank project", [](TVersoes& v) { v.GravaProjeto({u"  "_s}, true, {}); }, u"Informe o identificador do projeto."_s},
+        {"blank project", [](TVersoes& v) { v.GravaProjeto({u"  "_s}, true, {}); },
+            u"Informe o identificador do projeto."_s},
         {"existing project", [](TVersoes& v) { v.GravaProjeto({u"ERP"_s}, true, {}); }, u"O projeto ERP já existe."_s},
         {"long project", [](TVersoes& v) { v.GravaProjeto({QString(31, u'p')}, true, {}); },
-         u"O identificador do projeto \""_s + QString(31, u'p') + u"\" tem mais de 30 caracteres."_s},
+            u"O identificador do projeto \""_s + QString(31, u'p') + u"\" tem mais de 30 caracteres."_s},
         {"long folder", [&](TVersoes& v) { v.GravaProjeto({u"NOVO"_s}, true, longa); },
-         u"Modelos \"mmmmmmmmmmmmmmmmmmmmm\" tem mais de 20 caracteres."_s},
-        {"empty version", [](TVersoes& v) { v.CriaVersao({u"ERP"_s, u""_s}); }, u"Informe o identificador da versão."_s},
-        {"existing version", [](TVersoes& v) { v.CriaVersao({u"ERP"_s, u"2.0"_s}); },
-         u"A versão 2.0 do projeto ERP já existe."_s},
-        {"unknown project", [](TVersoes& v) { v.CriaVersao({u"NADA"_s, u"1.0"_s}); }, u"O projeto NADA não existe."_s},
-        {"unknown requirement", [](TVersoes& v) { v.CriaVersao({u"ERP"_s, u"3.0"_s, u"2.5"_s}); },
-         u"A versão requerida 2.5 não existe no projeto ERP."_s},
-        {"long version", [](TVersoes& v) { v.CriaVersao({u"ERP"_s, u"10.10.10.1"_s + u"0"_s}); },
-         u"O identificador da versão \"10.10.10.10\" tem mais de 10 caracteres."_s},
-        {"new requirement on edit", [](TVersoes& v) { v.GravaVersao({u"ERP"_s, u"1.0"_s, u"0.1"_s}, false, {}); },
-         u"A versão requerida 0.1 não existe no projeto ERP."_s},
-        {"long location", [&](TVersoes& v) { v.GravaVersao({u"ERP"_s, u"1.0"_s}, false, longa); },
-         u"Modelos \"mmmmmmmmmmmmmmmmmmmmm\" tem mais de 20 caracteres."_s},
+            u"Modelos \"mmmmmmmmmmmmmmmmmmmmm\" tem mais de 20 caracteres."_s},
+        {"empty version",
+            [](TVersoes& v) {
+                v.CriaVersao({u"ERP"_s, u""_s});
+            },
+            u"Informe o identificador da versão."_s},
+        {"existing version",
+            [](TVersoes& v) {
+                v.CriaVersao({u"ERP"_s, u"2.0"_s});
+            },
+            u"A versão 2.0 do projeto ERP já existe."_s},
+        {"unknown project",
+            [](TVersoes& v) {
+                v.CriaVersao({u"NADA"_s, u"1.0"_s});
+            },
+            u"O projeto NADA não existe."_s},
+        {"unknown requirement",
+            [](TVersoes& v) {
+                v.CriaVersao({u"ERP"_s, u"3.0"_s, u"2.5"_s});
+            },
+            u"A versão requerida 2.5 não existe no projeto ERP."_s},
+        {"long version",
+            [](TVersoes& v) {
+                v.CriaVersao({u"ERP"_s, u"10.10.10.1"_s + u"0"_s});
+            },
+            u"O identificador da versão \"10.10.10.10\" tem mais de 10 caracteres."_s},
+        {"new requirement on edit",
+            [](TVersoes& v) {
+                v.GravaVersao({u"ERP"_s, u"1.0"_s, u"0.1"_s}, false, {});
+            },
+            u"A versão requerida 0.1 não existe no projeto ERP."_s},
+        {"long location",
+            [&](TVersoes& v) {
+                v.GravaVersao({u"ERP"_s, u"1.0"_s}, false, longa);
+            },
+            u"Modelos \"mmmmmmmmmmmmmmmmmmmmm\" tem mais de 20 caracteres."_s},
     };
     const QStringList antes = Tudo();
     for (const auto& caso : casos) {
@@ -229,8 +255,8 @@ protected:
         FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 3, 4, 1, u"comum"_s);
         FCatalogue.AddChangeLog(u"ERP"_s, u"1.0"_s, 4, u"N"_s, u"pt b"_s, u"es b"_s);
     }
-    const TVersaoRef A{u"ERP"_s, u"2.0"_s};
-    const TVersaoRef B{u"ERP"_s, u"1.0"_s};
+    const TVersaoRef A {u"ERP"_s, u"2.0"_s};
+    const TVersaoRef B {u"ERP"_s, u"1.0"_s};
 };
 
 TEST_F(MergeTest, CopiesNewTextsAfterTheHighestOrderAndEveryEntryEachTime)
@@ -238,27 +264,25 @@ TEST_F(MergeTest, CopiesNewTextsAfterTheHighestOrderAndEveryEntryEachTime)
     const QStringList origem = Scripts(u"2.0"_s) + ChangeLogs(u"2.0"_s);
     FVersoes.ExportaVersao(A, B);
     const QStringList esperado = {
-        "2|7|1|comum|A|",                // A's "comum" is not copied: B's block holds it
-        "2|8|1|pkg.pck|A|",
-        "2|9|1|b inativo|I|",
-        "2|10|2|igual|A|<changeSet/>",   // identical texts of A are both copied, in A's order
-        "2|11|1|igual|A|",
-        "3|1|4|comum|A|",
-        "3|2|4|pkg.pck|A|",              // a text B holds in another block is still copied
-        "4|2|5|retirado em B|I|",        // an inactive script of B counts as a duplicate
+        "2|7|1|comum|A|", // A's "comum" is not copied: B's block holds it
+        "2|8|1|pkg.pck|A|", "2|9|1|b inativo|I|",
+        "2|10|2|igual|A|<changeSet/>", // identical texts of A are both copied, in A's order
+        "2|11|1|igual|A|", "3|1|4|comum|A|",
+        "3|2|4|pkg.pck|A|",       // a text B holds in another block is still copied
+        "4|2|5|retirado em B|I|", // an inactive script of B counts as a duplicate
     };
     EXPECT_EQ(Scripts(u"1.0"_s), esperado);
     EXPECT_EQ(ChangeLogs(u"1.0"_s), QStringList({"4|N|es b", "5|N|es 1", "6|C|es 2"}));
     EXPECT_EQ(Consulta(u"SELECT DDATASCRI, CLOGIUSUA, ATENDIMENTO, TAREFA FROM SCRSCRI WHERE CIDVERS = '1.0' "
                        u"AND NORDESCRI = 10"_s),
-              QStringList({"2024-03-05 10:20:30|user01|0|0"}));
+        QStringList({"2024-03-05 10:20:30|user01|0|0"}));
 
     FVersoes.ExportaVersao(A, B);
     EXPECT_EQ(Scripts(u"1.0"_s), esperado) << "no second copy of any script";
     EXPECT_EQ(ChangeLogs(u"1.0"_s), QStringList({"4|N|es b", "5|N|es 1", "6|C|es 2", "7|N|es 1", "8|C|es 2"}));
     EXPECT_EQ(Scripts(u"2.0"_s) + ChangeLogs(u"2.0"_s), origem) << "the origin never changes";
-    EXPECT_EQ(Consulta(u"SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '1.0' AND CIDBLOC IN (1, 6)"_s),
-              QStringList({"0"}));
+    EXPECT_EQ(
+        Consulta(u"SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '1.0' AND CIDBLOC IN (1, 6)"_s), QStringList({"0"}));
 }
 
 TEST_F(MergeTest, FromAClosedVersionIntoAnEmptyOneOfAnotherProject)
@@ -268,7 +292,7 @@ TEST_F(MergeTest, FromAClosedVersionIntoAnEmptyOneOfAnotherProject)
     FVersoes.ExportaVersao(A, {u"OUTRO"_s, u"1.0"_s});
     EXPECT_EQ(Consulta(u"SELECT CIDBLOC, NORDESCRI, CSCRISCRI FROM SCRSCRI WHERE CIDPROJ = 'OUTRO' "
                        u"ORDER BY CIDBLOC, NORDESCRI"_s),
-              QStringList({"2|1|comum", "2|2|igual", "2|3|igual", "3|1|pkg.pck", "4|1|retirado em B"}));
+        QStringList({"2|1|comum", "2|2|igual", "2|3|igual", "3|1|pkg.pck", "4|1|retirado em B"}));
 }
 
 TEST_F(MergeTest, RefusalsLeaveTheCatalogueAsItWas)
@@ -282,8 +306,7 @@ TEST_F(MergeTest, RefusalsLeaveTheCatalogueAsItWas)
         {A, {u"erp"_s, u"2.0"_s}, u"Não é possivel exportar um Projeto/Versão para ele mesmo!"_s},
         {A, {u"ERP"_s, u"0.9"_s}, u"A versão 0.9 do projeto ERP está fechada para alterações: nada foi copiado."_s},
         {A, {u"ERP"_s, u"1.1"_s}, u"A versão 1.1 do projeto ERP está fechada para alterações: nada foi copiado."_s},
-        {A, {u"VELHO"_s, u"1.0"_s},
-         u"A versão 1.0 do projeto VELHO está fechada para alterações: nada foi copiado."_s},
+        {A, {u"VELHO"_s, u"1.0"_s}, u"A versão 1.0 do projeto VELHO está fechada para alterações: nada foi copiado."_s},
         {{u"ERP"_s, u"7.0"_s}, B, u"A versão 7.0 do projeto ERP não existe."_s},
         {A, {u"ERP"_s, u"7.0"_s}, u"A versão 7.0 do projeto ERP não existe."_s},
     };
@@ -292,8 +315,9 @@ TEST_F(MergeTest, RefusalsLeaveTheCatalogueAsItWas)
         EXPECT_EQ(Erro([&] { FVersoes.ExportaVersao(caso.Origem, caso.Destino); }), caso.Mensagem);
         EXPECT_EQ(Tudo(), antes);
     }
-    EXPECT_EQ(PerguntaMerge(A, B), u"Confirma o Merge dos artefatos de [ERP/2.0] para [ERP/1.0]?\r\n(Esta ação irá "
-                                   u"copiar os scripts de A para B, Ignorando blocos Inicial e Final)"_s);
+    EXPECT_EQ(PerguntaMerge(A, B),
+        u"Confirma o Merge dos artefatos de [ERP/2.0] para [ERP/1.0]?\r\n(Esta ação irá "
+        u"copiar os scripts de A para B, Ignorando blocos Inicial e Final)"_s);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST_F(ComandosVersoesTest, NovaVersaoWritesTheFrameThatTheDeploymentScriptCarri
     ASSERT_EQ(criada.ExitCode, 0) << criada.Err.toStdString();
     EXPECT_EQ(Saida(criada), QStringList({u"Versão 22.2 criada no projeto ERP."_s, u"done."_s}));
     EXPECT_EQ(Consulta(u"SELECT CIDDPVERS || '|' || CSITUVERS FROM SCRVERS WHERE CIDVERS = '22.2'"_s),
-              QStringList({u"22.1|A"_s}));
+        QStringList({u"22.1|A"_s}));
 
     ASSERT_EQ(FSandbox.Run({u"-GETVERSAO"_s, u"ERP"_s, u"22.2"_s, u"saida"_s}).ExitCode, 0);
     QByteArray script = ReadFileBytes(FSandbox.Path(u"saida/Script_22.2.pdc"_s));
@@ -71,7 +71,7 @@ TEST_F(ComandosVersoesTest, NovaVersaoRefusesWithStatusOneAndChangesNothing)
         {{u"-NOVAVERSAO"_s, u"NADA"_s, u"1.0"_s}, u"ECatalogueError: O projeto NADA não existe.\n"_s},
         {{u"-NOVAVERSAO"_s, u"ERP"_s, u"22.1"_s}, u"ECatalogueError: A versão 22.1 do projeto ERP já existe.\n"_s},
         {{u"-NOVAVERSAO"_s, u"ERP"_s, u"22.3"_s, u"9.9"_s},
-         u"ECatalogueError: A versão requerida 9.9 não existe no projeto ERP.\n"_s},
+            u"ECatalogueError: A versão requerida 9.9 não existe no projeto ERP.\n"_s},
         {{u"-NOVAVERSAO"_s, u"ERP"_s, u" "_s}, u"ECatalogueError: Informe o identificador da versão.\n"_s},
         {{u"-NOVAVERSAO"_s, u"ERP"_s}, u"EBrimlowError: Uso: -NOVAVERSAO <projeto> <versão> [<versão requerida>]\n"_s},
     };
@@ -94,8 +94,8 @@ TEST_F(ComandosVersoesTest, LocalizarPrintsOneTabSeparatedLinePerMatchNewestFirs
     const auto achados = FSandbox.Run({u"-LOCALIZAR"_s, u"atenção"_s});
     ASSERT_EQ(achados.ExitCode, 0) << achados.Err.toStdString();
     EXPECT_EQ(Saida(achados),
-              QStringList({u"22.1\tERP\t2-CORPO\tPL/SQL\tEST-2\t0\t\tbegin\\n\\tnull; -- atenção\\nend;"_s,
-                           u"22.1\tERP\t2-CORPO\tDML\tEST-1\t12\t34\tUPDATE ATENÇÃO;"_s, u"done."_s}));
+        QStringList({u"22.1\tERP\t2-CORPO\tPL/SQL\tEST-2\t0\t\tbegin\\n\\tnull; -- atenção\\nend;"_s,
+            u"22.1\tERP\t2-CORPO\tDML\tEST-1\t12\t34\tUPDATE ATENÇÃO;"_s, u"done."_s}));
 
     EXPECT_EQ(Saida(FSandbox.Run({u"-LOCALIZAR"_s, u"upd"_s, u"3"_s})), QStringList({u"done."_s}));
     EXPECT_EQ(Saida(FSandbox.Run({u"-LOCALIZAR"_s, u"upd"_s, u"2"_s})).size(), 2);

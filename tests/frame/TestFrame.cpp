@@ -269,7 +269,7 @@ TEST(OutputFile, ALinkUnderTheNameIsReplacedNotWrittenThrough)
     EXPECT_EQ(ReadFileBytes(dir.filePath("fora.txt")), "alheio\n");
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("novo.txt")));
     EXPECT_EQ(QDir(dir.filePath("saida")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({"Script_1.pdc", "scrpatch001.pdc"}));
+        QStringList({"Script_1.pdc", "scrpatch001.pdc"}));
 }
 
 // A write that fails part way (here the file size limit of a child process standing in for a
@@ -286,7 +286,7 @@ TEST(OutputFile, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)
     if (filho == 0) {
         close(canal[0]);
         signal(SIGXFSZ, SIG_IGN);
-        const rlimit limite{4096, 4096};
+        const rlimit limite {4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limite);
         QByteArray resultado = "sem erro";
         try {
@@ -306,9 +306,9 @@ TEST(OutputFile, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)
     int status = 0;
     waitpid(filho, &status, 0);
     EXPECT_EQ(QString::fromUtf8(resultado),
-              "Não foi possível gravar o arquivo " + name + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        "Não foi possível gravar o arquivo " + name + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
     EXPECT_EQ(ReadFileBytes(name), "bom\r\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Script_1.pdc"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"Script_1.pdc"});
 }
 
 TEST(OutputFile, SqlLiteralsDoubleEveryQuote)

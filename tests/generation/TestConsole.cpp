@@ -51,7 +51,7 @@ TEST_F(ConsoleTest, BannerIsFiveLinesOf64ColumnsAndTheEditionLine)
 
 TEST_F(ConsoleTest, ArgumentsAreCaseSensitiveAndUnknownOnesDoNothing)
 {
-    for (const QStringList& arguments : {QStringList{"-getversao", "ERP", "3.1.0", "saida"}, QStringList{"x"}}) {
+    for (const QStringList& arguments : {QStringList {"-getversao", "ERP", "3.1.0", "saida"}, QStringList {"x"}}) {
         const auto result = FSandbox.Run(arguments);
         EXPECT_EQ(result.ExitCode, 0);
         EXPECT_TRUE(result.Out.endsWith("Starting in console mode\ndone.\n"));
@@ -91,7 +91,7 @@ TEST_F(ConsoleTest, HelpListsEveryCommandOfTheReadmeAndTheExitStatusesThenEndsWi
         EXPECT_EQ(result.Out, first) << flag;
     }
     EXPECT_EQ(QDir(FSandbox.Folder()).entryList(QDir::Files, QDir::Name),
-              QStringList({"BrimlowDefaults.ini", "brimlow", BRIMLOW_UI_MODULE}))
+        QStringList({"BrimlowDefaults.ini", "brimlow", BRIMLOW_UI_MODULE}))
         << "only the executable, its defaults and its windows module";
 }
 
@@ -99,7 +99,9 @@ TEST_F(ConsoleTest, VersionIsTheProjectVersion)
 {
     const auto result = FSandbox.Run({"--version"});
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(OutLines(result).mid(6), QStringList({"Starting in console mode", QStringLiteral("Brimlow ") + QLatin1StringView(BrimlowVersion), "done."}));
+    EXPECT_EQ(OutLines(result).mid(6),
+        QStringList(
+            {"Starting in console mode", QStringLiteral("Brimlow ") + QLatin1StringView(BrimlowVersion), "done."}));
 }
 
 TEST_F(ConsoleTest, CrianovaIsNotImplemented)
@@ -116,12 +118,13 @@ TEST_F(ConsoleTest, GetversaoWritesEveryOutputAndEndsWithDone)
     const auto result = FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "saida/sub", "ignorado"});
     ASSERT_EQ(result.ExitCode, 0) << result.Err.toStdString();
     const QStringList lines = OutLines(result);
-    EXPECT_EQ(lines.mid(6), QStringList({"Starting in console mode", "Extraindo Scripts em formato PL-SQL!",
-                                         "SQLite " + lines[8].section(' ', 1, 1) + " - @cat", "done."}));
+    EXPECT_EQ(lines.mid(6),
+        QStringList({"Starting in console mode", "Extraindo Scripts em formato PL-SQL!",
+            "SQLite " + lines[8].section(' ', 1, 1) + " - @cat", "done."}));
     const QDir out(FSandbox.Path("saida/sub"));
     EXPECT_EQ(out.entryList(QDir::Files, QDir::Name),
-              QStringList({"Changelogs_3.1.0.es.txt", "Changelogs_3.1.0.pdc", "Changelogs_3.1.0.pt.txt",
-                           "Script_3.1.0.pdc"}));
+        QStringList(
+            {"Changelogs_3.1.0.es.txt", "Changelogs_3.1.0.pdc", "Changelogs_3.1.0.pt.txt", "Script_3.1.0.pdc"}));
     EXPECT_TRUE(ReadFileBytes(out.filePath("Script_3.1.0.pdc")).contains("select 'A\xE7\xE3o' from dual;\r\n"));
 }
 
@@ -141,14 +144,14 @@ TEST_F(ConsoleTest, ErrorsEndWithStatusOneAndTheirKind)
     WithCatalogue();
     const TCase cases[] = {
         {{"-GETVERSAO", "", "3.1.0", "saida"},
-         "EAssertionFailed: IniciaGerador deve ser invocado antes de gerar scripts\n"},
+            "EAssertionFailed: IniciaGerador deve ser invocado antes de gerar scripts\n"},
         {{"-GETVERSAO", "ERP"}, "Uso: -GETVERSAO <projeto> <versão> <pasta>\n"},
         {{"-GETVERSAO", "ERP", "3.1.0"}, "Uso: -GETVERSAO <projeto> <versão> <pasta>\n"},
         {{"-GETVERSAO", "ERP", "3.1.0", ""}, "Uso: -GETVERSAO <projeto> <versão> <pasta>\n"},
         {{"-GETVERSAO_LB", "ERP", "3.1.0"}, "Uso: -GETVERSAO_LB <projeto> <versão> <pasta> [<branch>]\n"},
         {{"-GETVERSAO", "ERP", "9.9", "saida"}, "EBrimlowError: Projeto/Versão não encontrado: ERP/9.9\n"},
         {{"-CRIACATALOGO"},
-         "ECatalogueError: O catálogo " + FSandbox.Path("cat.sqlite") + " já existe; nada foi alterado.\n"},
+            "ECatalogueError: O catálogo " + FSandbox.Path("cat.sqlite") + " já existe; nada foi alterado.\n"},
     };
     for (const TCase& c : cases) {
         const auto result = FSandbox.Run(c.Arguments);
@@ -163,8 +166,8 @@ TEST_F(ConsoleTest, AMissingCatalogueIsALogonError)
     FSandbox.WriteSettings("[SESSAO]\nLogonDatabase=ausente\n");
     const auto result = FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "saida"});
     EXPECT_EQ(result.ExitCode, 1);
-    EXPECT_EQ(result.Err, "ECatalogueError: O catálogo " + FSandbox.Path("ausente.sqlite")
-                              + " não existe. Crie-o com -CRIACATALOGO.\n");
+    EXPECT_EQ(result.Err,
+        "ECatalogueError: O catálogo " + FSandbox.Path("ausente.sqlite") + " não existe. Crie-o com -CRIACATALOGO.\n");
     EXPECT_FALSE(QFileInfo::exists(FSandbox.Path("ausente.sqlite")));
 }
 
@@ -187,14 +190,14 @@ TEST_F(ConsoleTest, AFullDiskKeepsTheEarlierFilesAndGivesTheSystemsReason)
     const QByteArray anterior = ReadFileBytes(FSandbox.Path("saida/Script_3.1.0.pdc"));
     FSession.Execute("INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
                      "CSCRISCRI, CSITUSCRI) VALUES ('ERP', '3.1.0', 2, 1, 2, '2024-03-05', 'ADMIN', :T, 'A')",
-                     {{"T", QString(200000, 'x')}});
+        {{"T", QString(200000, 'x')}});
     const auto result = FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "saida"}, {}, 100000);
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Err, "EFileError: Não foi possível gravar o arquivo saida/Script_3.1.0.pdc: File too large\n");
     EXPECT_EQ(ReadFileBytes(FSandbox.Path("saida/Script_3.1.0.pdc")), anterior);
     EXPECT_EQ(QDir(FSandbox.Path("saida")).entryList(QDir::Files, QDir::Name),
-              QStringList({"Changelogs_3.1.0.es.txt", "Changelogs_3.1.0.pdc", "Changelogs_3.1.0.pt.txt",
-                           "Script_3.1.0.pdc"}));
+        QStringList(
+            {"Changelogs_3.1.0.es.txt", "Changelogs_3.1.0.pdc", "Changelogs_3.1.0.pt.txt", "Script_3.1.0.pdc"}));
 }
 
 // The libraries the dynamic loader reported loading (LD_DEBUG=files), by file name.
@@ -219,8 +222,8 @@ TEST_F(ConsoleTest, ConsoleRunsWithoutARepositoryMapNeitherQtGuiTheWindowsNorLib
         EXPECT_TRUE(loaded.contains("libqsqlite.so")) << loaded.join(' ').toStdString();
         for (const QString& library : loaded)
             EXPECT_FALSE(library.startsWith("libQt6Gui") || library.startsWith("libQt6Widgets")
-                         || library.startsWith("brimlow-ui") || library.startsWith("libcurl") || library.startsWith("libX")
-                         || library.startsWith("libGL") || library.startsWith("libxkb"))
+                || library.startsWith("brimlow-ui") || library.startsWith("libcurl") || library.startsWith("libX")
+                || library.startsWith("libGL") || library.startsWith("libxkb"))
                 << flag.toStdString() << " loaded " << library.toStdString();
     }
 }

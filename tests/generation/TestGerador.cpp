@@ -1,7 +1,7 @@
 // The generator on a real catalogue file: the deployment script, user-script files, object
 // files from a local source folder, the change-log script and the release notes.
-#include "frame/UData.h"
 #include "frame/UAmbiente.h"
+#include "frame/UData.h"
 #include "frame/UErros.h"
 #include "generation/UGerador.h"
 #include "support/TestSupport.h"
@@ -80,9 +80,10 @@ TEST_P(GeneratorTest, DeploymentScriptLaysOutBlocksCommentsAndEveryKindOfScript)
 {
     UseLocalSources();
     FCatalogue->AddScript("ERP", "17.1.1", 1, 3, 1, "BEGIN RECOMPILA('I'); END;\n/", {{"CLOGIUSUA", "ADMIN"}});
-    FCatalogue->AddScript("ERP", "17.1.1", 2, 1, 2, "select '%_VERSAO_UNDER_%' from dual;",
-                         {{"ATENDIMENTO", 12}, {"TAREFA", 34}});
-    FCatalogue->AddScript("ERP", "17.1.1", 2, 2, 1, "-- requer %_VERSAO_REQ_%", {{"CLOGIUSUA", "ADMIN"}, {"TAREFA", 7}});
+    FCatalogue->AddScript(
+        "ERP", "17.1.1", 2, 1, 2, "select '%_VERSAO_UNDER_%' from dual;", {{"ATENDIMENTO", 12}, {"TAREFA", 34}});
+    FCatalogue->AddScript(
+        "ERP", "17.1.1", 2, 2, 1, "-- requer %_VERSAO_REQ_%", {{"CLOGIUSUA", "ADMIN"}, {"TAREFA", 7}});
     FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 1, "pkg_foo.pck");
     FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 2, "@PRC_BAR.PRC;");
     FCatalogue->AddScript("ERP", "17.1.1", 3, 6, 3, "#<CMD>plugin lua -LOADJAVA a.jar</Cmd><file>a.jar</FILE>");
@@ -100,20 +101,20 @@ TEST_P(GeneratorTest, DeploymentScriptLaysOutBlocksCommentsAndEveryKindOfScript)
     QStringList expected = C_CABECALHO;
     const QString hifens = "--------------------------------------------- ";
     const QString comentario = "---- Demanda: 0/Chamado: 0/Resp: user01/Data: 05/03/2024";
-    expected << hifens << "---- 1-INICIO" << hifens << "BEGIN RECOMPILA('I'); END;" << "/"
-             << hifens << "---- 2-CORPO" << hifens
-             << "---- Demanda: 0/Chamado: 7/Resp: ADMIN/Data: 05/03/2024" << "-- requer 17.0.9"
-             << "---- Demanda: 12/Chamado: 34/Resp: user01/Data: 05/03/2024" << "select '17_1_1' from dual;"
-             << hifens << "---- 3-PACOTES/TRIGGERS" << hifens
-             << comentario << "PROMPT Compilando: PKG_FOO.PCK;" << "@pkg_foo.pck;"
-             << comentario << "PROMPT Compilando: prc_bar.prc;" << "@PRC_BAR.PRC;"
-             << comentario << "PROMPT Compilando: a.jar;" << "plugin lua -LOADJAVA a.jar"
-             << comentario << "Erro ao Baixa o Obj NAO_EXISTE.pck ! Verifique as configurações e o script!!"
-             << comentario
-             << comentario << "Erro ao Baixa o Obj xy.trg ! Verifique as configurações e o script!!"
-             << hifens << "---- 4-SCRIPTS DO USUARIO" << hifens
-             << comentario << "PROMPT Compilando: scrpatch001.pdc;" << "@scrpatch001.pdc;"
-             << comentario << "PROMPT Compilando: scrpatch002.pdc;" << "@scrpatch002.pdc;";
+    expected << hifens << "---- 1-INICIO" << hifens << "BEGIN RECOMPILA('I'); END;"
+             << "/" << hifens << "---- 2-CORPO" << hifens << "---- Demanda: 0/Chamado: 7/Resp: ADMIN/Data: 05/03/2024"
+             << "-- requer 17.0.9"
+             << "---- Demanda: 12/Chamado: 34/Resp: user01/Data: 05/03/2024"
+             << "select '17_1_1' from dual;" << hifens << "---- 3-PACOTES/TRIGGERS" << hifens << comentario
+             << "PROMPT Compilando: PKG_FOO.PCK;"
+             << "@pkg_foo.pck;" << comentario << "PROMPT Compilando: prc_bar.prc;"
+             << "@PRC_BAR.PRC;" << comentario << "PROMPT Compilando: a.jar;"
+             << "plugin lua -LOADJAVA a.jar" << comentario
+             << "Erro ao Baixa o Obj NAO_EXISTE.pck ! Verifique as configurações e o script!!" << comentario
+             << comentario << "Erro ao Baixa o Obj xy.trg ! Verifique as configurações e o script!!" << hifens
+             << "---- 4-SCRIPTS DO USUARIO" << hifens << comentario << "PROMPT Compilando: scrpatch001.pdc;"
+             << "@scrpatch001.pdc;" << comentario << "PROMPT Compilando: scrpatch002.pdc;"
+             << "@scrpatch002.pdc;";
     EXPECT_EQ(Lines(Out("Script_17.1.1.pdc")), expected);
 
     EXPECT_EQ(ReadFileBytes(Out("scrpatch001.pdc")), "update t set a = 1;\r\ncommit;\r\n");
@@ -165,7 +166,7 @@ TEST_P(GeneratorTest, ReplaceMacrosExpandsTheFiveMacrosCaseSensitively)
     FCatalogue->AddProject("DATA");
     FCatalogue->AddVersion("DATA", "1.0");
     EXPECT_EQ(Gerador("DATA", "1.0")->ReplaceMacros("%_%_PROJETO_%_% %_PROJETO_%_VERSAO_%"),
-              "01/07/2024 08:09:10 %_PROJETO_1.0");
+        "01/07/2024 08:09:10 %_PROJETO_1.0");
 }
 
 TEST_P(GeneratorTest, DecodeComandoScriptTakesTheFirstTagsIgnoringCase)
@@ -192,9 +193,9 @@ TEST_P(GeneratorTest, DecodeComandoScriptTakesTheFirstTagsIgnoringCase)
 TEST_P(GeneratorTest, ChangeLogScriptRecordsEveryEntryAndNotifiesUsers)
 {
     FCatalogue->AddChangeLog("ERP", "17.1.1", 2, "C", "Corrige d'Ávila", "Corrige de Ávila",
-                            {{"CMODUCHGL", "Fiscal"}, {"CCLIECHGL", "O'Brien"}, {"ATENDIMENTO", 5}, {"TAREFA", 6}});
+        {{"CMODUCHGL", "Fiscal"}, {"CCLIECHGL", "O'Brien"}, {"ATENDIMENTO", 5}, {"TAREFA", 6}});
     FCatalogue->AddChangeLog("ERP", "17.1.1", 1, "N", "Novo %_VERSAO_% %_VERSAO_REQ_%\nlinha 2",
-                            "En espera de traducción", {{"CMODUCHGL", QVariant()}});
+        "En espera de traducción", {{"CMODUCHGL", QVariant()}});
     Gerador()->GeraScriptChangeLog();
     const QStringList lines = Lines(Out("Changelogs_17.1.1.pdc"));
     ASSERT_EQ(lines.size(), 28 + 7 + 5 + 6 + 3);
@@ -206,17 +207,17 @@ TEST_P(GeneratorTest, ChangeLogScriptRecordsEveryEntryAndNotifiesUsers)
     EXPECT_EQ(lines[26], "    (P_CIDVERS, P_CIDPROJ, P_DATAVERSAO, SYSDATE);");
     EXPECT_EQ(lines[27], "");
     const QStringList entries = lines.mid(28, 17);
-    EXPECT_EQ(entries, QStringList({"  ---Info ChangeLog", "  IncluiCHL(1, 'N', '', '<Cliente>', 0, 0, ",
-                                    "'Novo 17.1.1 %_VERSAO_REQ_%", "linha 2',", "'Novo 17.1.1 %_VERSAO_REQ_%",
-                                    "linha 2'", "  );", "  ---Info ChangeLog",
-                                    "  IncluiCHL(2, 'C', 'Fiscal', 'O''Brien', 5, 6, ", "'Corrige d''Ávila',",
-                                    "'Corrige de Ávila'", "  );", "  ---envia aviso aos usuários ",
-                                    "  INSERT INTO CFGAVIS         ",
-                                    "   (NCODIUSUA, CCLASAVIS, CPKORAVIS, DDATAAVIS, CDESCAVIS, CSITUAVIS, CHISTAVIS) ",
-                                    "  SELECT NCODIUSUA, 'TFormVersoes', '17.1.1', SYSDATE, 'Disponible informaciones "
-                                    "acerca de la version 17.1.1', 'N', 'N' ",
-                                    "    FROM CFGUSUA "}));
-    EXPECT_EQ(lines.mid(lines.size() - 4), QStringList({"   WHERE CFGUSUA.CSITUUSUA <> 'I'; ", "  COMMIT;", "END;", "/"}));
+    EXPECT_EQ(entries,
+        QStringList({"  ---Info ChangeLog", "  IncluiCHL(1, 'N', '', '<Cliente>', 0, 0, ",
+            "'Novo 17.1.1 %_VERSAO_REQ_%", "linha 2',", "'Novo 17.1.1 %_VERSAO_REQ_%", "linha 2'", "  );",
+            "  ---Info ChangeLog", "  IncluiCHL(2, 'C', 'Fiscal', 'O''Brien', 5, 6, ", "'Corrige d''Ávila',",
+            "'Corrige de Ávila'", "  );", "  ---envia aviso aos usuários ", "  INSERT INTO CFGAVIS         ",
+            "   (NCODIUSUA, CCLASAVIS, CPKORAVIS, DDATAAVIS, CDESCAVIS, CSITUAVIS, CHISTAVIS) ",
+            "  SELECT NCODIUSUA, 'TFormVersoes', '17.1.1', SYSDATE, 'Disponible informaciones "
+            "acerca de la version 17.1.1', 'N', 'N' ",
+            "    FROM CFGUSUA "}));
+    EXPECT_EQ(
+        lines.mid(lines.size() - 4), QStringList({"   WHERE CFGUSUA.CSITUUSUA <> 'I'; ", "  COMMIT;", "END;", "/"}));
 }
 
 TEST_P(GeneratorTest, ChangeLogScriptWithoutEntriesHasNoNotice)
@@ -237,16 +238,15 @@ TEST_P(GeneratorTest, ReleaseNotesListEntriesByKindInEachLanguage)
     gerador->DoGeraChangeLog();
     gerador->DoGeraChangeLog();
     EXPECT_EQ(Lines(Out("Changelogs_17.1.1.pt.txt")),
-              QStringList({"Version 17.1.1", "", "- NEW: Primeira linha", "       segunda %_VERSAO_REQ_%",
-                           "- BUG: Desconhecido", "- BUG: Correção"}));
+        QStringList({"Version 17.1.1", "", "- NEW: Primeira linha", "       segunda %_VERSAO_REQ_%",
+            "- BUG: Desconhecido", "- BUG: Correção"}));
     EXPECT_EQ(Lines(Out("Changelogs_17.1.1.es.txt")),
-              QStringList({"Version 17.1.1", "", "- NEW: Nueva", "- CHG: En espera de traducción",
-                           "- BUG: Desconocido"}));
+        QStringList({"Version 17.1.1", "", "- NEW: Nueva", "- CHG: En espera de traducción", "- BUG: Desconocido"}));
 }
 
 TEST_P(GeneratorTest, WritersRequireProjectAndVersion)
 {
-    for (const auto& [project, version] : {std::pair<QString, QString>{"", "17.1.1"}, {"ERP", ""}}) {
+    for (const auto& [project, version] : {std::pair<QString, QString> {"", "17.1.1"}, {"ERP", ""}}) {
         const auto gerador = Gerador(project, version);
         try {
             gerador->DoGeraScript();
@@ -265,8 +265,8 @@ TEST_P(GeneratorTest, OutputFolderIsCreatedWithItsParentsAndEndsWithASeparator)
     const auto semBarra = TGeradorScript::Create(&FCatalogue->Session(), "ERP", "17.1.1", folder, emptyRepoVar.Clear());
     EXPECT_EQ(semBarra->Destfolder(), folder + "/");
     EXPECT_TRUE(QFileInfo(folder).isDir());
-    const auto comBarra =
-        TGeradorScript::Create(&FCatalogue->Session(), "ERP", "17.1.1", folder + "/", emptyRepoVar.Clear());
+    const auto comBarra
+        = TGeradorScript::Create(&FCatalogue->Session(), "ERP", "17.1.1", folder + "/", emptyRepoVar.Clear());
     EXPECT_EQ(comBarra->Destfolder(), semBarra->Destfolder());
 }
 
@@ -275,11 +275,12 @@ TEST_P(GeneratorTest, AnOutputFolderThatCannotBeCreatedIsAnErrorInWindowMode)
     WriteFile(FCatalogue->Folder() + "/arquivo", "x");
     try {
         Gerador("ERP", "17.1.1");
-        TGeradorScript::Create(&FCatalogue->Session(), "ERP", "17.1.1", FCatalogue->Folder() + "/arquivo/sub",
-                               emptyRepoVar.Clear());
+        TGeradorScript::Create(
+            &FCatalogue->Session(), "ERP", "17.1.1", FCatalogue->Folder() + "/arquivo/sub", emptyRepoVar.Clear());
         FAIL() << "no error";
     } catch (const EAbortError& e) {
-        EXPECT_EQ(e.Message(), "Não foi possivel criar o diretório de output::" + FCatalogue->Folder() + "/arquivo/sub/");
+        EXPECT_EQ(
+            e.Message(), "Não foi possivel criar o diretório de output::" + FCatalogue->Folder() + "/arquivo/sub/");
     }
 }
 
@@ -308,7 +309,7 @@ TEST_P(GeneratorTest, AnErrorMidwaySavesWhatWasGathered)
 
 TEST_P(GeneratorTest, AProjectOrVersionNotInTheCatalogueWritesNothing)
 {
-    for (const auto& [project, version] : {std::pair<QString, QString>{"ERP", "9.9"}, {"OUTRO", "17.1.1"}}) {
+    for (const auto& [project, version] : {std::pair<QString, QString> {"ERP", "9.9"}, {"OUTRO", "17.1.1"}}) {
         try {
             Gerador(project, version)->DoGeraScript();
             FAIL() << "no error";
@@ -351,10 +352,10 @@ TEST_P(GeneratorTest, ARepositoryFileNamedLikeAGeneratedFileIsRefused)
             TGeradorScript::Create(&catalogue.Session(), "ERP", "17.1.1", out, emptyRepoVar.Clear())->DoGeraScript();
             FAIL() << "no error";
         } catch (const EFileError& e) {
-            EXPECT_EQ(e.Message(), "O arquivo do repositório [" + name
-                                       + "] tem o nome de um arquivo gerado; renomeie-o no repositório.");
+            EXPECT_EQ(e.Message(),
+                "O arquivo do repositório [" + name + "] tem o nome de um arquivo gerado; renomeie-o no repositório.");
         }
-        EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"Script_17.1.1.pdc"}) << "the partial script only";
+        EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList {"Script_17.1.1.pdc"}) << "the partial script only";
     }
 }
 
@@ -368,8 +369,9 @@ TEST_P(GeneratorTest, AnOutputFolderInsideTheRepositoryFolderIsRefused)
             Gerador()->DoGeraScript();
             FAIL() << "no error";
         } catch (const EFileError& e) {
-            EXPECT_EQ(e.Message(), "A pasta de saída " + FOut + "/ fica na pasta do repositório " + FSources.path()
-                                       + "; escolha outra pasta.");
+            EXPECT_EQ(e.Message(),
+                "A pasta de saída " + FOut + "/ fica na pasta do repositório " + FSources.path()
+                    + "; escolha outra pasta.");
         }
     }
     EXPECT_EQ(ReadFileBytes(FSources.path() + "/packages/PKG_FOO.PCK"), "-- %_VERSAO_% %_FILE_REVISION_%\nBODY\n");
@@ -388,9 +390,10 @@ TEST_P(GeneratorTest, ACodePageThatDoesNotWriteAsciiAsItStandsIsRefusedAtStart)
             Gerador();
             ADD_FAILURE() << "no error for " << codePage.toStdString();
         } catch (const EBrimlowError& e) {
-            EXPECT_EQ(e.Message(), "Codificação de saída [" + codePage
-                                       + "] (Codificacao da seção SAIDA) não é compatível com ASCII; use uma "
-                                         "codificação de 8 bits, como windows-1252, ou UTF-8.");
+            EXPECT_EQ(e.Message(),
+                "Codificação de saída [" + codePage
+                    + "] (Codificacao da seção SAIDA) não é compatível com ASCII; use uma "
+                      "codificação de 8 bits, como windows-1252, ou UTF-8.");
         }
     }
     SetExecutableFolder({});

@@ -38,28 +38,27 @@ struct TKindCase {
 };
 
 const TKindCase KindCases[] = {
-    { "and", pcAnd, 1, "", {}, "" },
-    { "or", pcOr, 2, "", {}, "" },
-    { "not", pcNot, 3, "", {}, "" },
-    { "tableExists", pcTableExists, 4, "TXMLTableExists_ViewBag", { "SchemaName", "TableName" },
-        "nao eh um IXMLTableExists" },
-    { "columnExists", pcColumnExists, 5, "TXMLColumnExists_ViewBag", { "SchemaName", "TableName", "ColumnName" },
-        "nao eh um IXMLColumnExists" },
-    { "sequenceExists", pcSequenceExists, 6, "TXMLSequenceExists_ViewBag", { "SchemaName", "SequenceName" },
-        "nao eh um IXMLSequenceExists" },
-    { "foreignKeyConstraintExists", pcForeignKeyConstraintExists, 7, "TXMLForeignKeyConstraintExists_ViewBag",
-        { "SchemaName", "ForeignKeyTableName", "ForeignKeyName" }, "nao eh um IXMLForeignKeyConstraintExists" },
-    { "primaryKeyExists", pcPrimaryKeyExists, 7, "TXMLPrimaryKeyExists_ViewBag",
-        { "SchemaName", "PrimaryKeyName", "TableName" }, "nao eh um IXMLPrimaryKeyExists" },
-    { "indexExists", pcIndexExists, 7, "TXMLIndexExists_ViewBag",
-        { "SchemaName", "IndexName", "TableName", "ColumnNames" }, "nao eh um IXMLIndexExists" },
-    { "viewExists", pcViewExists, 4, "TXMLViewExists_ViewBag", { "SchemaName", "ViewName" },
-        "nao eh um IXMLViewExists" },
-    { "tableIsEmpty", pcTableIsEmpty, 8, "TXMLTableIsEmpty_ViewBag", { "SchemaName", "TableName" },
-        "nao eh um IXMLTableIsEmpty" },
-    { "rowCount", pcRowCount, 9, "TXMLRowCount_ViewBag", { "SchemaName", "TableName", "ExpectedRows" },
-        "nao eh um IXMLRowCount" },
-    { "sqlCheck", pcSqlCheck, 10, "TXMLSqlCheck_ViewBag", { "ExpectedResult", "Text" }, "nao eh um IXMLSqlCheck" },
+    {"and", pcAnd, 1, "", {}, ""},
+    {"or", pcOr, 2, "", {}, ""},
+    {"not", pcNot, 3, "", {}, ""},
+    {"tableExists", pcTableExists, 4, "TXMLTableExists_ViewBag", {"SchemaName", "TableName"},
+        "nao eh um IXMLTableExists"},
+    {"columnExists", pcColumnExists, 5, "TXMLColumnExists_ViewBag", {"SchemaName", "TableName", "ColumnName"},
+        "nao eh um IXMLColumnExists"},
+    {"sequenceExists", pcSequenceExists, 6, "TXMLSequenceExists_ViewBag", {"SchemaName", "SequenceName"},
+        "nao eh um IXMLSequenceExists"},
+    {"foreignKeyConstraintExists", pcForeignKeyConstraintExists, 7, "TXMLForeignKeyConstraintExists_ViewBag",
+        {"SchemaName", "ForeignKeyTableName", "ForeignKeyName"}, "nao eh um IXMLForeignKeyConstraintExists"},
+    {"primaryKeyExists", pcPrimaryKeyExists, 7, "TXMLPrimaryKeyExists_ViewBag",
+        {"SchemaName", "PrimaryKeyName", "TableName"}, "nao eh um IXMLPrimaryKeyExists"},
+    {"indexExists", pcIndexExists, 7, "TXMLIndexExists_ViewBag",
+        {"SchemaName", "IndexName", "TableName", "ColumnNames"}, "nao eh um IXMLIndexExists"},
+    {"viewExists", pcViewExists, 4, "TXMLViewExists_ViewBag", {"SchemaName", "ViewName"}, "nao eh um IXMLViewExists"},
+    {"tableIsEmpty", pcTableIsEmpty, 8, "TXMLTableIsEmpty_ViewBag", {"SchemaName", "TableName"},
+        "nao eh um IXMLTableIsEmpty"},
+    {"rowCount", pcRowCount, 9, "TXMLRowCount_ViewBag", {"SchemaName", "TableName", "ExpectedRows"},
+        "nao eh um IXMLRowCount"},
+    {"sqlCheck", pcSqlCheck, 10, "TXMLSqlCheck_ViewBag", {"ExpectedResult", "Text"}, "nao eh um IXMLSqlCheck"},
 };
 
 QString MessageOf(const std::function<void()>& AAction)
@@ -127,8 +126,10 @@ TEST(ChangeSetModel, AViewOnAnElementOfAnotherKindIsRefusedWithItsInterfaceName)
             continue;
         SCOPED_TRACE(c.Tag);
         const TXMLNode other = c.Kind == pcSqlCheck ? tableExists : sqlCheck;
-        EXPECT_EQ(MessageOf([&] { TGenHelper<>::CreateViewBag(c.Kind, other); }), QString::fromLatin1(c.WrongKindMessage));
-        EXPECT_EQ(MessageOf([&] { TGenHelper<>::CreateViewBag(c.Kind, root); }), QString::fromLatin1(c.WrongKindMessage));
+        EXPECT_EQ(
+            MessageOf([&] { TGenHelper<>::CreateViewBag(c.Kind, other); }), QString::fromLatin1(c.WrongKindMessage));
+        EXPECT_EQ(
+            MessageOf([&] { TGenHelper<>::CreateViewBag(c.Kind, root); }), QString::fromLatin1(c.WrongKindMessage));
     }
     TXMLTableExists_ViewBag view(tableExists);
     EXPECT_EQ(MessageOf([&] { view.SetNode(sqlCheck); }), u"nao eh um IXMLTableExists"_s);
@@ -218,9 +219,9 @@ TEST(ChangeSetModel, BooleanTexts)
         const char* Text;
         bool Default;
         bool Expected;
-    } cases[] = { { "true", false, true }, { "TRUE", false, true }, { "False", true, false }, { "1", false, true },
-        { "-2", false, true }, { "0", true, false }, { "", true, true }, { "", false, false }, { "sim", true, true },
-        { "sim", false, false } };
+    } cases[] = {{"true", false, true}, {"TRUE", false, true}, {"False", true, false}, {"1", false, true},
+        {"-2", false, true}, {"0", true, false}, {"", true, true}, {"", false, false}, {"sim", true, true},
+        {"sim", false, false}};
     for (const auto& c : cases)
         EXPECT_EQ(ReadBoolean(QString::fromLatin1(c.Text), c.Default), c.Expected) << c.Text << " " << c.Default;
 }
@@ -229,8 +230,8 @@ TEST(ChangeSetModel, BooleanTexts)
 
 class ChangeSetEditing : public ::testing::Test {
 protected:
-    TChangeSetScriptRow row { u"PRJ"_s, u"1.0.1"_s, 2, 3, u"MARIA"_s, QVariant() };
-    TArtefatoChangeSetModel model { row };
+    TChangeSetScriptRow row {u"PRJ"_s, u"1.0.1"_s, 2, 3, u"MARIA"_s, QVariant()};
+    TArtefatoChangeSetModel model {row};
 };
 
 TEST_F(ChangeSetEditing, ScriptWithoutChangeSetOpensTheDefault)

@@ -55,7 +55,7 @@ TEST(DbChangeLog31, AttributesKeepTheOrderOfFirstCreation)
     changeSet.Get_Context();
     changeSet.Set_Dbms(u"mssql"_s);
     changeSet.Set_Id(u"7"_s);
-    EXPECT_EQ(changeSet.AttributeNames(), QStringList({ u"dbms"_s, u"author"_s, u"context"_s, u"id"_s }));
+    EXPECT_EQ(changeSet.AttributeNames(), QStringList({u"dbms"_s, u"author"_s, u"context"_s, u"id"_s}));
     EXPECT_EQ(changeSet.Get_Dbms(), u"mssql"_s);
 }
 
@@ -83,7 +83,7 @@ TEST(DbChangeLog31, AddedItemsGoLastAndListsSeeOnlyTheirOwnTag)
     QStringList order;
     for (const TXMLNode& child : conditions.ChildElements())
         order << child.NodeName() + u':' + (child.Text().isEmpty() ? child.GetAttribute(u"tableName"_s) : child.Text());
-    EXPECT_EQ(order, QStringList({ u"tableExists:T1"_s, u"sqlCheck:S0"_s, u"sqlCheck:S1"_s, u"tableExists:T2"_s }));
+    EXPECT_EQ(order, QStringList({u"tableExists:T1"_s, u"sqlCheck:S0"_s, u"sqlCheck:S1"_s, u"tableExists:T2"_s}));
 }
 
 TEST(DbChangeLog31, DeleteRemoveAndClearTakeItemsOutOfTheDocument)
@@ -107,7 +107,7 @@ TEST(DbChangeLog31, DeleteRemoveAndClearTakeItemsOutOfTheDocument)
 TEST(DbChangeLog31, IndexOutsideTheListFails)
 {
     const IXMLSqlFileList files = StoredChangeSet(u"<changeSet><sqlFile path=\"a\"/></changeSet>"_s).Get_SqlFile();
-    for (const int index : { -1, 1, 5 }) {
+    for (const int index : {-1, 1, 5}) {
         EXPECT_THROW(files.Get_Item(index), EListError) << index;
         EXPECT_THROW(files.Delete(index), EListError) << index;
     }
@@ -244,7 +244,7 @@ TEST(DbChangeLog31, IndentationOptionPutsEveryElementOnALineOfItsOwn)
 
 TEST(DbChangeLog31, TextThatIsNotXmlFailsToParse)
 {
-    for (const QString& text : { u"<changeSet>"_s, u"não é xml"_s, QString(), u"<a></b>"_s })
+    for (const QString& text : {u"<changeSet>"_s, u"não é xml"_s, QString(), u"<a></b>"_s})
         EXPECT_THROW(LoadXMLData(text), EXMLParseError) << text.toStdString();
 }
 
@@ -254,9 +254,9 @@ TEST(DbChangeLog31, AParseErrorNamesItsLineAndColumnInCharacters)
         QString Text;
         QString Where;
     } cases[] = {
-        { u"<a></b>"_s, u"(linha 1, coluna 6)"_s },
-        { u"<a>\n  <b>\n</a>"_s, u"(linha 3, coluna 3)"_s },
-        { u"<a t=\"ção\">\r\n<b x=1/></a>"_s, u"(linha 2, coluna 6)"_s },
+        {u"<a></b>"_s, u"(linha 1, coluna 6)"_s},
+        {u"<a>\n  <b>\n</a>"_s, u"(linha 3, coluna 3)"_s},
+        {u"<a t=\"ção\">\r\n<b x=1/></a>"_s, u"(linha 2, coluna 6)"_s},
     };
     for (const auto& c : cases) {
         try {

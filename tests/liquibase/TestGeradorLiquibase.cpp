@@ -69,7 +69,7 @@ protected:
         WriteFile(root.filePath(u"packages/PKG_X.PCK"_s), C_PACOTE);
         WriteFile(root.filePath(u"procedures/PRC_Y.PRC"_s),
             "CREATE OR REPLACE PROCEDURE PRC_Y IS\nBEGIN\n  NULL;\nEND;\n/\n");
-        FCatalogue.SetProjectLocation(u"ERP"_s, { { u"CTRUN"_s, QString(u"file://"_s + FSources.path()) } });
+        FCatalogue.SetProjectLocation(u"ERP"_s, {{u"CTRUN"_s, QString(u"file://"_s + FSources.path())}});
         FOut = FCatalogue.Folder() + u"/saida"_s;
     }
     void TearDown() override { SetRelogio({}); }
@@ -112,17 +112,17 @@ const QString C_CABECALHO = u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r
 
 TEST_F(GeradorLiquibaseTest, VersionWithoutScriptsHasTheHeaderOnly)
 {
-    Script(2, 1, 1, u"UPDATE X SET Y = 1"_s, { { u"CSITUSCRI"_s, u"I"_s } });
+    Script(2, 1, 1, u"UPDATE X SET Y = 1"_s, {{u"CSITUSCRI"_s, u"I"_s}});
     Gera();
     EXPECT_EQ(ChangeLog(), C_CABECALHO + u"</databaseChangeLog>\r\n"_s);
-    EXPECT_EQ(Files(), QStringList({ u"Script_17.2.0.xml"_s }));
+    EXPECT_EQ(Files(), QStringList({u"Script_17.2.0.xml"_s}));
     EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
 TEST_F(GeradorLiquibaseTest, DefaultChangeSetLayoutIdAndComment)
 {
     Script(2, 1, 1, u"UPDATE X SET Y = 1"_s,
-        { { u"ATENDIMENTO"_s, 120 }, { u"CLOGIUSUA"_s, u"USER1"_s }, { u"DDATASCRI"_s, u"2024-03-05 10:00:00"_s } });
+        {{u"ATENDIMENTO"_s, 120}, {u"CLOGIUSUA"_s, u"USER1"_s}, {u"DDATASCRI"_s, u"2024-03-05 10:00:00"_s}});
     Gera();
     EXPECT_EQ(ChangeLog(),
         C_CABECALHO
@@ -148,17 +148,17 @@ TEST_F(GeradorLiquibaseTest, CommentsOfTheScripts)
         QString Script;
         QString Comment;
     } cases[] = {
-        { 0, 0, u"SELECT 1 FROM DUAL"_s, u"(2 - 2-CORPO)::user01@05/03/2024 :: SELECT 1 FROM DUAL"_s },
-        { 7, 9, u"SELECT 2 FROM DUAL"_s,
-            u"(2 - 2-CORPO)::Demanda: 7,Chamado: 9 - user01@05/03/2024 :: SELECT 2 FROM DUAL"_s },
-        { 0, 9, u"SELECT 3\r\nFROM DUAL"_s, u"(2 - 2-CORPO)::Chamado: 9 - user01@05/03/2024 :: SELECT 3"_s },
-        { 0, 0, u"SELECT 4\nFROM DUAL"_s, u"(2 - 2-CORPO)::user01@05/03/2024 :: SELECT 4"_s },
-        { 0, 0, u"SELECT '"_s + QString(60, u'x') + u"' FROM DUAL"_s,
-            u"(2 - 2-CORPO)::user01@05/03/2024 :: SELECT '"_s + QString(42, u'x') },
+        {0, 0, u"SELECT 1 FROM DUAL"_s, u"(2 - 2-CORPO)::user01@05/03/2024 :: SELECT 1 FROM DUAL"_s},
+        {7, 9, u"SELECT 2 FROM DUAL"_s,
+            u"(2 - 2-CORPO)::Demanda: 7,Chamado: 9 - user01@05/03/2024 :: SELECT 2 FROM DUAL"_s},
+        {0, 9, u"SELECT 3\r\nFROM DUAL"_s, u"(2 - 2-CORPO)::Chamado: 9 - user01@05/03/2024 :: SELECT 3"_s},
+        {0, 0, u"SELECT 4\nFROM DUAL"_s, u"(2 - 2-CORPO)::user01@05/03/2024 :: SELECT 4"_s},
+        {0, 0, u"SELECT '"_s + QString(60, u'x') + u"' FROM DUAL"_s,
+            u"(2 - 2-CORPO)::user01@05/03/2024 :: SELECT '"_s + QString(42, u'x')},
     };
     int order = 0;
     for (const auto& c : cases)
-        Script(2, 1, ++order, c.Script, { { u"ATENDIMENTO"_s, c.Atendimento }, { u"TAREFA"_s, c.Tarefa } });
+        Script(2, 1, ++order, c.Script, {{u"ATENDIMENTO"_s, c.Atendimento}, {u"TAREFA"_s, c.Tarefa}});
     Gera();
     const QString changeLog = ChangeLog();
     for (const auto& c : cases)
@@ -178,7 +178,7 @@ TEST_F(GeradorLiquibaseTest, InlineUserObjectAndStoredScriptsMakeAValidChangelog
     Script(3, 6, 2, u"PRC_Y.PRC"_s);
     Script(4, 5, 1, u"INSERT INTO LOG VALUES ('%_PROJETO_%');"_s);
     Script(6, 1, 1, u"COMMIT"_s,
-        { { u"LIQUIBASE_CHANGESET_XML"_s,
+        {{u"LIQUIBASE_CHANGESET_XML"_s,
             u"<changeSet id=\"antigo\" author=\"ANA\" context=\"release, %_VERSAO_%\" runAlways=\"true\">\n"
             "  <preConditions onFail=\"MARK_RAN\">\n"
             "    <and><tableExists schemaName=\"\" tableName=\"T\"/><not><rowCount tableName=\"T\" "
@@ -187,13 +187,13 @@ TEST_F(GeradorLiquibaseTest, InlineUserObjectAndStoredScriptsMakeAValidChangelog
             "    <or><tableExists schemaName=\"HR\" tableName=\"U\"/><viewExists viewName=\"V\"/></or>\n"
             "  </preConditions>\n"
             "  <comment>mantido</comment>\n"
-            "</changeSet>"_s } });
+            "</changeSet>"_s}});
     Gera();
 
     EXPECT_EQ(Files(),
-        QStringList({ u"PKG_X_000.PCK"_s, u"PKG_X_001.PCK"_s, u"PRC_Y.PRC"_s, u"Script_17.2.0.xml"_s,
+        QStringList({u"PKG_X_000.PCK"_s, u"PKG_X_001.PCK"_s, u"PRC_Y.PRC"_s, u"Script_17.2.0.xml"_s,
             u"scrdata001.pdc"_s, u"scrdata002_000.pdc"_s, u"scrdata002_001.pdc"_s, u"scrdata002_002.pdc"_s,
-            u"scrdata004.pdc"_s, u"scruser003.pdc"_s }));
+            u"scrdata004.pdc"_s, u"scruser003.pdc"_s}));
 
     // Every written file holds one command of its script, SQL*Plus lines dropped.
     const QList<TSqlPlusCommand> commands = SplitSqlPlus(inline3);
@@ -208,7 +208,7 @@ TEST_F(GeradorLiquibaseTest, InlineUserObjectAndStoredScriptsMakeAValidChangelog
     for (const TSqlPlusCommand& command :
         SplitSqlPlus(QString::fromLatin1(C_PACOTE).replace(u"%_VERSAO_%"_s, u"'17.2.0'"_s)))
         package << AsWritten(command.Text);
-    EXPECT_EQ(QStringList({ Text(Out(u"PKG_X_000.PCK"_s)), Text(Out(u"PKG_X_001.PCK"_s)) }), package);
+    EXPECT_EQ(QStringList({Text(Out(u"PKG_X_000.PCK"_s)), Text(Out(u"PKG_X_001.PCK"_s))}), package);
     EXPECT_TRUE(Text(Out(u"scruser003.pdc"_s)).contains(u"'ERP'"_s));
 
     const QString changeLog = ChangeLog();
@@ -250,8 +250,8 @@ TEST_F(GeradorLiquibaseTest, DataAndUserFilesShareOneNumbering)
     Script(1, 3, 1, u"BEGIN NULL; END;\n/\n"_s);
     Gera();
     EXPECT_EQ(Files(),
-        QStringList({ u"Script_17.2.0.xml"_s, u"scrdata001.pdc"_s, u"scrdata002.pdc"_s, u"scrdata003.pdc"_s,
-            u"scruser004.pdc"_s }));
+        QStringList({u"Script_17.2.0.xml"_s, u"scrdata001.pdc"_s, u"scrdata002.pdc"_s, u"scrdata003.pdc"_s,
+            u"scruser004.pdc"_s}));
     EXPECT_TRUE(Text(Out(u"scrdata003.pdc"_s)).contains(u"B = 3"_s));
     EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
@@ -306,13 +306,13 @@ TEST_F(GeradorLiquibaseTest, AStoredChangeSetNestedTooDeeplyIsRefusedNamingItsRo
         return u"<changeSet author=\"A\"><preConditions>"_s + u"<and>"_s.repeated(ANiveis)
             + u"</and>"_s.repeated(ANiveis) + u"</preConditions></changeSet>"_s;
     };
-    for (const int niveis : { 100000, 10000, 98 }) {
+    for (const int niveis : {100000, 10000, 98}) {
         SCOPED_TRACE(niveis);
         TTestCatalogue catalogue;
         catalogue.AddProject(u"ERP"_s);
         catalogue.AddVersion(u"ERP"_s, u"17.2.0"_s);
         catalogue.AddScript(u"ERP"_s, u"17.2.0"_s, 2, 1, 1, u"SELECT 1 FROM DUAL"_s,
-            { { u"LIQUIBASE_CHANGESET_XML"_s, aninhado(niveis) } });
+            {{u"LIQUIBASE_CHANGESET_XML"_s, aninhado(niveis)}});
         const QString message = MessageOf([&] {
             TGeradorLiquibase::GeraScriptLiquibase(
                 catalogue.Session(), u"ERP"_s, u"17.2.0"_s, catalogue.Folder() + u"/saida"_s, emptyRepoVar.Clear());
@@ -333,23 +333,27 @@ TEST_F(GeradorLiquibaseTest, CharactersXmlCannotHoldAreDroppedFromCommentsAndRef
         QString Message;
     };
     const TCase cases[] = {
-        { u"SELECT 1\x01 FROM DUAL"_s, {}, u"CORPO"_s, u"(no error)"_s },
-        { u"SELECT 1 FROM DUAL"_s, {}, u"COR\x02PO"_s, u"(no error)"_s },
-        { u"SELECT 1 FROM DUAL"_s, { { u"CLOGIUSUA"_s, u"us\x03" "er"_s } }, u"CORPO"_s,
-            u"EBrimlowError: Script ERP_17.2.0_2_1: author contém caracteres que o XML não admite"_s },
-        { u"SELECT 1 FROM DUAL"_s, { { u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\" context=\"x&#1;\"/>"_s } },
-            u"CORPO"_s, u"EBrimlowError: Script ERP_17.2.0_2_1: context contém caracteres que o XML não admite"_s },
+        {u"SELECT 1\x01 FROM DUAL"_s, {}, u"CORPO"_s, u"(no error)"_s},
+        {u"SELECT 1 FROM DUAL"_s, {}, u"COR\x02PO"_s, u"(no error)"_s},
+        {u"SELECT 1 FROM DUAL"_s,
+            {{u"CLOGIUSUA"_s,
+                u"us\x03"
+                "er"_s}},
+            u"CORPO"_s, u"EBrimlowError: Script ERP_17.2.0_2_1: author contém caracteres que o XML não admite"_s},
+        {u"SELECT 1 FROM DUAL"_s, {{u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\" context=\"x&#1;\"/>"_s}},
+            u"CORPO"_s, u"EBrimlowError: Script ERP_17.2.0_2_1: context contém caracteres que o XML não admite"_s},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Message.toStdString());
         TTestCatalogue catalogue;
         catalogue.AddProject(u"ERP"_s);
         catalogue.AddVersion(u"ERP"_s, u"17.2.0"_s);
-        catalogue.Session().Execute(u"UPDATE SCRBLOC SET CDESCBLOC = :D WHERE CIDBLOC = 2"_s, { { u"D"_s, c.Bloco } });
+        catalogue.Session().Execute(u"UPDATE SCRBLOC SET CDESCBLOC = :D WHERE CIDBLOC = 2"_s, {{u"D"_s, c.Bloco}});
         catalogue.AddScript(u"ERP"_s, u"17.2.0"_s, 2, 1, 1, c.Script, c.Columns);
         FOut = catalogue.Folder() + u"/saida"_s;
         EXPECT_EQ(MessageOf([&] {
-            TGeradorLiquibase::GeraScriptLiquibase(catalogue.Session(), u"ERP"_s, u"17.2.0"_s, FOut, emptyRepoVar.Clear());
+            TGeradorLiquibase::GeraScriptLiquibase(
+                catalogue.Session(), u"ERP"_s, u"17.2.0"_s, FOut, emptyRepoVar.Clear());
         }),
             c.Message);
         if (c.Message == u"(no error)"_s) {
@@ -364,10 +368,10 @@ TEST_F(GeradorLiquibaseTest, AChangelogThatIsNotWellFormedIsNeverReportedDone)
 {
     // The parser of stored changeSets lets a repeated attribute through; reading back catches it.
     Script(2, 1, 1, u"SELECT 1 FROM DUAL"_s,
-        { { u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\" author=\"B\"/>"_s } });
+        {{u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\" author=\"B\"/>"_s}});
     const QString message = MessageOf([&] { Gera(); });
-    EXPECT_TRUE(message.startsWith(u"EAbortError: O changelog gravado "_s + Out(u"Script_17.2.0.xml"_s)
-                    + u" não é um XML bem formado: "_s))
+    EXPECT_TRUE(message.startsWith(
+        u"EAbortError: O changelog gravado "_s + Out(u"Script_17.2.0.xml"_s) + u" não é um XML bem formado: "_s))
         << message.toStdString();
 }
 
@@ -377,9 +381,9 @@ TEST_F(GeradorLiquibaseTest, TheVersionInTheSqlCheckHasItsQuotesDoubled)
     FCatalogue.AddVersion(u"ERP"_s, u"1'2"_s);
     FCatalogue.AddScript(u"ERP"_s, u"1'2"_s, 2, 1, 1, u"SELECT 1 FROM DUAL"_s);
     FCatalogue.AddScript(u"ERP"_s, u"1'2"_s, 2, 1, 2, u"SELECT 2 FROM DUAL"_s,
-        { { u"LIQUIBASE_CHANGESET_XML"_s,
+        {{u"LIQUIBASE_CHANGESET_XML"_s,
             u"<changeSet author=\"A\" context=\"v%_VERSAO_%\"><preConditions><sqlCheck expectedResult=\"0\">"
-            "SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL</sqlCheck></preConditions></changeSet>"_s } });
+            "SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL</sqlCheck></preConditions></changeSet>"_s}});
     TGeradorLiquibase::GeraScriptLiquibase(FCatalogue.Session(), u"ERP"_s, u"1'2"_s, FOut, emptyRepoVar.Clear());
     const QString changeLog = Text(Out(u"Script_1'2.xml"_s));
     EXPECT_EQ(changeLog.count(u"SELECT FVERSAO_EXECUTADA('1''2') FROM DUAL"_s), 2) << changeLog.toStdString();
@@ -389,10 +393,10 @@ TEST_F(GeradorLiquibaseTest, TheVersionInTheSqlCheckHasItsQuotesDoubled)
 TEST_F(GeradorLiquibaseTest, AttributesEndingInSchemaNameSurvive)
 {
     Script(2, 1, 1, u"SELECT 1 FROM DUAL"_s,
-        { { u"LIQUIBASE_CHANGESET_XML"_s,
+        {{u"LIQUIBASE_CHANGESET_XML"_s,
             u"<changeSet author=\"A\"><addForeignKeyConstraint baseTableSchemaName=\"\" baseTableName=\"T\" "
             "baseColumnNames=\"C\" constraintName=\"FK\" referencedTableName=\"R\" referencedColumnNames=\"ID\"/>"
-            "</changeSet>"_s } });
+            "</changeSet>"_s}});
     Gera();
     EXPECT_TRUE(ChangeLog().contains(u"<addForeignKeyConstraint baseTableSchemaName=\"\" baseTableName=\"T\""_s));
     EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
@@ -403,10 +407,10 @@ TEST_F(GeradorLiquibaseTest, MacroValuesInStoredChangeSetsAreTextNotMarkup)
     FCatalogue.AddProject(u"P&D\"<"_s);
     FCatalogue.AddVersion(u"P&D\"<"_s, u"1.0"_s);
     FCatalogue.AddScript(u"P&D\"<"_s, u"1.0"_s, 2, 1, 1, u"SELECT 1 FROM DUAL"_s,
-        { { u"LIQUIBASE_CHANGESET_XML"_s,
+        {{u"LIQUIBASE_CHANGESET_XML"_s,
             u"<changeSet author=\"A\" context=\"%_PROJETO_% %_VERSAO_UNDER_%\"><preConditions>"
             "<sqlCheck expectedResult=\"0\">SELECT '%_PROJETO_%' FROM DUAL</sqlCheck></preConditions>"
-            "<comment><![CDATA[%_PROJETO_%]]></comment></changeSet>"_s } });
+            "<comment><![CDATA[%_PROJETO_%]]></comment></changeSet>"_s}});
     TGeradorLiquibase::GeraScriptLiquibase(FCatalogue.Session(), u"P&D\"<"_s, u"1.0"_s, FOut, emptyRepoVar.Clear());
     const QString changeLog = Text(Out(u"Script_1.0.xml"_s));
     EXPECT_TRUE(changeLog.contains(
@@ -423,7 +427,7 @@ TEST_F(GeradorLiquibaseTest, RegeneratingGivesTheSameBytesApartFromTheDate)
     Script(3, 4, 1, u"PKG_X.PCK"_s);
     Script(4, 5, 1, u"SELECT '%_DATA_%' FROM DUAL"_s);
     Script(6, 1, 1, u"COMMIT"_s,
-        { { u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\"><comment>c</comment></changeSet>"_s } });
+        {{u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\"><comment>c</comment></changeSet>"_s}});
     const QString other = FCatalogue.Folder() + u"/outra"_s;
     Gera();
     Gera(other);
@@ -448,27 +452,26 @@ TEST_F(GeradorLiquibaseTest, FailuresStopTheRunWithTheirTexts)
         QVariant Stored;
         QString Message;
     } cases[] = {
-        { 3, u"PROMPT nada\nSET DEFINE OFF\n"_s, {},
+        {3, u"PROMPT nada\nSET DEFINE OFF\n"_s, {},
             u"EAbortError: Erro ao gerar script Bloco: DML/DDL, Id: ERP_17.2.0_2_1, Autor: user01 \r\n"
-            "<< Script nao possui comandos validos ou bloco incorreto >>"_s },
-        { 5, u""_s, {},
+            "<< Script nao possui comandos validos ou bloco incorreto >>"_s},
+        {5, u""_s, {},
             u"EAbortError: Erro ao gerar script Bloco: @Embarcado, Id: ERP_17.2.0_2_1, Autor: user01 \r\n"
-            "<< Script nao possui comandos validos ou bloco incorreto >>"_s },
-        { 4, u"@PKG_NAO_EXISTE.PCK;"_s, {},
-            u"EAbortError: Erro ao Baixar o Obj PKG_NAO_EXISTE.PCK ! Verifique as configurações e o script!!"_s },
-        { 4, u"../fora/PKG_X.PCK"_s, {},
-            u"EAbortError: Erro ao Baixar o Obj ../fora/PKG_X.PCK ! Verifique as configurações e o script!!"_s },
-        { 1, u"SELECT 1 FROM DUAL"_s, u"<changeSet author=\"A\">"_s, {} },
+            "<< Script nao possui comandos validos ou bloco incorreto >>"_s},
+        {4, u"@PKG_NAO_EXISTE.PCK;"_s, {},
+            u"EAbortError: Erro ao Baixar o Obj PKG_NAO_EXISTE.PCK ! Verifique as configurações e o script!!"_s},
+        {4, u"../fora/PKG_X.PCK"_s, {},
+            u"EAbortError: Erro ao Baixar o Obj ../fora/PKG_X.PCK ! Verifique as configurações e o script!!"_s},
+        {1, u"SELECT 1 FROM DUAL"_s, u"<changeSet author=\"A\">"_s, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Script.toStdString());
         TTestCatalogue catalogue;
         catalogue.AddProject(u"ERP"_s);
         catalogue.AddVersion(u"ERP"_s, u"17.2.0"_s);
-        catalogue.SetProjectLocation(u"ERP"_s, { { u"CTRUN"_s, QString(u"file://"_s + FSources.path()) } });
+        catalogue.SetProjectLocation(u"ERP"_s, {{u"CTRUN"_s, QString(u"file://"_s + FSources.path())}});
         catalogue.AddScript(u"ERP"_s, u"17.2.0"_s, 2, 1, 0, u"SELECT 0 FROM DUAL"_s);
-        catalogue.AddScript(
-            u"ERP"_s, u"17.2.0"_s, 2, c.Type, 1, c.Script, { { u"LIQUIBASE_CHANGESET_XML"_s, c.Stored } });
+        catalogue.AddScript(u"ERP"_s, u"17.2.0"_s, 2, c.Type, 1, c.Script, {{u"LIQUIBASE_CHANGESET_XML"_s, c.Stored}});
         const QString out = catalogue.Folder() + u"/saida"_s;
         const QString message = MessageOf([&] {
             TGeradorLiquibase::GeraScriptLiquibase(
@@ -514,9 +517,9 @@ TEST_F(GeradorLiquibaseTest, RevisionExportWritesEveryVersionFrom1711AndTheMaste
     const QString base = FCatalogue.Folder() + u"/revisoes"_s;
     TGeradorLiquibase::GeraRevisoes(
         FCatalogue.Session(), u"ERP"_s, base, [&](const QString& AVersao) { renewed << AVersao; });
-    EXPECT_EQ(renewed, QStringList({ u"17.1.1"_s, u"17.2.0"_s, u"17.10.0"_s }));
+    EXPECT_EQ(renewed, QStringList({u"17.1.1"_s, u"17.2.0"_s, u"17.10.0"_s}));
     EXPECT_EQ(QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
-        QStringList({ u"Tessmar_17.1.1"_s, u"Tessmar_17.10.0"_s, u"Tessmar_17.2.0"_s }));
+        QStringList({u"Tessmar_17.1.1"_s, u"Tessmar_17.10.0"_s, u"Tessmar_17.2.0"_s}));
     EXPECT_TRUE(QFileInfo::exists(base + u"/Tessmar_17.2.0/scrdata001.pdc"_s));
     EXPECT_EQ(Text(base + u"/changeLogNew.xml"_s),
         u"<databaseChangeLog xmlns=\"http://www.liquibase.org/xml/ns/dbchangelog\">\r\n"
@@ -546,7 +549,7 @@ TEST_F(GeradorLiquibaseTest, BranchListNeedsAGitLocation)
     // The project's location is a local folder; another project has none at all.
     FCatalogue.AddProject(u"SEM"_s);
     FCatalogue.AddVersion(u"SEM"_s, u"1.0"_s);
-    for (const QString& project : { u"ERP"_s, u"SEM"_s })
+    for (const QString& project : {u"ERP"_s, u"SEM"_s})
         EXPECT_EQ(MessageOf([&] { TGeradorLiquibase::GetBranchesList(FCatalogue.Session(), project, u"17.2.0"_s); }),
             u"EBrimlowError: Git Repo não encontrado!! Configure o Projeto!!"_s)
             << project.toStdString();

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         FSandbox.WriteSettings(u"[SESSAO]\nLogonDatabase=cat\n"_s);
-        const TExeSandbox::TResult created = FSandbox.Run({ u"-CRIACATALOGO"_s });
+        const TExeSandbox::TResult created = FSandbox.Run({u"-CRIACATALOGO"_s});
         ASSERT_EQ(created.ExitCode, 0) << created.Err.toStdString();
         FSession.LogonDatabase = FSandbox.Path(u"cat.sqlite"_s);
         FSession.LogOn();
@@ -27,7 +27,7 @@ protected:
         WriteFile(sources.filePath(u"packages/PKG_A.PCK"_s),
             "CREATE OR REPLACE PACKAGE PKG_A IS\r\n  X NUMBER;\r\nEND;\r\n/\r\n");
         FSession.Execute(u"INSERT INTO SCRURLP (CIDPROJ, CTRUNURLP) VALUES ('ERP', :URL)"_s,
-            { { u"URL"_s, QString(u"file://"_s + FSources.path()) } });
+            {{u"URL"_s, QString(u"file://"_s + FSources.path())}});
     }
 
     void Script(int ABlock, int AType, int AOrder, const QString& AText, const QVariant& AStored = {})
@@ -35,12 +35,12 @@ protected:
         FSession.Execute(u"INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
                          "CSCRISCRI, CSITUSCRI, LIQUIBASE_CHANGESET_XML) VALUES ('ERP', '3.1.0', :B, :T, :O, "
                          "'2024-03-05', 'ADMIN', :S, 'A', :X)"_s,
-            { { u"B"_s, ABlock }, { u"T"_s, AType }, { u"O"_s, AOrder }, { u"S"_s, AText }, { u"X"_s, AStored } });
+            {{u"B"_s, ABlock}, {u"T"_s, AType}, {u"O"_s, AOrder}, {u"S"_s, AText}, {u"X"_s, AStored}});
     }
 
     TExeSandbox::TResult Run(const QStringList& AExtra = {})
     {
-        return FSandbox.Run(QStringList({ u"-GETVERSAO_LB"_s, u"ERP"_s, u"3.1.0"_s, u"saida"_s }) + AExtra);
+        return FSandbox.Run(QStringList({u"-GETVERSAO_LB"_s, u"ERP"_s, u"3.1.0"_s, u"saida"_s}) + AExtra);
     }
     QString Out(const QString& AName) const { return FSandbox.Path(u"saida/"_s + AName); }
 
@@ -66,17 +66,17 @@ TEST_F(GetVersaoLbTest, WritesTheChangelogAndItsFilesAndEndsWithDone)
     Script(4, 5, 1, u"DELETE FROM LOG"_s,
         u"<changeSet author=\"ANA\"><preConditions onFail=\"HALT\"><tableExists tableName=\"LOG\"/>"
         "</preConditions></changeSet>"_s);
-    for (const QStringList& extra : { QStringList(), QStringList({ u"feature/x"_s }) }) {
+    for (const QStringList& extra : {QStringList(), QStringList({u"feature/x"_s})}) {
         const TExeSandbox::TResult result = Run(extra);
         ASSERT_EQ(result.ExitCode, 0) << result.Out.toStdString() << result.Err.toStdString();
         const QStringList lines = LinesAfterBanner(result);
         ASSERT_GE(lines.size(), 3);
         EXPECT_EQ(lines.mid(0, 2),
-            QStringList({ u"Starting in console mode"_s, u"Extraindo Scripts em formato Liquibase!"_s }));
+            QStringList({u"Starting in console mode"_s, u"Extraindo Scripts em formato Liquibase!"_s}));
         EXPECT_EQ(lines.last(), u"done."_s);
         EXPECT_EQ(QDir(FSandbox.Path(u"saida"_s)).entryList(QDir::Files, QDir::Name),
-            QStringList({ u"PKG_A.PCK"_s, u"Script_3.1.0.xml"_s, u"scrdata001_000.pdc"_s, u"scrdata001_001.pdc"_s,
-                u"scruser002.pdc"_s }));
+            QStringList({u"PKG_A.PCK"_s, u"Script_3.1.0.xml"_s, u"scrdata001_000.pdc"_s, u"scrdata001_001.pdc"_s,
+                u"scruser002.pdc"_s}));
     }
     const QByteArray changeLog = ReadFileBytes(Out(u"Script_3.1.0.xml"_s));
     EXPECT_TRUE(changeLog.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<databaseChangeLog "));
@@ -93,10 +93,10 @@ TEST_F(GetVersaoLbTest, FatalErrorsEndWith101AndLeaveNoChangelog)
         QString Script;
         QString Message;
     } cases[] = {
-        { 2, u"PROMPT nada"_s,
+        {2, u"PROMPT nada"_s,
             u"Erro ao gerar script Bloco: DML/DDL, Id: ERP_3.1.0_2_1, Autor: ADMIN \r\n"
-            "<< Script nao possui comandos validos ou bloco incorreto >>\n"_s },
-        { 4, u"@PKG_B.PCK;"_s, u"Erro ao Baixar o Obj PKG_B.PCK ! Verifique as configurações e o script!!\n"_s },
+            "<< Script nao possui comandos validos ou bloco incorreto >>\n"_s},
+        {4, u"@PKG_B.PCK;"_s, u"Erro ao Baixar o Obj PKG_B.PCK ! Verifique as configurações e o script!!\n"_s},
     };
     for (const auto& c : cases) {
         FSession.Execute(u"DELETE FROM SCRSCRI"_s);
@@ -125,18 +125,17 @@ TEST(GetVersaoLbDemo, TheDemoVersionGenerates)
 {
     TExeSandbox sandbox;
     sandbox.WriteSettings(u"[SESSAO]\nLogonDatabase=demo\n"_s);
-    ASSERT_EQ(sandbox.Run({ u"-CRIACATALOGO"_s }).ExitCode, 0);
+    ASSERT_EQ(sandbox.Run({u"-CRIACATALOGO"_s}).ExitCode, 0);
     QString sql = QString::fromUtf8(ReadFileBytes(QStringLiteral(BRIMLOW_SOURCE_DIR "/demo/demo.sql")));
     sql.replace(u"@FONTES@"_s, QStringLiteral("file://" BRIMLOW_SOURCE_DIR "/demo/fontes"));
     QProcess sqlite;
-    sqlite.start(u"sqlite3"_s, { sandbox.Path(u"demo.sqlite"_s) });
+    sqlite.start(u"sqlite3"_s, {sandbox.Path(u"demo.sqlite"_s)});
     sqlite.write(sql.toUtf8());
     sqlite.closeWriteChannel();
     ASSERT_TRUE(sqlite.waitForFinished(60000));
     ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
 
-    const TExeSandbox::TResult result
-        = sandbox.Run({ u"-GETVERSAO_LB"_s, u"TESSMAR"_s, u"22.6.2"_s, u"saida"_s });
+    const TExeSandbox::TResult result = sandbox.Run({u"-GETVERSAO_LB"_s, u"TESSMAR"_s, u"22.6.2"_s, u"saida"_s});
     ASSERT_EQ(result.ExitCode, 0) << result.Out.toStdString() << result.Err.toStdString();
     EXPECT_TRUE(result.Out.contains(
         u"Comando plugin lua -LOADJAVA LeitorXml.jar em executeCommand, com o arquivo LeitorXml.jar\n"_s));

@@ -36,7 +36,7 @@ private:
 // Waits up to 100 ms for the socket to be readable.
 bool Readable(int AFd)
 {
-    pollfd item { AFd, POLLIN, 0 };
+    pollfd item {AFd, POLLIN, 0};
     return ::poll(&item, 1, 100) > 0;
 }
 
@@ -55,16 +55,11 @@ bool SendAll(int AFd, const QByteArray& AData)
 QByteArray ReasonPhrase(int AStatus)
 {
     switch (AStatus) {
-    case 200:
-        return "OK";
-    case 302:
-        return "Found";
-    case 401:
-        return "Unauthorized";
-    case 404:
-        return "Not Found";
-    default:
-        return "Status";
+    case 200: return "OK";
+    case 302: return "Found";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    default: return "Status";
     }
 }
 
@@ -137,7 +132,7 @@ void TFakeBitbucket::Answer(const QString& ATarget, const TAnswer& AAnswer)
 
 void TFakeBitbucket::AnswerJson(const QString& ATarget, const QByteArray& AJson, int AStatus)
 {
-    Answer(ATarget, { AStatus, AJson, "application/json", false });
+    Answer(ATarget, {AStatus, AJson, "application/json", false});
 }
 
 std::vector<TFakeBitbucket::TRequest> TFakeBitbucket::Requests() const
@@ -173,7 +168,7 @@ TFakeBitbucket::TAnswer TFakeBitbucket::Lookup(const QString& ATarget) const
     const auto it = FAnswers.constFind(ATarget);
     if (it != FAnswers.cend())
         return *it;
-    return { 404, ErrorJson(QStringLiteral("No such file or directory: ") + ATarget), "application/json", false };
+    return {404, ErrorJson(QStringLiteral("No such file or directory: ") + ATarget), "application/json", false};
 }
 
 void TFakeBitbucket::AcceptLoop()
@@ -251,19 +246,19 @@ QString RepoPath(const QString& AWorkspace, const QString& ASlug)
 
 QByteArray BranchHeadJson(const QString& AName, const QString& AHash, const QString& AMessage)
 {
-    const QJsonObject target { { "hash", AHash }, { "date", "2024-05-02T10:11:12+00:00" }, { "message", AMessage } };
-    return QJsonDocument(QJsonObject { { "name", AName }, { "target", target } }).toJson(QJsonDocument::Compact);
+    const QJsonObject target {{"hash", AHash}, {"date", "2024-05-02T10:11:12+00:00"}, {"message", AMessage}};
+    return QJsonDocument(QJsonObject {{"name", AName}, {"target", target}}).toJson(QJsonDocument::Compact);
 }
 
 QByteArray BranchListJson(const QStringList& ANames, const QString& ANext)
 {
     QJsonArray values;
     for (qsizetype i = 0; i < ANames.size(); ++i)
-        values.append(QJsonObject { { "name", ANames[i] }, { "type", "branch" },
-            { "target",
-                QJsonObject { { "hash", QStringLiteral("%1").arg(i, 40, 16, QLatin1Char('0')) }, { "type", "commit" },
-                    { "date", "2018-09-21T14:09:51+00:00" }, { "message", "Suppress echo command part\n" } } } });
-    QJsonObject page { { "pagelen", 50 }, { "values", values }, { "page", 1 }, { "size", ANames.size() } };
+        values.append(QJsonObject {{"name", ANames[i]}, {"type", "branch"},
+            {"target",
+                QJsonObject {{"hash", QStringLiteral("%1").arg(i, 40, 16, QLatin1Char('0'))}, {"type", "commit"},
+                    {"date", "2018-09-21T14:09:51+00:00"}, {"message", "Suppress echo command part\n"}}}});
+    QJsonObject page {{"pagelen", 50}, {"values", values}, {"page", 1}, {"size", ANames.size()}};
     if (!ANext.isEmpty())
         page.insert("next", ANext);
     return QJsonDocument(page).toJson(QJsonDocument::Compact);
@@ -271,7 +266,7 @@ QByteArray BranchListJson(const QStringList& ANames, const QString& ANext)
 
 QByteArray ErrorJson(const QString& AMessage)
 {
-    return QJsonDocument(QJsonObject { { "type", "error" }, { "error", QJsonObject { { "message", AMessage } } } })
+    return QJsonDocument(QJsonObject {{"type", "error"}, {"error", QJsonObject {{"message", AMessage}}}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -284,16 +279,16 @@ QStringList PublishFolder(TFakeBitbucket& AServer, const QString& ASourcePath, c
     const QString prefix = commitPath.isEmpty() ? QString() : commitPath + QLatin1Char('/');
     QJsonArray entries;
     for (const QString& subfolder : ASubfolders)
-        entries.append(QJsonObject { { "path", prefix + subfolder }, { "type", "commit_directory" },
-            { "links",
-                QJsonObject { { "self",
-                    QJsonObject { { "href", AServer.Base() + ASourcePath + AFolder + "/" + subfolder + "/" } } } } } });
+        entries.append(QJsonObject {{"path", prefix + subfolder}, {"type", "commit_directory"},
+            {"links",
+                QJsonObject {{"self",
+                    QJsonObject {{"href", AServer.Base() + ASourcePath + AFolder + "/" + subfolder + "/"}}}}}});
     for (const TFakeFile& file : AFiles) {
         const QString target = ASourcePath + AFolder + QLatin1Char('/') + file.Name;
-        entries.append(QJsonObject { { "path", prefix + file.Name }, { "type", "commit_file" },
-            { "size", file.ListedSize < 0 ? file.Content.size() : file.ListedSize }, { "mimetype", QJsonValue::Null },
-            { "links", QJsonObject { { "self", QJsonObject { { "href", AServer.Base() + target } } } } } });
-        AServer.Answer(target, { 200, file.Content, "application/octet-stream", false });
+        entries.append(QJsonObject {{"path", prefix + file.Name}, {"type", "commit_file"},
+            {"size", file.ListedSize < 0 ? file.Content.size() : file.ListedSize}, {"mimetype", QJsonValue::Null},
+            {"links", QJsonObject {{"self", QJsonObject {{"href", AServer.Base() + target}}}}}});
+        AServer.Answer(target, {200, file.Content, "application/octet-stream", false});
     }
     QStringList pages;
     const QString first = ASourcePath + AFolder + QStringLiteral("?pagelen=100");
@@ -302,7 +297,7 @@ QStringList PublishFolder(TFakeBitbucket& AServer, const QString& ASourcePath, c
         QJsonArray values;
         for (qsizetype i = start; i < std::min(start + 100, entries.size()); ++i)
             values.append(entries[i]);
-        QJsonObject page { { "pagelen", 100 }, { "values", values }, { "page", static_cast<int>(start / 100 + 1) } };
+        QJsonObject page {{"pagelen", 100}, {"values", values}, {"page", static_cast<int>(start / 100 + 1)}};
         if (start + 100 < entries.size())
             page.insert("next", AServer.Base() + first + QStringLiteral("&page=p%1").arg(start / 100 + 2));
         AServer.AnswerJson(target, QJsonDocument(page).toJson(QJsonDocument::Compact));

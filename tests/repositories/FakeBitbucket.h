@@ -61,7 +61,7 @@ private:
     int FListen = -1;
     int FPort = 0;
     std::atomic<int> FDelayMs;
-    std::atomic<bool> FStop { false };
+    std::atomic<bool> FStop {false};
     mutable std::mutex FMutex;
     QHash<QString, TAnswer> FAnswers;
     std::vector<TRequest> FRequests;

@@ -29,7 +29,7 @@ void Executa(const QString& AProgram, const QStringList& AArguments)
     process.start(AProgram, AArguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw std::runtime_error((AProgram + u' ' + AArguments.join(u' ') + u": "_s).toStdString()
-                                 + process.readAllStandardError().toStdString());
+            + process.readAllStandardError().toStdString());
 }
 
 void Grava(const QString& AFileName, const QByteArray& ABytes)
@@ -44,7 +44,7 @@ void Grava(const QString& AFileName, const QByteArray& ABytes)
 int SocketLoopback(int& APort)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
@@ -61,7 +61,7 @@ int SocketLoopback(int& APort)
 bool Aceita(int APort)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(APort));
@@ -83,8 +83,9 @@ void LiberaLeitura(const QString& AFolder)
     QDirIterator it(AFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
-        QFile::setPermissions(info.filePath(), info.permissions() | QFileDevice::ReadOther
-                                                   | (info.isDir() ? QFileDevice::ExeOther : QFileDevice::Permissions()));
+        QFile::setPermissions(info.filePath(),
+            info.permissions() | QFileDevice::ReadOther
+                | (info.isDir() ? QFileDevice::ExeOther : QFileDevice::Permissions()));
     }
 }
 
@@ -111,8 +112,9 @@ TSvnServer::TSvnServer(const QMap<QString, QByteArray>& AFiles)
             Grava(tree + u'/' + it.key(), it.value());
     }
     Executa(u"svnadmin"_s, {u"create"_s, Path(u"repo"_s)});
-    Executa(u"svn"_s, {u"import"_s, u"-q"_s, u"--non-interactive"_s, u"--config-dir"_s, Path(u"svnconfig"_s),
-                       u"-m"_s, u"fixture"_s, tree, QUrl::fromLocalFile(Path(u"repo"_s)).toString()});
+    Executa(u"svn"_s,
+        {u"import"_s, u"-q"_s, u"--non-interactive"_s, u"--config-dir"_s, Path(u"svnconfig"_s), u"-m"_s, u"fixture"_s,
+            tree, QUrl::fromLocalFile(Path(u"repo"_s)).toString()});
     if (RodaComoRoot())
         LiberaLeitura(FDir.path());
     // Another process may take the free port before Apache binds it: then try another.
@@ -149,8 +151,8 @@ void TSvnServer::WriteConfig() const
     config += u"LogFormat \"%r|%{User-Agent}i|%{Cache-Control}i|%{remote}p\" brimlow\n"_s;
     config += u"CustomLog \"%1\" brimlow\n"_s.arg(Path(u"access.log"_s));
     config += u"KeepAlive On\nMaxKeepAliveRequests 0\n"_s;
-    config += u"<Location /svn>\n  DAV svn\n  SVNPath \"%1\"\n  Require all granted\n</Location>\n"_s.arg(
-        Path(u"repo"_s));
+    config
+        += u"<Location /svn>\n  DAV svn\n  SVNPath \"%1\"\n  Require all granted\n</Location>\n"_s.arg(Path(u"repo"_s));
     config += u"<Location /svn/trunk/proibido>\n  Require all denied\n</Location>\n"_s;
     Grava(Path(u"httpd.conf"_s), config.toUtf8());
 }

@@ -33,17 +33,16 @@ protected:
         Catalogue.AddScript(u"BRIM"_s, u"3.0.1"_s, 3, 4, 1, u"PKG_CLIENTE.pck"_s);
         Catalogue.AddScript(u"BRIM"_s, u"3.0.1"_s, 3, 4, 2, u"LIB.jar"_s);
         Catalogue.SetProjectLocation(u"BRIM"_s,
-            { { u"CTRUN"_s,
-                uR"({"GIT":"x","project":"brim-db","repository":"halvorn","path":"db","branch":"main"})"_s } });
+            {{u"CTRUN"_s, uR"({"GIT":"x","project":"brim-db","repository":"halvorn","path":"db","branch":"main"})"_s}});
         WriteSettings();
         Server.AnswerJson(Repo + u"/refs/branches/main?fields=name,target.hash,target.date,target.message"_s,
             BranchHeadJson(u"main"_s, C_HASH));
         const QString source = Repo + u"/src/"_s + C_HASH + u"/db/"_s;
         for (const QString& folder :
-            { u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s })
+            {u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s})
             PublishFolder(Server, source, folder,
-                folder == u"packages"_s   ? QList<TFakeFile> { { u"PKG_CLIENTE.pck"_s, "-- %_VERSAO_%\r\n" } }
-                    : folder == u"java"_s ? QList<TFakeFile> { { u"LIB.jar"_s, "%_VERSAO_%" } }
+                folder == u"packages"_s   ? QList<TFakeFile> {{u"PKG_CLIENTE.pck"_s, "-- %_VERSAO_%\r\n"}}
+                    : folder == u"java"_s ? QList<TFakeFile> {{u"LIB.jar"_s, "%_VERSAO_%"}}
                                           : QList<TFakeFile> {});
     }
 
@@ -57,7 +56,7 @@ protected:
 
     TExeSandbox::TResult Run(const QStringList& AEnvironment = {})
     {
-        return Sandbox.Run({ u"-GETVERSAO"_s, u"BRIM"_s, u"3.0.1"_s, OutDir.path() }, AEnvironment);
+        return Sandbox.Run({u"-GETVERSAO"_s, u"BRIM"_s, u"3.0.1"_s, OutDir.path()}, AEnvironment);
     }
 
     TTestCatalogue Catalogue;
@@ -69,7 +68,7 @@ protected:
 
 TEST_F(GitConsole, GetVersaoChecksTheObjectFilesOutOfTheBranchHead)
 {
-    const TExeSandbox::TResult result = Run({ u"BRIMLOW_GIT_CREDENTIAL="_s + C_ENV_CREDENTIAL });
+    const TExeSandbox::TResult result = Run({u"BRIMLOW_GIT_CREDENTIAL="_s + C_ENV_CREDENTIAL});
 
     ASSERT_EQ(result.ExitCode, 0) << S(result.Out) << S(result.Err);
     const QDir out(OutDir.path());
@@ -86,7 +85,7 @@ TEST_F(GitConsole, GetVersaoChecksTheObjectFilesOutOfTheBranchHead)
     ASSERT_EQ(requests.size(), 10u);
     for (const TFakeBitbucket::TRequest& request : requests)
         EXPECT_EQ(request.Authorization, "Basic " + C_ENV_CREDENTIAL.toLatin1());
-    for (const QString& secret : { C_ENV_CREDENTIAL, C_INI_CREDENTIAL }) {
+    for (const QString& secret : {C_ENV_CREDENTIAL, C_INI_CREDENTIAL}) {
         EXPECT_THAT(S(result.Out + result.Err), Not(HasSubstr(S(secret))));
         EXPECT_THAT(S(script), Not(HasSubstr(S(secret))));
     }
@@ -100,11 +99,10 @@ TEST_F(GitConsole, ServiceFailuresEndWithStatus101AndTheirText)
         QString Text;
     };
     const TCase cases[] = {
-        { { 404, ErrorJson(u"Branch \"main\" not found"_s), "application/json", false },
-            u"Branch \"main\" not found\n"_s },
-        { { 401, "Unauthorized", "text/plain", false },
+        {{404, ErrorJson(u"Branch \"main\" not found"_s), "application/json", false}, u"Branch \"main\" not found\n"_s},
+        {{401, "Unauthorized", "text/plain", false},
             u"Repository no existe/API retornou null\r\n"_s + Server.Base() + head
-                + u"\r\nHTTP 401 (a resposta não é um documento JSON)\n"_s },
+                + u"\r\nHTTP 401 (a resposta não é um documento JSON)\n"_s},
     };
     for (const TCase& c : cases) {
         Server.Answer(head, c.Answer);
@@ -118,7 +116,7 @@ TEST_F(GitConsole, ServiceFailuresEndWithStatus101AndTheirText)
 
 TEST_F(GitConsole, AnEmptyDownloadAgainstAPositiveSizeEndsWith101)
 {
-    Server.Answer(Repo + u"/src/"_s + C_HASH + u"/db/packages/PKG_CLIENTE.pck"_s, { 200, {}, "text/plain", false });
+    Server.Answer(Repo + u"/src/"_s + C_HASH + u"/db/packages/PKG_CLIENTE.pck"_s, {200, {}, "text/plain", false});
     const TExeSandbox::TResult result = Run();
     EXPECT_EQ(result.ExitCode, 101) << S(result.Out) << S(result.Err);
     EXPECT_THAT(S(result.Out), HasSubstr("@Arquivo chegou vazio!!\r\n-> FileName: "));
@@ -131,16 +129,16 @@ TEST_F(GitConsole, AnEmptyDownloadAgainstAPositiveSizeEndsWith101)
 TEST_F(GitConsole, TheLimitsOfTheSettingsFileApplyAndBadValuesAreNamed)
 {
     Server.Answer(Repo + u"/src/"_s + C_HASH + u"/db/packages/PKG_CLIENTE.pck"_s,
-        { 200, QByteArray(5000, 'x'), "text/plain", false });
+        {200, QByteArray(5000, 'x'), "text/plain", false});
     struct TCase {
         QString Settings;
         const char* Error;
     };
     const TCase cases[] = {
-        { u"MaxPages=1\n[HTTP]\nMaxBytes=4000\n"_s, "EHttpError: Resposta grande demais: [" },
-        { u"[HTTP]\nStallTimeout=0\n"_s, "Configuração inválida: HTTP/StallTimeout = [0]" },
-        { u"[HTTP]\nConnectTimeout=30s\n"_s, "Configuração inválida: HTTP/ConnectTimeout = [30s]" },
-        { u"MaxPages=-1\n"_s, "Configuração inválida: GIT/MaxPages = [-1]" },
+        {u"MaxPages=1\n[HTTP]\nMaxBytes=4000\n"_s, "EHttpError: Resposta grande demais: ["},
+        {u"[HTTP]\nStallTimeout=0\n"_s, "Configuração inválida: HTTP/StallTimeout = [0]"},
+        {u"[HTTP]\nConnectTimeout=30s\n"_s, "Configuração inválida: HTTP/ConnectTimeout = [30s]"},
+        {u"MaxPages=-1\n"_s, "Configuração inválida: GIT/MaxPages = [-1]"},
     };
     for (const TCase& c : cases) {
         WriteSettings(c.Settings);

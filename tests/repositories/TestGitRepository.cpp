@@ -1,8 +1,8 @@
 // The Git repository against a server that answers as Bitbucket Cloud does.
 #include "FakeBitbucket.h"
 
-#include "frame/UErros.h"
 #include "frame/UConsole.h"
+#include "frame/UErros.h"
 #include "repositories/UArtefatosRepositoryGIT.h"
 #include "repositories/UHttpClient.h"
 #include "repositories/UJsonTools.h"
@@ -43,7 +43,7 @@ QString Descriptor(const QString& ABranch, const QString& APath = u"db"_s)
 }
 
 const QStringList C_FOLDERS
-    = { u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s };
+    = {u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s};
 
 // Collects the progress lines while alive.
 class TConsoleLines {
@@ -84,8 +84,8 @@ protected:
     {
         TProjectRepositoryVariables variables;
         variables.BranchName = ABranch;
-        auto repository
-            = std::make_unique<TArtefatosRepositoryGIT>(u"BRIM"_s, u"2.1.0"_s, DefaultRepoConfig(ADescriptor), variables);
+        auto repository = std::make_unique<TArtefatosRepositoryGIT>(
+            u"BRIM"_s, u"2.1.0"_s, DefaultRepoConfig(ADescriptor), variables);
         TBitbucketSettings settings;
         settings.ApiBase = Server.Base();
         settings.Credential = ACredential;
@@ -126,10 +126,10 @@ TEST_F(GitRepository, InitListsEveryFolderOfTheBranchHeadCommitFollowingNextPage
 {
     QList<TFakeFile> packages;
     for (int i = 0; i < 230; ++i)
-        packages << TFakeFile { u"PKG_%1.pck"_s.arg(229 - i, 3, 10, QLatin1Char('0')), "x" };
-    Publish(packages, { u"build"_s });
+        packages << TFakeFile {u"PKG_%1.pck"_s.arg(229 - i, 3, 10, QLatin1Char('0')), "x"};
+    Publish(packages, {u"build"_s});
     // A file inside the sub-folder exists on the server but must not be listed.
-    PublishFolder(Server, Repo + u"/src/"_s + C_HASH + u"/db/packages/"_s, u"build"_s, { { u"HIDDEN.pck"_s, "h" } });
+    PublishFolder(Server, Repo + u"/src/"_s + C_HASH + u"/db/packages/"_s, u"build"_s, {{u"HIDDEN.pck"_s, "h"}});
     const TConsoleLines console;
 
     const auto repository = Repository(Descriptor(u"develop"_s));
@@ -193,8 +193,8 @@ TEST_F(GitRepository, ImposedBranchReplacesTheDescriptorsBranchAndAnEmptyPathGiv
 
 TEST_F(GitRepository, EveryRequestCarriesTheCredentialOnlyWhenOneIsSet)
 {
-    Publish({ { u"A.pck"_s, "a" } });
-    for (const QString& credential : { C_CREDENTIAL, QString() }) {
+    Publish({{u"A.pck"_s, "a"}});
+    for (const QString& credential : {C_CREDENTIAL, QString()}) {
         Server.ClearRequests();
         const TConsoleLines console;
         auto repository = Repository(Descriptor(u"develop"_s), {}, credential);
@@ -215,7 +215,7 @@ TEST_F(GitRepository, SameNameInTwoFoldersGivesTwoEntries)
     const QString source = Repo + u"/src/"_s + C_HASH + u"/db/"_s;
     for (const QString& folder : C_FOLDERS)
         PublishFolder(Server, source, folder,
-            folder == u"views"_s || folder == u"views/modelo"_s ? QList<TFakeFile> { { u"V_A.sql"_s, "v" } }
+            folder == u"views"_s || folder == u"views/modelo"_s ? QList<TFakeFile> {{u"V_A.sql"_s, "v"}}
                                                                 : QList<TFakeFile> {});
     const auto repository = Repository(Descriptor(u"develop"_s));
     repository->InitRepository();
@@ -230,7 +230,7 @@ TEST_F(GitRepository, SameNameInTwoFoldersGivesTwoEntries)
 TEST_F(GitRepository, CheckoutWritesTheFileUnderTheNameAsGivenWithItsLogLines)
 {
     const auto repository
-        = Initialised({ { u"PKG_A.pck"_s, "-- %_VERSAO_% %_VERSAO_% %_versao_% %_FILE_REVISION_%\r\n" } });
+        = Initialised({{u"PKG_A.pck"_s, "-- %_VERSAO_% %_VERSAO_% %_versao_% %_FILE_REVISION_%\r\n"}});
     const TConsoleLines console;
     QString name = u"pkg_a.PCK"_s;
 
@@ -246,9 +246,9 @@ TEST_F(GitRepository, CheckoutWritesTheFileUnderTheNameAsGivenWithItsLogLines)
 
 TEST_F(GitRepository, NamesAreNotCleanedAndUnlistedNamesAreNotFetched)
 {
-    const auto repository = Initialised({ { u"PKG_A.pck"_s, "a" } });
+    const auto repository = Initialised({{u"PKG_A.pck"_s, "a"}});
     const int asked = static_cast<int>(Server.Targets().size());
-    for (const QString& given : { u"@PKG_A.pck;"_s, u" PKG_A.pck"_s, u"PKG_B.pck"_s }) {
+    for (const QString& given : {u"@PKG_A.pck;"_s, u" PKG_A.pck"_s, u"PKG_B.pck"_s}) {
         const TConsoleLines console;
         QString name = given;
         EXPECT_FALSE(repository->CheckoutFile(OutDir.path(), name)) << S(given);
@@ -267,16 +267,16 @@ TEST_F(GitRepository, MacrosAreSubstitutedExceptInJarAndClassFiles)
         QByteArray Expected;
     };
     const TCase cases[] = {
-        { u"LIB.JAR"_s, content },
-        { u"lib2.jar"_s, content },
-        { u"Obj.Class"_s, content },
-        { u"SCRIPT.PDC"_s, "v='2.1.0';" },
-        { u"V_A.sql"_s, "v='2.1.0';" },
-        { u"PKG.pck"_s, "v='2.1.0';" },
+        {u"LIB.JAR"_s, content},
+        {u"lib2.jar"_s, content},
+        {u"Obj.Class"_s, content},
+        {u"SCRIPT.PDC"_s, "v='2.1.0';"},
+        {u"V_A.sql"_s, "v='2.1.0';"},
+        {u"PKG.pck"_s, "v='2.1.0';"},
     };
     QList<TFakeFile> files;
     for (const TCase& c : cases)
-        files << TFakeFile { c.Name, content };
+        files << TFakeFile {c.Name, content};
     const auto repository = Initialised(files);
     for (const TCase& c : cases) {
         QString name = c.Name;
@@ -289,9 +289,8 @@ TEST_F(GitRepository, BodiesAreWrittenByteForByte)
 {
     const QByteArray binary("PK\x03\x04\x00\xff\xfe%_VERSAO_%", 17);
     const QByteArray jsonFile = R"({"type":"table","name":"x"})";
-    const auto repository
-        = Initialised({ { u"EMPTY.pck"_s, {}, 0 }, { u"B.jar"_s, binary }, { u"CONF.sql"_s, jsonFile } });
-    for (const QString& given : { u"EMPTY.pck"_s, u"B.jar"_s, u"CONF.sql"_s }) {
+    const auto repository = Initialised({{u"EMPTY.pck"_s, {}, 0}, {u"B.jar"_s, binary}, {u"CONF.sql"_s, jsonFile}});
+    for (const QString& given : {u"EMPTY.pck"_s, u"B.jar"_s, u"CONF.sql"_s}) {
         QString name = given;
         ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name)) << S(given);
     }
@@ -303,7 +302,7 @@ TEST_F(GitRepository, BodiesAreWrittenByteForByte)
 
 TEST_F(GitRepository, AListedNameThatWouldLeaveTheOutputFolderIsRefused)
 {
-    const auto repository = Initialised({ { u"C:evil.pck"_s, "x" } });
+    const auto repository = Initialised({{u"C:evil.pck"_s, "x"}});
     QString name = u"C:evil.pck"_s;
     EXPECT_THROW(repository->CheckoutFile(OutDir.path(), name), EFileError);
     EXPECT_TRUE(QDir(OutDir.path()).isEmpty());
@@ -321,15 +320,15 @@ TEST_F(GitRepository, DownloadFailuresNameTheFileTheSizesAndTheAddress)
         QString Text;
     };
     const TCase cases[] = {
-        { u"EMPTY.pck"_s, { 200, {}, "application/octet-stream", false }, 120, u"Arquivo chegou vazio!!"_s },
-        { u"GONE.pck"_s, { 404, ErrorJson(u"No such file or directory: GONE.pck"_s), "application/json", false }, 5,
-            u"No such file or directory: GONE.pck"_s },
-        { u"DENIED.pck"_s, { 401, "Unauthorized", "text/plain", false }, 12, u"HTTP 401"_s },
-        { u"PROXY.pck"_s, { 502, "<html><body>Bad gateway</body></html>", "text/html", false }, 40, u"HTTP 502"_s },
+        {u"EMPTY.pck"_s, {200, {}, "application/octet-stream", false}, 120, u"Arquivo chegou vazio!!"_s},
+        {u"GONE.pck"_s, {404, ErrorJson(u"No such file or directory: GONE.pck"_s), "application/json", false}, 5,
+            u"No such file or directory: GONE.pck"_s},
+        {u"DENIED.pck"_s, {401, "Unauthorized", "text/plain", false}, 12, u"HTTP 401"_s},
+        {u"PROXY.pck"_s, {502, "<html><body>Bad gateway</body></html>", "text/html", false}, 40, u"HTTP 502"_s},
     };
     QList<TFakeFile> files;
     for (const TCase& c : cases)
-        files << TFakeFile { c.Name, "x", c.ListedSize };
+        files << TFakeFile {c.Name, "x", c.ListedSize};
     const auto repository = Initialised(files);
     for (const TCase& c : cases) {
         const QString target = Repo + u"/src/"_s + C_HASH + u"/db/packages/"_s + c.Name;
@@ -346,10 +345,10 @@ TEST_F(GitRepository, DownloadFailuresNameTheFileTheSizesAndTheAddress)
 
 TEST_F(GitRepository, ADownloadWithoutAnswerFailsEvenWhenTheListedSizeIsZero)
 {
-    const auto repository = Initialised({ { u"Z.pck"_s, {}, 0 }, { u"N.pck"_s, "x", 7 } });
-    for (const auto& [given, start] : { std::pair { u"Z.pck"_s, u"@Sem resposta do servidor: "_s },
-             std::pair { u"N.pck"_s, u"@Arquivo chegou vazio!!"_s } }) {
-        Server.Answer(Repo + u"/src/"_s + C_HASH + u"/db/packages/"_s + given, { 200, {}, "", true });
+    const auto repository = Initialised({{u"Z.pck"_s, {}, 0}, {u"N.pck"_s, "x", 7}});
+    for (const auto& [given, start] : {std::pair {u"Z.pck"_s, u"@Sem resposta do servidor: "_s},
+             std::pair {u"N.pck"_s, u"@Arquivo chegou vazio!!"_s}}) {
+        Server.Answer(Repo + u"/src/"_s + C_HASH + u"/db/packages/"_s + given, {200, {}, "", true});
         QString name = given;
         EXPECT_THAT(S(AbortText([&] { repository->CheckoutFile(OutDir.path(), name); })), StartsWith(S(start)));
         EXPECT_FALSE(QFile::exists(Out(given)));
@@ -372,15 +371,15 @@ TEST_F(GitRepository, APlainHttpApiBaseMustBeOnThisMachine)
         bool Refused;
     };
     const TCase cases[] = {
-        { u"http://api.bitbucket.org"_s, true },
-        { u"http://127.evil.example"_s, true },
-        { u"ftp://127.0.0.1"_s, true },
-        { u"api.bitbucket.org"_s, true },
-        { u"http://127.0.0.1:9"_s, false },
-        { u"http://localhost:9/"_s, false },
-        { u"http://[::1]:9"_s, false },
-        { u"https://user:secret@api.bitbucket.org"_s, true },
-        { u"http://user:secret@api.bitbucket.org"_s, true },
+        {u"http://api.bitbucket.org"_s, true},
+        {u"http://127.evil.example"_s, true},
+        {u"ftp://127.0.0.1"_s, true},
+        {u"api.bitbucket.org"_s, true},
+        {u"http://127.0.0.1:9"_s, false},
+        {u"http://localhost:9/"_s, false},
+        {u"http://[::1]:9"_s, false},
+        {u"https://user:secret@api.bitbucket.org"_s, true},
+        {u"http://user:secret@api.bitbucket.org"_s, true},
     };
     for (const TCase& c : cases) {
         auto repository = Repository(Descriptor(u"develop"_s));
@@ -409,19 +408,18 @@ TEST_F(GitRepository, ListingFailuresCarryTheServicesTextOrNameTheAddressAndStat
         QString Expected;
     };
     const TCase cases[] = {
-        { "head error document", head, { 404, ErrorJson(u"Branch not found"_s), "application/json", false },
-            u"Branch not found"_s },
-        { "head plain-text 401", head, { 401, "Bad credentials", "text/plain", false },
-            sem + Server.Base() + head + u"\r\nHTTP 401 (a resposta não é um documento JSON)"_s },
-        { "head empty body", head, { 200, {}, "application/json", false },
-            sem + Server.Base() + head + u"\r\nHTTP 200 (corpo vazio)"_s },
-        { "head no answer", head, { 200, {}, "", true },
-            sem + Server.Base() + head + u"\r\nSem resposta do servidor: "_s },
-        { "page error document", page,
-            { 404, ErrorJson(u"No such file or directory: db/procedures"_s), "application/json", false },
-            u"No such file or directory: db/procedures\r\n"_s + Server.Base() + page },
-        { "page proxy html", page, { 200, "<html><body>proxy login</body></html>", "text/html", false },
-            sem + Server.Base() + page + u"\r\nHTTP 200 (a resposta não é um documento JSON)"_s },
+        {"head error document", head, {404, ErrorJson(u"Branch not found"_s), "application/json", false},
+            u"Branch not found"_s},
+        {"head plain-text 401", head, {401, "Bad credentials", "text/plain", false},
+            sem + Server.Base() + head + u"\r\nHTTP 401 (a resposta não é um documento JSON)"_s},
+        {"head empty body", head, {200, {}, "application/json", false},
+            sem + Server.Base() + head + u"\r\nHTTP 200 (corpo vazio)"_s},
+        {"head no answer", head, {200, {}, "", true}, sem + Server.Base() + head + u"\r\nSem resposta do servidor: "_s},
+        {"page error document", page,
+            {404, ErrorJson(u"No such file or directory: db/procedures"_s), "application/json", false},
+            u"No such file or directory: db/procedures\r\n"_s + Server.Base() + page},
+        {"page proxy html", page, {200, "<html><body>proxy login</body></html>", "text/html", false},
+            sem + Server.Base() + page + u"\r\nHTTP 200 (a resposta não é um documento JSON)"_s},
     };
     for (const TCase& c : cases) {
         Publish({});
@@ -448,9 +446,9 @@ TEST_F(GitRepository, NextLinksThatGoRoundOrOnWithoutEndStopTheListing)
         QString Text;
     };
     const TCase cases[] = {
-        { "back to the first page", { 1, 2, 0 }, u"Listagem em círculo: a página [%1] já foi lida"_s.arg(next(0)) },
-        { "to itself", { 1, 1 }, u"Listagem em círculo: a página [%1] já foi lida"_s.arg(next(1)) },
-        { "on past the cap", { 1, 2, 3, 4, 5 }, u"Listagem longa demais: mais de 3 páginas (GIT/MaxPages)"_s },
+        {"back to the first page", {1, 2, 0}, u"Listagem em círculo: a página [%1] já foi lida"_s.arg(next(0))},
+        {"to itself", {1, 1}, u"Listagem em círculo: a página [%1] já foi lida"_s.arg(next(1))},
+        {"on past the cap", {1, 2, 3, 4, 5}, u"Listagem longa demais: mais de 3 páginas (GIT/MaxPages)"_s},
     };
     for (const TCase& c : cases) {
         Publish({});
@@ -470,7 +468,7 @@ TEST_F(GitRepository, NextLinksThatGoRoundOrOnWithoutEndStopTheListing)
 TEST_F(GitRepository, ACredentialWithControlCharactersIsRefusedWithoutBeingShown)
 {
     Publish({});
-    for (const QString& credential : { u"dXNlcjpwYXNz\r\nX-Injected: 1"_s, u"dXNl\ncjpw"_s, u"dXNl\tcjpw"_s }) {
+    for (const QString& credential : {u"dXNlcjpwYXNz\r\nX-Injected: 1"_s, u"dXNl\ncjpw"_s, u"dXNl\tcjpw"_s}) {
         const TConsoleLines console;
         const QString text = AbortText([&] { Repository(Descriptor(u"develop"_s), {}, credential)->InitRepository(); });
         EXPECT_THAT(S(text), HasSubstr("GIT/Credential inválido: contém caracteres de controle"));
@@ -483,8 +481,8 @@ TEST_F(GitRepository, AFilePastMaxBytesIsNotWrittenAndTheRunFailsNamingAddressAn
 {
     const QByteArray big(2000, 'b');
     const QString target = Repo + u"/src/"_s + C_HASH + u"/db/packages/BIG.pck"_s;
-    for (const bool ahead : { false, true }) {
-        Publish({ { u"BIG.pck"_s, big }, { u"SMALL.pck"_s, "s" } });
+    for (const bool ahead : {false, true}) {
+        Publish({{u"BIG.pck"_s, big}, {u"SMALL.pck"_s, "s"}});
         auto repository = Repository(Descriptor(u"develop"_s));
         TBitbucketSettings settings;
         settings.ApiBase = Server.Base();
@@ -492,7 +490,7 @@ TEST_F(GitRepository, AFilePastMaxBytesIsNotWrittenAndTheRunFailsNamingAddressAn
         repository->SetSettings(settings);
         repository->InitRepository();
         if (ahead)
-            repository->PrefetchFiles({ u"SMALL.pck"_s, u"BIG.pck"_s });
+            repository->PrefetchFiles({u"SMALL.pck"_s, u"BIG.pck"_s});
         QString name = u"SMALL.pck"_s;
         ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
         name = u"BIG.pck"_s;
@@ -553,7 +551,7 @@ TEST_F(GitRepository, BranchListIsTheFirstPageInTheServicesOrder)
 TEST_F(GitRepository, BranchListFailures)
 {
     const QString list = Repo + u"/refs/branches?pagelen=50"_s;
-    Server.Answer(list, { 401, "Unauthorized", "text/plain", false });
+    Server.Answer(list, {401, "Unauthorized", "text/plain", false});
     EXPECT_THAT(S(AbortText([&] { Repository(Descriptor(u"develop"_s))->GetBranchesList(); })),
         StartsWith("Repository no existe/API retornou null\r\n"));
     Server.AnswerJson(list, ErrorJson(u"Repository not found"_s), 404);
@@ -569,11 +567,10 @@ namespace {
 
 TEST_F(GitRepository, FilesFetchedAheadAreStillLoggedWrittenAndFailedInTheirOwnTurn)
 {
-    const auto repository
-        = Initialised({ { u"A.pck"_s, "a %_VERSAO_%" }, { u"B.pck"_s, "b", 120 }, { u"C.pck"_s, "c" } });
+    const auto repository = Initialised({{u"A.pck"_s, "a %_VERSAO_%"}, {u"B.pck"_s, "b", 120}, {u"C.pck"_s, "c"}});
     const QString folder = Repo + u"/src/"_s + C_HASH + u"/db/packages/"_s;
-    Server.Answer(folder + u"B.pck"_s, { 200, {}, "application/octet-stream", false });
-    repository->PrefetchFiles({ u"a.PCK"_s, u"MISSING.pck"_s, u"B.pck"_s, u"C.pck"_s });
+    Server.Answer(folder + u"B.pck"_s, {200, {}, "application/octet-stream", false});
+    repository->PrefetchFiles({u"a.PCK"_s, u"MISSING.pck"_s, u"B.pck"_s, u"C.pck"_s});
     Server.ClearRequests();
 
     QString name = u"a.PCK"_s;
@@ -613,7 +610,7 @@ TEST_F(GitRepository, FilesAreFetchedAheadInBatchesOverSeveralConnections)
     QList<TFakeFile> files;
     QStringList names;
     for (int i = 0; i < 70; ++i) {
-        files << TFakeFile { u"P%1.pck"_s.arg(i, 2, 10, QLatin1Char('0')), "p" + QByteArray::number(i) };
+        files << TFakeFile {u"P%1.pck"_s.arg(i, 2, 10, QLatin1Char('0')), "p" + QByteArray::number(i)};
         names << files.last().Name;
     }
     const auto repository = Initialised(files);
@@ -637,16 +634,16 @@ TEST_F(GitRepository, FilesAreFetchedAheadInBatchesOverSeveralConnections)
 TEST(HttpClient, GetManyAnswersInTheOrderAskedWithTheClientsHeaders)
 {
     TFakeBitbucket server;
-    server.Answer(u"/a"_s, { 200, "alpha", "text/plain", false });
-    server.Answer(u"/b"_s, { 401, "Unauthorized", "text/plain", false });
-    server.Answer(u"/gone"_s, { 200, {}, "", true });
+    server.Answer(u"/a"_s, {200, "alpha", "text/plain", false});
+    server.Answer(u"/b"_s, {401, "Unauthorized", "text/plain", false});
+    server.Answer(u"/gone"_s, {200, {}, "", true});
     THttpClient client;
-    client.SetHeaders({ "Authorization: Basic eHk=" });
+    client.SetHeaders({"Authorization: Basic eHk="});
     const QString base = server.Base();
 
     for (int round = 0; round < 2; ++round) {
         const std::vector<std::optional<THttpResposta>> answers = client.GetMany(
-            { base + u"/b"_s, base + u"/gone"_s, base + u"/a"_s, base + u"/missing"_s }, 3, false, 1 << 20);
+            {base + u"/b"_s, base + u"/gone"_s, base + u"/a"_s, base + u"/missing"_s}, 3, false, 1 << 20);
         ASSERT_EQ(answers.size(), 4u);
         ASSERT_TRUE(answers[0] && answers[1] && answers[2] && answers[3]);
         EXPECT_EQ(answers[0]->Status, 401);

@@ -22,14 +22,14 @@ public:
     {
         QProcess req;
         req.start(u"openssl"_s,
-            { u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s, u"-subj"_s,
+            {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s, u"-subj"_s,
                 u"/CN=127.0.0.1"_s, u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s, u"-keyout"_s, Key(), u"-out"_s,
-                Certificate() });
+                Certificate()});
         if (!req.waitForFinished(60000) || req.exitCode() != 0)
             throw std::runtime_error("openssl req failed");
         FServer.setProcessChannelMode(QProcess::MergedChannels);
         FServer.start(u"openssl"_s,
-            { u"s_server"_s, u"-accept"_s, u"127.0.0.1:0"_s, u"-cert"_s, Certificate(), u"-key"_s, Key(), u"-www"_s });
+            {u"s_server"_s, u"-accept"_s, u"127.0.0.1:0"_s, u"-cert"_s, Certificate(), u"-key"_s, Key(), u"-www"_s});
         static const QRegularExpression accept(u"ACCEPT 127\\.0\\.0\\.1:(\\d+)"_s);
         QString output;
         for (const QDeadlineTimer deadline(20000); !deadline.hasExpired() && FPort == 0;) {

@@ -40,15 +40,15 @@ QString HttpErrorText(const std::function<void()>& AWork)
 // A body the server sends compressed ("Content-Encoding: deflate", a zlib stream).
 TFakeBitbucket::TAnswer Deflated(const QByteArray& ABody)
 {
-    TFakeBitbucket::TAnswer answer { 200, qCompress(ABody, 9).mid(4), "text/plain", false };
-    answer.Headers = { "Content-Encoding: deflate" };
+    TFakeBitbucket::TAnswer answer {200, qCompress(ABody, 9).mid(4), "text/plain", false};
+    answer.Headers = {"Content-Encoding: deflate"};
     return answer;
 }
 
 TFakeBitbucket::TAnswer Redirect(const QString& ALocation)
 {
-    TFakeBitbucket::TAnswer answer { 302, "moved", "text/plain", false };
-    answer.Headers = { "Location: " + ALocation.toUtf8() };
+    TFakeBitbucket::TAnswer answer {302, "moved", "text/plain", false};
+    answer.Headers = {"Location: " + ALocation.toUtf8()};
     return answer;
 }
 
@@ -90,8 +90,8 @@ TEST(HttpClient, RedirectsAreFollowedOnTheSameSchemeHostAndPortOnly)
     TFakeBitbucket other;
     const QString base = server.Base();
     const QString port = base.section(u':', -1);
-    server.Answer(u"/b"_s, { 200, "bravo", "text/plain", false });
-    other.Answer(u"/b"_s, { 200, "elsewhere", "text/plain", false });
+    server.Answer(u"/b"_s, {200, "bravo", "text/plain", false});
+    other.Answer(u"/b"_s, {200, "elsewhere", "text/plain", false});
     server.Answer(u"/relative"_s, Redirect(u"/b"_s));
     server.Answer(u"/absolute"_s, Redirect(base + u"/relative"_s));
     server.Answer(u"/port"_s, Redirect(other.Base() + u"/b"_s));
@@ -100,7 +100,7 @@ TEST(HttpClient, RedirectsAreFollowedOnTheSameSchemeHostAndPortOnly)
     server.Answer(u"/loop"_s, Redirect(u"/loop"_s));
     THttpClient client;
 
-    for (const QString& start : { u"/relative"_s, u"/absolute"_s }) {
+    for (const QString& start : {u"/relative"_s, u"/absolute"_s}) {
         QByteArray streamed;
         const THttpResposta answer = client.Get(base + start, false, [&](const char* AData, size_t ASize) {
             streamed.append(AData, static_cast<qsizetype>(ASize));
@@ -121,9 +121,9 @@ TEST(HttpClient, RedirectsAreFollowedOnTheSameSchemeHostAndPortOnly)
         QString Target;
     };
     const TCase refused[] = {
-        { u"/port"_s, other.Base() + u"/b"_s },
-        { u"/host"_s, u"http://localhost:"_s + port + u"/b"_s },
-        { u"/scheme"_s, u"https://127.0.0.1:"_s + port + u"/b"_s },
+        {u"/port"_s, other.Base() + u"/b"_s},
+        {u"/host"_s, u"http://localhost:"_s + port + u"/b"_s},
+        {u"/scheme"_s, u"https://127.0.0.1:"_s + port + u"/b"_s},
     };
     for (const TCase& c : refused)
         EXPECT_THAT(S(HttpErrorText([&] { client.Get(base + c.Start); })),
@@ -136,18 +136,18 @@ TEST(HttpClient, AnAnswerPastMaxBytesIsRefusedCountingTheDecodedBytes)
 {
     TFakeBitbucket server;
     const QByteArray limit(1000, 'x');
-    server.Answer(u"/limit"_s, { 200, limit, "text/plain", false });
-    server.Answer(u"/over"_s, { 200, limit + 'y', "text/plain", false });
+    server.Answer(u"/limit"_s, {200, limit, "text/plain", false});
+    server.Answer(u"/over"_s, {200, limit + 'y', "text/plain", false});
     // About 10 KB on the wire, 10 MB once inflated.
     server.Answer(u"/bomb"_s, Deflated(QByteArray(10 << 20, '\0')));
     server.Answer(u"/small"_s, Deflated(limit));
     THttpClient client;
-    client.SetLimites({ 1000, 5, 5 });
+    client.SetLimites({1000, 5, 5});
     const QString base = server.Base();
 
     EXPECT_EQ(client.Get(base + u"/limit"_s).Body, limit);
     EXPECT_EQ(client.Get(base + u"/small"_s).Body, limit);
-    for (const QString& path : { u"/over"_s, u"/bomb"_s }) {
+    for (const QString& path : {u"/over"_s, u"/bomb"_s}) {
         qint64 received = 0;
         EXPECT_THAT(S(HttpErrorText([&] {
             client.Get(base + path, false, [&](const char*, size_t ASize) {
@@ -166,12 +166,12 @@ TEST(HttpClient, AServerThatStallsDripsOrCannotBeReachedIsCutOff)
     TFakeBitbucket::TAnswer silent;
     silent.Silent = true;
     server.Answer(u"/silent"_s, silent);
-    TFakeBitbucket::TAnswer drip { 200, QByteArray(30, 'd'), "text/plain", false };
+    TFakeBitbucket::TAnswer drip {200, QByteArray(30, 'd'), "text/plain", false};
     drip.DripMs = 2000;
     server.Answer(u"/drip"_s, drip);
     const TFullListenQueue full;
     THttpClient client;
-    client.SetLimites({ 1 << 20, 1, 1 });
+    client.SetLimites({1 << 20, 1, 1});
 
     // Each would hold the client for a minute or more without the limits.
     struct TCase {
@@ -179,9 +179,9 @@ TEST(HttpClient, AServerThatStallsDripsOrCannotBeReachedIsCutOff)
         const char* Cause;
     };
     const TCase cases[] = {
-        { server.Base() + u"/silent"_s, "too slow" },
-        { server.Base() + u"/drip"_s, "too slow" },
-        { u"http://127.0.0.1:%1/x"_s.arg(full.Port()), "Failed to connect" },
+        {server.Base() + u"/silent"_s, "too slow"},
+        {server.Base() + u"/drip"_s, "too slow"},
+        {u"http://127.0.0.1:%1/x"_s.arg(full.Port()), "Failed to connect"},
     };
     for (const TCase& c : cases) {
         const THttpResposta answer = client.Get(c.Url);
@@ -195,8 +195,8 @@ TEST(HttpClient, AnswersAskedTogetherHoldAtMostTheBudget)
     TFakeBitbucket server;
     const QString base = server.Base();
     QStringList urls;
-    for (const QString& name : { u"/a"_s, u"/b"_s, u"/c"_s }) {
-        server.Answer(name, { 200, QByteArray(100, name[1].toLatin1()), "text/plain", false });
+    for (const QString& name : {u"/a"_s, u"/b"_s, u"/c"_s}) {
+        server.Answer(name, {200, QByteArray(100, name[1].toLatin1()), "text/plain", false});
         urls << base + name;
     }
     server.Answer(u"/moved"_s, Redirect(u"/a"_s));
@@ -215,12 +215,12 @@ TEST(HttpClient, AnswersAskedTogetherHoldAtMostTheBudget)
     EXPECT_EQ(present(client.GetMany(urls, 3, false, 300)), std::pair(3, qint64(300)));
     EXPECT_EQ(present(client.GetMany(urls, 3, false, 250)), std::pair(2, qint64(200)));
     EXPECT_EQ(
-        present(client.GetMany(urls + QStringList { base + u"/moved"_s }, 1, false, 1000)), std::pair(3, qint64(300)));
-    client.SetLimites({ 99, 5, 5 });
+        present(client.GetMany(urls + QStringList {base + u"/moved"_s}, 1, false, 1000)), std::pair(3, qint64(300)));
+    client.SetLimites({99, 5, 5});
     EXPECT_EQ(present(client.GetMany(urls, 3, false, 1000)), std::pair(0, qint64(0)));
 
     // Fetching ahead: what did not fit is asked again in its own turn.
-    client.SetLimites({ 1000, 5, 5 });
+    client.SetLimites({1000, 5, 5});
     TBuscaAntecipada ahead(false, 3, 3, 250);
     ahead.Planeja(urls);
     server.ClearRequests();

@@ -27,9 +27,9 @@ TEST(JsonTools, ConversionsOfTextAndNumbers)
     EXPECT_EQ(JsonText(C_DOC, u"target.flag"_s), u"true"_s);
     EXPECT_EQ(JsonInteger(C_DOC, u"target.size"_s), 558);
     EXPECT_EQ(JsonInteger(C_DOC, u"size"_s), 42);
-    for (const QString& path : { u"target.date"_s, u"target.missing"_s, u"target"_s, u"target.list"_s })
+    for (const QString& path : {u"target.date"_s, u"target.missing"_s, u"target"_s, u"target.list"_s})
         EXPECT_THROW(JsonText(C_DOC, path), EJsonError) << path.toStdString();
-    for (const QString& path : { u"name"_s, u"target.date"_s, u"target.missing"_s })
+    for (const QString& path : {u"name"_s, u"target.date"_s, u"target.missing"_s})
         EXPECT_THROW(JsonInteger(C_DOC, path), EJsonError) << path.toStdString();
     EXPECT_EQ(JsonList(C_DOC, u"target.list"_s).size(), 1);
     EXPECT_THROW(JsonList(C_DOC, u"values"_s), EJsonError);
@@ -37,8 +37,8 @@ TEST(JsonTools, ConversionsOfTextAndNumbers)
 
 TEST(JsonTools, OnlyObjectsAreAnswers)
 {
-    for (const QByteArray& body : { QByteArray(), QByteArray("Unauthorized"), QByteArray("<html></html>"),
-             QByteArray("[1,2]"), QByteArray("{\"a\":"), QByteArray("\"text\"") })
+    for (const QByteArray& body : {QByteArray(), QByteArray("Unauthorized"), QByteArray("<html></html>"),
+             QByteArray("[1,2]"), QByteArray("{\"a\":"), QByteArray("\"text\"")})
         EXPECT_FALSE(ParseJsonObject(body).has_value()) << body.toStdString();
     EXPECT_TRUE(ParseJsonObject(" {\"a\":1}\n").has_value());
 }
@@ -51,12 +51,12 @@ TEST(JsonTools, OrderedObjectKeepsTheWrittenOrderOfItsMembers)
         QString Expected;
     };
     const TCase cases[] = {
-        { "{\"GIT\": \"a, b\", \r\n \"project\": \"p\", \r\n \"branch\": \"develop\" \r\n}", u"branch"_s,
-            uR"({"GIT":"a, b","project":"p","branch":"X"})"_s },
-        { R"({"z":1,"Branch":"d","a":{"b":2,"c":[3,{"k":4}]}})", u"branch"_s,
-            uR"({"z":1,"Branch":"X","a":{"b":2,"c":[3,{"k":4}]}})"_s },
-        { R"({"q\"uo,te":"x}","y":"{"})", u"branch"_s, uR"({"q\"uo,te":"x}","y":"{","branch":"X"})"_s },
-        { R"({})", u"branch"_s, uR"({"branch":"X"})"_s },
+        {"{\"GIT\": \"a, b\", \r\n \"project\": \"p\", \r\n \"branch\": \"develop\" \r\n}", u"branch"_s,
+            uR"({"GIT":"a, b","project":"p","branch":"X"})"_s},
+        {R"({"z":1,"Branch":"d","a":{"b":2,"c":[3,{"k":4}]}})", u"branch"_s,
+            uR"({"z":1,"Branch":"X","a":{"b":2,"c":[3,{"k":4}]}})"_s},
+        {R"({"q\"uo,te":"x}","y":"{"})", u"branch"_s, uR"({"q\"uo,te":"x}","y":"{","branch":"X"})"_s},
+        {R"({})", u"branch"_s, uR"({"branch":"X"})"_s},
     };
     for (const TCase& c : cases) {
         TJsonOrderedObject object = TJsonOrderedObject::Parse(c.Text);

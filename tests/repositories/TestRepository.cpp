@@ -18,7 +18,10 @@ protected:
         FCatalogue.AddProject("P");
         FCatalogue.AddVersion("P", "1.0");
     }
-    TProjectRepositoryConfig Config() { return TArtefatosRepositoryFactory::BuscaConfig(FCatalogue.Session(), "P", "1.0"); }
+    TProjectRepositoryConfig Config()
+    {
+        return TArtefatosRepositoryFactory::BuscaConfig(FCatalogue.Session(), "P", "1.0");
+    }
     TTestCatalogue FCatalogue;
 };
 
@@ -65,10 +68,11 @@ TEST_F(LocationTest, FactoryChoosesTheKindByTheFirstCharacter)
         FCatalogue.Session().Execute("DELETE FROM SCRURLP");
         FCatalogue.SetProjectLocation("P", {{"CTRUN", c.RepoInfo}});
         EXPECT_EQ(Config().isGIT, c.Git) << c.RepoInfo.toStdString();
-        const TRepositoryPtr repository =
-            TArtefatosRepositoryFactory::GetRepository(FCatalogue.Session(), "P", "1.0", emptyRepoVar.Clear(), false);
+        const TRepositoryPtr repository
+            = TArtefatosRepositoryFactory::GetRepository(FCatalogue.Session(), "P", "1.0", emptyRepoVar.Clear(), false);
         EXPECT_FALSE(repository->RepoInitialized());
-        const bool kindMatches = std::string(c.Kind) == "GIT" ? dynamic_cast<TArtefatosRepositoryGIT*>(repository.get()) != nullptr
+        const bool kindMatches = std::string(c.Kind) == "GIT"
+            ? dynamic_cast<TArtefatosRepositoryGIT*>(repository.get()) != nullptr
             : std::string(c.Kind) == "SVN" ? dynamic_cast<TArtefatosRepositorySVN*>(repository.get()) != nullptr
                                            : dynamic_cast<TArtefatosRepositoryLocal*>(repository.get()) != nullptr;
         EXPECT_TRUE(kindMatches) << c.RepoInfo.toStdString();
@@ -86,9 +90,10 @@ TEST(RepoVariables, ClearAlwaysYieldsAnEmptyBranch)
 
 TEST(GitTemplateText, IsSixLinesJoinedByCrLf)
 {
-    EXPECT_EQ(GitTemplate(), QString("{\"GIT\": \"ERP - Tessmar (develop)\", \r\n \"project\": \"tessmar-desktop-oracle\", "
-                                     "\r\n \"repository\": \"halvorn\", \r\n \"path\": \"\", \r\n \"branch\": \"develop\" "
-                                     "\r\n}"));
+    EXPECT_EQ(GitTemplate(),
+        QString("{\"GIT\": \"ERP - Tessmar (develop)\", \r\n \"project\": \"tessmar-desktop-oracle\", "
+                "\r\n \"repository\": \"halvorn\", \r\n \"path\": \"\", \r\n \"branch\": \"develop\" "
+                "\r\n}"));
 }
 
 TEST(FileNames, CleaningAndRefusal)
@@ -118,8 +123,8 @@ protected:
         WriteFile(root.filePath("java/Lib.JAR"), "jar %_VERSAO_%");
         WriteFile(root.filePath("views/V.pdc"), "pdc %_VERSAO_%");
         FCatalogue.SetProjectLocation("P", {{"CTRUN", "file://" + FSources.path()}, {"CPACK", "pk"}});
-        FRepository = TArtefatosRepositoryFactory::GetRepository(FCatalogue.Session(), "P", "1.0",
-                                                                 emptyRepoVar.Clear(), true);
+        FRepository
+            = TArtefatosRepositoryFactory::GetRepository(FCatalogue.Session(), "P", "1.0", emptyRepoVar.Clear(), true);
     }
     QString Checkout(const QString& AName, bool AExpected = true)
     {
@@ -129,7 +134,7 @@ protected:
     }
     QTemporaryDir FSources;
     QTemporaryDir FOut;
-    TRepositoryPtr FRepository{nullptr, nullptr};
+    TRepositoryPtr FRepository {nullptr, nullptr};
 };
 
 TEST_F(LocalRepositoryTest, NamesAreLookedUpByExtensionThenEverywhereIgnoringCase)
@@ -181,7 +186,7 @@ protected:
 TEST_F(FileMacrosTest, MacrosAreReplacedQuotedAndCaseSensitively)
 {
     EXPECT_EQ(Substitute("a %_VERSAO_% b %_VERSAO_% c %_versao_% %_FILE_REVISION_%"),
-              "a '2.1.0' b '2.1.0' c %_versao_% 'v1.0'");
+        "a '2.1.0' b '2.1.0' c %_versao_% 'v1.0'");
     const QByteArray dated = Substitute("data %_FILE_DATE_%.");
     EXPECT_TRUE(dated.startsWith("data '") && dated.endsWith("'.")) << dated.toStdString();
     EXPECT_FALSE(dated.contains("%_FILE_DATE_%"));
@@ -193,11 +198,19 @@ TEST_F(FileMacrosTest, BytesOutsideTheMacrosAreKeptInAnyEncoding)
         QByteArray In, Out;
     };
     const TCase cases[] = {
-        {"UTF-8 sem BOM: a\xC3\xA7\xC3\xA3o \xE2\x82\xAC %_VERSAO_%\n", "UTF-8 sem BOM: a\xC3\xA7\xC3\xA3o \xE2\x82\xAC '2.1.0'\n"},
-        {"\xEF\xBB\xBF" "com BOM %_VERSAO_%\r\n", "\xEF\xBB\xBF" "com BOM '2.1.0'\r\n"},
+        {"UTF-8 sem BOM: a\xC3\xA7\xC3\xA3o \xE2\x82\xAC %_VERSAO_%\n",
+            "UTF-8 sem BOM: a\xC3\xA7\xC3\xA3o \xE2\x82\xAC '2.1.0'\n"},
+        {"\xEF\xBB\xBF"
+         "com BOM %_VERSAO_%\r\n",
+            "\xEF\xBB\xBF"
+            "com BOM '2.1.0'\r\n"},
         {"1252: a\xE7\xE3o \x81\x8D\x90 %_VERSAO_%\r\nsem fim", "1252: a\xE7\xE3o \x81\x8D\x90 '2.1.0'\r\nsem fim"},
         {QByteArray("\xFF\xFE%\0_\0V\0E\0R\0S\0A\0O\0_\0%\0\n\0", 24),
-         QByteArray("\xFF\xFE'\0" "2\0.\0" "1\0.\0" "0\0'\0\n\0", 18)},
+            QByteArray("\xFF\xFE'\0"
+                       "2\0.\0"
+                       "1\0.\0"
+                       "0\0'\0\n\0",
+                18)},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Substitute(c.In), c.Out) << c.In.toHex().toStdString();

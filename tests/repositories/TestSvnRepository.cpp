@@ -2,8 +2,8 @@
 // listing parser against small pages, and the console run of the real executable.
 #include "SvnServer.h"
 
-#include "frame/UErros.h"
 #include "frame/UConsole.h"
+#include "frame/UErros.h"
 #include "frame/UPergunta.h"
 #include "repositories/UArtefatosRepositorySVN.h"
 #include "repositories/UHtmlTools.h"
@@ -71,8 +71,8 @@ protected:
 
     static TRepositoryPtr Repositorio(const QString& ARepoInfo, bool AInit = true)
     {
-        return TArtefatosRepository::Create<TArtefatosRepositorySVN>(u"P1"_s, C_VERSAO, DefaultRepoConfig(ARepoInfo),
-                                                                     emptyRepoVar.Clear(), AInit);
+        return TArtefatosRepository::Create<TArtefatosRepositorySVN>(
+            u"P1"_s, C_VERSAO, DefaultRepoConfig(ARepoInfo), emptyRepoVar.Clear(), AInit);
     }
 
     QString Saida(const QString& AName) const { return FSaida.filePath(u"out/"_s + AName); }
@@ -133,7 +133,7 @@ TEST_F(SvnRepositoryTest, FilesFetchedAheadAreStillWrittenAndQuestionedInTheirOw
 
     QString primeiro = u"@Pkg_Cliente.pck;"_s;
     ASSERT_TRUE(repositorio->CheckoutFile(PastaSaida(), primeiro));
-    EXPECT_EQ(QDir(PastaSaida()).entryList(QDir::Files), QStringList{u"PKG_CLIENTE.PCK"_s});
+    EXPECT_EQ(QDir(PastaSaida()).entryList(QDir::Files), QStringList {u"PKG_CLIENTE.PCK"_s});
     EXPECT_TRUE(pergunta.Textos.isEmpty());
 
     QString ausente = u"NAO_EXISTE.PCK"_s;
@@ -202,11 +202,12 @@ TEST_F(SvnRepositoryTest, MissingFileAskedYesGoesOnWithNothingUnderItsName)
 
     EXPECT_EQ(pergunta.Captions, QStringList({u"Erro"_s, u"Erro"_s}));
     EXPECT_EQ(pergunta.Textos,
-              QStringList({u"Arquivo [FALSO.SQL] não encontrado.\rContinuar?"_s,
-                           u"Arquivo [NAO_EXISTE.PCK] não encontrado.\r"_s + Servidor->Url(u"trunk/NAO_EXISTE.PCK"_s)
-                               + u": HTTP 404\rContinuar?"_s}));
+        QStringList({u"Arquivo [FALSO.SQL] não encontrado.\rContinuar?"_s,
+            u"Arquivo [NAO_EXISTE.PCK] não encontrado.\r"_s + Servidor->Url(u"trunk/NAO_EXISTE.PCK"_s)
+                + u": HTTP 404\rContinuar?"_s}));
     // Neither the error page nor the page saying "404 Not Found" passes for the object's source.
-    EXPECT_TRUE(QDir(PastaSaida()).isEmpty()) << QDir(PastaSaida()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    EXPECT_TRUE(QDir(PastaSaida()).isEmpty())
+        << QDir(PastaSaida()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
     EXPECT_EQ(repositorio->FilesVersao().size(), 2);
 }
 
@@ -225,7 +226,7 @@ TEST_F(SvnRepositoryTest, MissingFileAskedNoDeletesEveryFileTheRepositoryWroteAn
     } catch (const EAbort& e) {
         EXPECT_TRUE(e.Message().isEmpty());
     }
-    EXPECT_EQ(QDir(PastaSaida()).entryList(QDir::Files), QStringList{u"alheio.txt"_s});
+    EXPECT_EQ(QDir(PastaSaida()).entryList(QDir::Files), QStringList {u"alheio.txt"_s});
     EXPECT_TRUE(repositorio->FilesVersao().isEmpty());
 }
 
@@ -247,7 +248,7 @@ TEST_F(SvnRepositoryTest, TransportFailureIsAFileThatCouldNotBeFetchedWithUrlAnd
         SCOPED_TRACE(repoInfo.toStdString());
         const TPerguntaGravada pergunta(true);
         const TRepositoryPtr repositorio = Repositorio(repoInfo, false);
-        static_cast<TArtefatosRepositorySVN&>(*repositorio).HttpClient().SetLimites({ 1 << 20, 1, 1 });
+        static_cast<TArtefatosRepositorySVN&>(*repositorio).HttpClient().SetLimites({1 << 20, 1, 1});
         QStringList linhas;
         SetConsoleReader([&](const QString& ATexto, bool) { linhas << ATexto; });
         repositorio->InitRepository();
@@ -264,8 +265,8 @@ TEST_F(SvnRepositoryTest, TransportFailureIsAFileThatCouldNotBeFetchedWithUrlAnd
         QString nome = u"PKG_A.PCK"_s;
         EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
         ASSERT_EQ(pergunta.Textos.size(), 1);
-        const QString prefixo = u"Arquivo [PKG_A.PCK] não encontrado.\r"_s + IncludeURLDelimiter(repoInfo)
-                                + u"PKG_A.PCK: "_s;
+        const QString prefixo
+            = u"Arquivo [PKG_A.PCK] não encontrado.\r"_s + IncludeURLDelimiter(repoInfo) + u"PKG_A.PCK: "_s;
         EXPECT_TRUE(pergunta.Textos[0].startsWith(prefixo)) << pergunta.Textos[0].toStdString();
         EXPECT_TRUE(pergunta.Textos[0].endsWith(u"\rContinuar?"_s));
         EXPECT_GT(pergunta.Textos[0].size(), prefixo.size() + 11) << "the cause is missing";
@@ -276,8 +277,8 @@ TEST_F(SvnRepositoryTest, TransportFailureIsAFileThatCouldNotBeFetchedWithUrlAnd
 TEST_F(SvnRepositoryTest, FailureMessageNeverShowsTheLoginOfTheUrl)
 {
     const TPerguntaGravada pergunta(true);
-    const TRepositoryPtr repositorio =
-        Repositorio(u"http://usuario:segredo@127.0.0.1:%1/svn/trunk"_s.arg(FreeLoopbackPort()));
+    const TRepositoryPtr repositorio
+        = Repositorio(u"http://usuario:segredo@127.0.0.1:%1/svn/trunk"_s.arg(FreeLoopbackPort()));
     QString nome = u"PKG_A.PCK"_s;
     EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
     ASSERT_EQ(pergunta.Textos.size(), 1);
@@ -293,19 +294,19 @@ TEST_F(SvnRepositoryTest, ErrorStatusIsNoPackageNorListing)
     QString nome = u"X.PCK"_s;
     EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
     EXPECT_EQ(pergunta.Textos,
-              QStringList{u"Arquivo [X.PCK] não encontrado.\r"_s + Servidor->Url(u"trunk/proibido/X.PCK"_s)
-                          + u": HTTP 403\rContinuar?"_s});
+        QStringList {u"Arquivo [X.PCK] não encontrado.\r"_s + Servidor->Url(u"trunk/proibido/X.PCK"_s)
+            + u": HTTP 403\rContinuar?"_s});
     EXPECT_TRUE(QDir(PastaSaida()).isEmpty()) << "no error page kept as the object's source";
 }
 
 TEST_F(SvnRepositoryTest, AFilePastMaxBytesIsNotWrittenAndTheRunFailsNamingAddressAndLimit)
 {
     // PKG_CLIENTE.PCK has 63 bytes, PRC_A.PRC 11.
-    for (const bool antecipa : { false, true }) {
+    for (const bool antecipa : {false, true}) {
         const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
-        static_cast<TArtefatosRepositorySVN&>(*repositorio).HttpClient().SetLimites({ 62, 5, 5 });
+        static_cast<TArtefatosRepositorySVN&>(*repositorio).HttpClient().SetLimites({62, 5, 5});
         if (antecipa)
-            repositorio->PrefetchFiles({ u"PRC_A.PRC"_s, u"PKG_CLIENTE.PCK"_s });
+            repositorio->PrefetchFiles({u"PRC_A.PRC"_s, u"PKG_CLIENTE.PCK"_s});
         QString nome = u"PRC_A.PRC"_s;
         EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
         nome = u"PKG_CLIENTE.PCK"_s;
@@ -349,12 +350,12 @@ TEST(SvnListingTest, TakesTheTargetsOfListItemsOnly)
         {"<LI><A HREF=\"A.PCK\">A</A></LI>", {}},
         {"<li><a href=\"\">vazio</a></li>", {}},
         {"<li><a href=\"a..b.pck\">x</a></li><li><a href=\"..x\">x</a></li><li><a href=\"C.PCK\">C</a></li>",
-         {u"C.PCK"_s}},
+            {u"C.PCK"_s}},
         {"<li><a href=\"modelo/\">modelo/</a></li><li><a href=\"a\\b.pck\">x</a></li>", {}},
         {"<li><a href=A.PCK>A</a></li>", {}},
         {"<li><a href=\"A.PCK\" class=\"x\">A</a></li>", {u"A.PCK\" class=\"x"_s}},
-        {"<li><a href=\"A<li><a href=\"B.PCK\">B</a></li><li><a href=\"C.PCK\">C</a></li>", {u"A<li><a href=\"B.PCK"_s,
-                                                                                             u"C.PCK"_s}},
+        {"<li><a href=\"A<li><a href=\"B.PCK\">B</a></li><li><a href=\"C.PCK\">C</a></li>",
+            {u"A<li><a href=\"B.PCK"_s, u"C.PCK"_s}},
         {"<li><a href=\"My%20Pkg.pck\">My Pkg.pck</a></li>", {u"My%20Pkg.pck"_s}},
         {"", {}},
     };
@@ -389,10 +390,7 @@ protected:
         FSandbox.WriteSettings(u"[SESSAO]\nLogonDatabase="_s + FCatalogo.File() + u'\n');
     }
     void AddObjeto(int AOrdem, const QString& ANome) { FCatalogo.AddScript(u"P1"_s, C_VERSAO, 3, 4, AOrdem, ANome); }
-    TExeSandbox::TResult Gera() const
-    {
-        return FSandbox.Run({u"-GETVERSAO"_s, u"P1"_s, C_VERSAO, PastaSaida()});
-    }
+    TExeSandbox::TResult Gera() const { return FSandbox.Run({u"-GETVERSAO"_s, u"P1"_s, C_VERSAO, PastaSaida()}); }
 
     TTestCatalogue FCatalogo;
     TExeSandbox FSandbox;

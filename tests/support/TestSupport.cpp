@@ -129,7 +129,7 @@ void TTestCatalogue::Insert(const QString& ATable, const QVariantMap& AColumns)
     }
     FSession->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(ATable, names.join(QLatin1String(", ")), binds.join(QLatin1String(", "))),
-                      AColumns);
+        AColumns);
 }
 
 void TTestCatalogue::AddProject(const QString& AProject, const QString& ASituacao)
@@ -137,39 +137,36 @@ void TTestCatalogue::AddProject(const QString& AProject, const QString& ASituaca
     Insert(QStringLiteral("SCRPROJ"), {{"CIDPROJ", AProject}, {"CDESCPROJ", AProject}, {"CSITUPROJ", ASituacao}});
 }
 
-void TTestCatalogue::AddVersion(const QString& AProject, const QString& AVersion, const QVariant& ARequired,
-                                const QString& ASituacao)
+void TTestCatalogue::AddVersion(
+    const QString& AProject, const QString& AVersion, const QVariant& ARequired, const QString& ASituacao)
 {
     Insert(QStringLiteral("SCRVERS"),
-           {{"CIDPROJ", AProject}, {"CIDVERS", AVersion}, {"CIDDPVERS", ARequired}, {"CSITUVERS", ASituacao}});
+        {{"CIDPROJ", AProject}, {"CIDVERS", AVersion}, {"CIDDPVERS", ARequired}, {"CSITUVERS", ASituacao}});
 }
 
 void TTestCatalogue::AddScript(const QString& AProject, const QString& AVersion, int ABlock, int AType, int AOrder,
-                               const QString& AText, const QVariantMap& AColumns)
+    const QString& AText, const QVariantMap& AColumns)
 {
-    QVariantMap columns{{"CIDPROJ", AProject}, {"CIDVERS", AVersion}, {"CIDBLOC", ABlock},
-                        {"CIDTIPS", AType},    {"NORDESCRI", AOrder}, {"CSCRISCRI", AText},
-                        {"DDATASCRI", "2024-03-05 10:20:30"}, {"CLOGIUSUA", "user01"},
-                        {"CSITUSCRI", "A"},    {"ATENDIMENTO", 0},    {"TAREFA", 0}};
+    QVariantMap columns {{"CIDPROJ", AProject}, {"CIDVERS", AVersion}, {"CIDBLOC", ABlock}, {"CIDTIPS", AType},
+        {"NORDESCRI", AOrder}, {"CSCRISCRI", AText}, {"DDATASCRI", "2024-03-05 10:20:30"}, {"CLOGIUSUA", "user01"},
+        {"CSITUSCRI", "A"}, {"ATENDIMENTO", 0}, {"TAREFA", 0}};
     columns.insert(AColumns);
     Insert(QStringLiteral("SCRSCRI"), columns);
 }
 
 void TTestCatalogue::AddChangeLog(const QString& AProject, const QString& AVersion, int AOrder, const QString& AKind,
-                                  const QVariant& APortuguese, const QVariant& ASpanish, const QVariantMap& AColumns)
+    const QVariant& APortuguese, const QVariant& ASpanish, const QVariantMap& AColumns)
 {
-    QVariantMap columns{{"CIDPROJ", AProject},   {"CIDVERS", AVersion},      {"NORDECHGL", AOrder},
-                        {"CTIPOCHGL", AKind},    {"DDATACHGL", "2024-03-05 10:20:30"},
-                        {"CLOGIUSUA", "user01"}, {"CSITUCHGL", "A"},         {"CCOMECHGL", APortuguese},
-                        {"CCMESCHGL", ASpanish}, {"CCLIECHGL", "<Cliente>"}, {"ATENDIMENTO", 0},
-                        {"TAREFA", 0}};
+    QVariantMap columns {{"CIDPROJ", AProject}, {"CIDVERS", AVersion}, {"NORDECHGL", AOrder}, {"CTIPOCHGL", AKind},
+        {"DDATACHGL", "2024-03-05 10:20:30"}, {"CLOGIUSUA", "user01"}, {"CSITUCHGL", "A"}, {"CCOMECHGL", APortuguese},
+        {"CCMESCHGL", ASpanish}, {"CCLIECHGL", "<Cliente>"}, {"ATENDIMENTO", 0}, {"TAREFA", 0}};
     columns.insert(AColumns);
     Insert(QStringLiteral("SCRCHGL"), columns);
 }
 
 void TTestCatalogue::SetProjectLocation(const QString& AProject, const QVariantMap& AColumns)
 {
-    QVariantMap columns{{"CIDPROJ", AProject}};
+    QVariantMap columns {{"CIDPROJ", AProject}};
     for (auto it = AColumns.cbegin(); it != AColumns.cend(); ++it)
         columns.insert(it.key() + QStringLiteral("URLP"), it.value());
     Insert(QStringLiteral("SCRURLP"), columns);
@@ -177,7 +174,7 @@ void TTestCatalogue::SetProjectLocation(const QString& AProject, const QVariantM
 
 void TTestCatalogue::SetVersionLocation(const QString& AProject, const QString& AVersion, const QVariantMap& AColumns)
 {
-    QVariantMap columns{{"CIDPROJ", AProject}, {"CIDVERS", AVersion}};
+    QVariantMap columns {{"CIDPROJ", AProject}, {"CIDVERS", AVersion}};
     for (auto it = AColumns.cbegin(); it != AColumns.cend(); ++it)
         columns.insert(it.key() + QStringLiteral("URLV"), it.value());
     Insert(QStringLiteral("SCRURLV"), columns);
@@ -193,7 +190,7 @@ TExeSandbox::TExeSandbox()
         throw std::runtime_error("cannot copy the executable and its windows module");
     QFile::setPermissions(Path(QStringLiteral("brimlow")), QFileDevice::ExeOwner | QFileDevice::ReadOwner);
     QFile::copy(QFileInfo(exe).absolutePath() + QStringLiteral("/BrimlowDefaults.ini"),
-                Path(QStringLiteral("BrimlowDefaults.ini")));
+        Path(QStringLiteral("BrimlowDefaults.ini")));
 }
 
 void TExeSandbox::WriteSettings(const QString& AIniText)
@@ -201,14 +198,14 @@ void TExeSandbox::WriteSettings(const QString& AIniText)
     WriteFile(Path(QStringLiteral("Brimlow.ini")), AIniText.toUtf8());
 }
 
-TExeSandbox::TResult TExeSandbox::Run(const QStringList& AArguments, const QStringList& AExtraEnvironment,
-                                      qint64 AFileSizeLimit) const
+TExeSandbox::TResult TExeSandbox::Run(
+    const QStringList& AArguments, const QStringList& AExtraEnvironment, qint64 AFileSizeLimit) const
 {
     QProcess process;
     if (AFileSizeLimit > 0)
         process.setChildProcessModifier([AFileSizeLimit] {
             signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{static_cast<rlim_t>(AFileSizeLimit), static_cast<rlim_t>(AFileSizeLimit)};
+            const rlimit limit {static_cast<rlim_t>(AFileSizeLimit), static_cast<rlim_t>(AFileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         });
     process.setWorkingDirectory(Folder());

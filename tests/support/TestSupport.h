@@ -26,7 +26,7 @@ inline const TDialetoTeste DialetosTeste[] = {TDialetoTeste::Sqlite, TDialetoTes
 QString UriServidorTeste();
 // Skips the running test when it needs the PostgreSQL server and there is none.
 #define PULA_SEM_SERVIDOR(dialeto)                                                                                     \
-    if ((dialeto) == TDialetoTeste::Postgres && UriServidorTeste().isEmpty())                                        \
+    if ((dialeto) == TDialetoTeste::Postgres && UriServidorTeste().isEmpty())                                          \
     GTEST_SKIP() << "PostgreSQL server binaries missing (postgresql package): test skipped"
 
 // A new empty database on the tests' server, dropped when the object goes.
@@ -60,12 +60,12 @@ public:
 
     void AddProject(const QString& AProject, const QString& ASituacao = QStringLiteral("A"));
     void AddVersion(const QString& AProject, const QString& AVersion, const QVariant& ARequired = {},
-                    const QString& ASituacao = QStringLiteral("A"));
+        const QString& ASituacao = QStringLiteral("A"));
     // Columns of SCRSCRI beyond the key; defaults: user "user01", today, numbers 0.
     void AddScript(const QString& AProject, const QString& AVersion, int ABlock, int AType, int AOrder,
-                   const QString& AText, const QVariantMap& AColumns = {});
+        const QString& AText, const QVariantMap& AColumns = {});
     void AddChangeLog(const QString& AProject, const QString& AVersion, int AOrder, const QString& AKind,
-                      const QVariant& APortuguese, const QVariant& ASpanish, const QVariantMap& AColumns = {});
+        const QVariant& APortuguese, const QVariant& ASpanish, const QVariantMap& AColumns = {});
     // Columns of SCRURLP or SCRURLV by field code ("CTRUN", "CPACK", ...).
     void SetProjectLocation(const QString& AProject, const QVariantMap& AColumns);
     void SetVersionLocation(const QString& AProject, const QString& AVersion, const QVariantMap& AColumns);
@@ -96,8 +96,8 @@ public:
     };
     // AFileSizeLimit > 0 limits the size of every file the run writes (a full disk in small:
     // writes past it fail with "File too large").
-    TResult Run(const QStringList& AArguments, const QStringList& AExtraEnvironment = {},
-                qint64 AFileSizeLimit = 0) const;
+    TResult Run(
+        const QStringList& AArguments, const QStringList& AExtraEnvironment = {}, qint64 AFileSizeLimit = 0) const;
 
 private:
     QTemporaryDir FDir;

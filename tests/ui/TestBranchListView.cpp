@@ -35,14 +35,13 @@ protected:
         catalogo.AddProject("BRIM");
         catalogo.AddVersion("BRIM", "3.0.1");
         catalogo.AddScript("BRIM", "3.0.1", 2, 1, 1, "UPDATE CFG SET V = '%_VERSAO_%';\n/",
-            { { "LIQUIBASE_CHANGESET_XML",
+            {{"LIQUIBASE_CHANGESET_XML",
                 u"<changeSet author=\"a\" context=\"release, %_VERSAO_%\"><preConditions onFail=\"HALT\"><and>"
                 "<tableExists schemaName=\"\" tableName=\"CFG\"/><sqlCheck expectedResult=\"0\">SELECT 0 FROM DUAL"
-                "</sqlCheck></and></preConditions></changeSet>"_s } });
+                "</sqlCheck></and></preConditions></changeSet>"_s}});
         catalogo.AddScript("BRIM", "3.0.1", 3, 4, 1, "PKG_CLIENTE.pck");
         catalogo.SetProjectLocation("BRIM",
-            { { "CTRUN",
-                uR"({"GIT":"x","project":"brim-db","repository":"halvorn","path":"db","branch":"main"})"_s } });
+            {{"CTRUN", uR"({"GIT":"x","project":"brim-db","repository":"halvorn","path":"db","branch":"main"})"_s}});
         WriteFile(exeDir.filePath("Brimlow.ini"),
             u"[SESSAO]\nLogonDatabase=%1\n[GIT]\nApiBase=%2\n"_s.arg(catalogo.File(), Server.Base()).toUtf8());
         TFBranchListView::LGlobalCacheFileDirName().clear();
@@ -60,10 +59,10 @@ protected:
             BranchHeadJson(ABranch, C_HASH));
         const QString source = Repo + u"/src/"_s + C_HASH + u"/db/"_s;
         for (const QString& folder :
-            { u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s })
+            {u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s})
             PublishFolder(Server, source, folder,
-                folder == u"packages"_s ? QList<TFakeFile> { { u"PKG_CLIENTE.pck"_s,
-                    "CREATE OR REPLACE PACKAGE PKG_CLIENTE IS\r\nEND;\r\n/\r\n" } }
+                folder == u"packages"_s ? QList<TFakeFile> {{u"PKG_CLIENTE.pck"_s,
+                    "CREATE OR REPLACE PACKAGE PKG_CLIENTE IS\r\nEND;\r\n/\r\n"}}
                                         : QList<TFakeFile> {});
     }
 
@@ -122,14 +121,14 @@ QList<UDialogos::TPedido> Pedidos(UDialogos::TTipoPedido ATipo)
 
 TEST_F(BranchPicker, TheChosenBranchIsImposedAndTheChangelogWrittenThenTheFolderOpened)
 {
-    PublishList({ u"main"_s, u"release-3"_s, u"feature/BB-7"_s });
+    PublishList({u"main"_s, u"release-3"_s, u"feature/BB-7"_s});
     PublishBranch(u"release-3"_s);
     Gera("BRIM", "3.0.1", [&](TFBranchListView& p) {
         EXPECT_EQ(p.windowTitle(), "Branchs Disponibles en el Git");
         EXPECT_TRUE(p.Log()->isVisible());
         ASSERT_TRUE(Espera(p));
         EXPECT_FALSE(p.Log()->isVisible());
-        EXPECT_EQ(Coluna(p, TFBranchListView::ColName), QStringList({ "main", "release-3", "feature/BB-7" }));
+        EXPECT_EQ(Coluna(p, TFBranchListView::ColName), QStringList({"main", "release-3", "feature/BB-7"}));
         EXPECT_EQ(Coluna(p, TFBranchListView::ColHash).value(1).size(), 40);
         EXPECT_EQ(Coluna(p, TFBranchListView::ColDate).value(0), "2018-09-21T14:09:51+00:00");
         EXPECT_TRUE(p.Grid()->isColumnHidden(TFBranchListView::ColHash));
@@ -160,7 +159,7 @@ TEST_F(BranchPicker, TheChosenBranchIsImposedAndTheChangelogWrittenThenTheFolder
 
 TEST_F(BranchPicker, LogLinesAppearWhileTheWorkerWaitsAndClosingIsRefusedUntilItEnds)
 {
-    PublishList({ u"main"_s });
+    PublishList({u"main"_s});
     Server.SetDelay(600);
     Gera("BRIM", "3.0.1", [&](TFBranchListView& p) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return Log(p).contains("Extraindo BranchListInfo"); }, C_ESPERA_MS));
@@ -187,9 +186,9 @@ TEST_F(BranchPicker, AServerErrorIsShownInTheLogAndNothingCanBePicked)
         TFakeBitbucket::TAnswer Resposta;
         const char* Mensagem;
     } casos[] = {
-        { "no credential", { 401, "Unauthorized", "text/plain", false }, "Repository no existe/API retornou null" },
-        { "network", { 200, {}, "application/json", true }, "Repository no existe/API retornou null" },
-        { "error document", { 404, ErrorJson(u"Repository not found"_s), "application/json", false }, "values" },
+        {"no credential", {401, "Unauthorized", "text/plain", false}, "Repository no existe/API retornou null"},
+        {"network", {200, {}, "application/json", true}, "Repository no existe/API retornou null"},
+        {"error document", {404, ErrorJson(u"Repository not found"_s), "application/json", false}, "values"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.Caso);
@@ -210,7 +209,7 @@ TEST_F(BranchPicker, AServerErrorIsShownInTheLogAndNothingCanBePicked)
 
 TEST_F(BranchPicker, AnUnknownBranchFailsTheGenerationInTheLogWithoutOpeningTheFolder)
 {
-    PublishList({ u"gone"_s });
+    PublishList({u"gone"_s});
     Gera("BRIM", "3.0.1", [&](TFBranchListView& p) {
         ASSERT_TRUE(Espera(p));
         UDialogos::SetNextAnswer(OutDir.path());
@@ -242,7 +241,7 @@ TEST_F(BranchPicker, NoBranchesLeavesTheGridEmptyAndSelectingDoesNothing)
 
 TEST_F(BranchPicker, CancellingTheFolderGeneratesNothingAndTheNextDialogStartsAtTheLastFolder)
 {
-    PublishList({ u"release-3"_s });
+    PublishList({u"release-3"_s});
     PublishBranch(u"release-3"_s);
     TFBranchListView::LGlobalCacheFileDirName() = OutDir.path();
     Gera("BRIM", "3.0.1", [&](TFBranchListView& p) {
@@ -264,7 +263,7 @@ TEST_F(BranchPicker, ALocalFolderProjectHasNoBranchesAndGoesStraightToTheGenerat
     QTemporaryDir fontes;
     QDir(fontes.path()).mkpath("packages");
     WriteFile(QDir(fontes.path()).filePath("packages/PKG_CLIENTE.pck"), "CREATE PACKAGE PKG_CLIENTE IS\nEND;\n/\n");
-    catalogo.SetVersionLocation("BRIM", "3.0.1", { { "CTRUN", QUrl::fromLocalFile(fontes.path()).toString() } });
+    catalogo.SetVersionLocation("BRIM", "3.0.1", {{"CTRUN", QUrl::fromLocalFile(fontes.path()).toString()}});
     Gera("BRIM", "3.0.1", [&](TFBranchListView& p) {
         UDialogos::SetNextAnswer(OutDir.path());
         EXPECT_TRUE(QTest::qWaitFor([&] { return p.result() == QDialog::Accepted; }, C_ESPERA_MS))
@@ -292,7 +291,7 @@ TEST_F(BranchPicker, AProjectWithoutLocationIsToldToConfigureIt)
 // generated from a chosen branch carries it.
 TEST_F(BranchPicker, AChangeSetEditedInTheEditorReachesTheChangelogOfTheChosenBranch)
 {
-    PublishList({ u"main"_s, u"release-3"_s });
+    PublishList({u"main"_s, u"release-3"_s});
     PublishBranch(u"release-3"_s);
     Abre();
     TFArtefatos* janela = Visualiza("BRIM", "3.0.1");

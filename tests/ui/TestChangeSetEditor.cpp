@@ -46,7 +46,7 @@ protected:
         catalogo.AddScript("PROJ", "2.0", 2, 1, 1, "update a set x = 1;\n/");
         catalogo.AddScript("PROJ", "2.0", 2, 1, 2, "update b set y = 2;\n/");
         catalogo.AddScript(
-            "PROJ", "1.0", 2, 1, 1, "update c set z = 3;\n/", { { "LIQUIBASE_CHANGESET_XML", C_DEFAULT_XML } });
+            "PROJ", "1.0", 2, 1, 1, "update c set z = 3;\n/", {{"LIQUIBASE_CHANGESET_XML", C_DEFAULT_XML}});
     }
 
     // Opens the version's window with its first script current.
@@ -146,9 +146,9 @@ TEST_F(ChangeSetEditor, AScriptWithoutChangeSetShowsTheDefaultAndSavingStoresItW
         EXPECT_EQ(e.windowTitle(), "Liquibase ChangeSet Editor");
         EXPECT_GE(e.minimumWidth(), 600);
         EXPECT_EQ(Arvore(e),
-            QStringList({ "preConditions",
+            QStringList({"preConditions",
                 "  sqlCheck[ExpectedResult=\"0\", Text=\"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM "
-                "DUAL\"]" }));
+                "DUAL\"]"}));
         EXPECT_EQ(e.findChild<QLineEdit*>("editAuthor")->text(), "user01");
         EXPECT_EQ(e.findChild<QLineEdit*>("editDbms")->text(), "oracle");
         EXPECT_EQ(e.findChild<QLineEdit*>("editContext")->text(), "release, %_VERSAO_%");
@@ -174,16 +174,16 @@ TEST_F(ChangeSetEditor, TheMenuOffersAdditionsOnOperatorsAndRemovalOnConditionsO
 {
     Janela();
     NoEditor([](TCsEditor& e) {
-        const QStringList adicoes = { "-", "And", "Or", "Not", "-", "TableExists", "ColumnExists", "SequenceExists",
+        const QStringList adicoes = {"-", "And", "Or", "Not", "-", "TableExists", "ColumnExists", "SequenceExists",
             "ForeignKeyConstraintExists", "PrimaryKeyExists", "IndexExists", "ViewExists", "TableIsEmpty", "RowCount",
-            "SqlCheck" };
+            "SqlCheck"};
         EXPECT_EQ(Menu(e, Raiz(e)), adicoes);
         const QModelIndex check = e.PreConditions()->index(0, 0, Raiz(e));
-        EXPECT_EQ(Menu(e, check), QStringList({ "REMOVE..." }));
+        EXPECT_EQ(Menu(e, check), QStringList({"REMOVE..."}));
         Escolhe(e, Raiz(e), "Or");
         const QModelIndex ou = e.lvPreConditions()->currentIndex();
         EXPECT_EQ(ou.data().toString(), "or");
-        EXPECT_EQ(Menu(e, ou), QStringList({ "REMOVE..." }) + adicoes);
+        EXPECT_EQ(Menu(e, ou), QStringList({"REMOVE..."}) + adicoes);
         // Beside the nodes no menu opens.
         QTreeView* arvore = e.lvPreConditions();
         EXPECT_FALSE(e.lvPreConditionsContextPopup(QPoint(5, arvore->viewport()->height() - 3)));
@@ -209,10 +209,10 @@ TEST_F(ChangeSetEditor, AndWithTableExistsAndSqlCheckEditedInTheInspectorAreStor
         Propriedade(e, "Text", "SELECT COUNT(*) FROM CLIENTES");
         // A new node goes last under its operator until the tree is built again.
         EXPECT_EQ(Arvore(e),
-            QStringList({ "preConditions",
+            QStringList({"preConditions",
                 "  sqlCheck[ExpectedResult=\"0\", Text=\"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL\"]", "  and",
                 "    tableExists[SchemaName=\"\", TableName=\"CLIENTES\"]",
-                "    sqlCheck[ExpectedResult=\"1\", Text=\"SELECT COUNT(*) FROM CLIENTES\"]" }));
+                "    sqlCheck[ExpectedResult=\"1\", Text=\"SELECT COUNT(*) FROM CLIENTES\"]"}));
         e.findChild<QCheckBox*>("ckRunAllways")->setChecked(true);
         e.findChild<QComboBox*>("cmbOnFail")->setEditText("HALT");
         return true;
@@ -268,8 +268,8 @@ TEST_F(ChangeSetEditor, RawTextWinsOnTheWayBackTheTreeGroupsByKindAndTheXmlKeeps
         MudaPagina(e, TCsEditor::tabPreConditions);
         EXPECT_EQ(e.pgCtrlMain()->currentIndex(), TCsEditor::tabPreConditions);
         EXPECT_EQ(Arvore(e),
-            QStringList({ "preConditions", "  tableExists[SchemaName=\"\", TableName=\"T\"]",
-                "  sqlCheck[ExpectedResult=\"0\", Text=\"SELECT 1 FROM DUAL\"]" }));
+            QStringList({"preConditions", "  tableExists[SchemaName=\"\", TableName=\"T\"]",
+                "  sqlCheck[ExpectedResult=\"0\", Text=\"SELECT 1 FROM DUAL\"]"}));
         EXPECT_EQ(e.findChild<QLineEdit*>("editAuthor")->text(), "outro");
         EXPECT_TRUE(e.findChild<QCheckBox*>("ckRunAllways")->isChecked());
         EXPECT_EQ(e.findChild<QComboBox*>("cmbOnFail")->currentText(), "");
@@ -324,10 +324,10 @@ TEST_F(ChangeSetEditor, ResetarBringsBackTheDefault)
     Abre();
     Visualiza("PROJ", "3.0");
     catalogo.AddScript("PROJ", "3.0", 2, 1, 1, "x;\n/",
-        { { "LIQUIBASE_CHANGESET_XML", "<changeSet author=\"a\"><preConditions/></changeSet>" } });
+        {{"LIQUIBASE_CHANGESET_XML", "<changeSet author=\"a\"><preConditions/></changeSet>"}});
     main->FormAtivo()->Atualiza();
     NoEditor([](TCsEditor& e) {
-        EXPECT_EQ(Arvore(e), QStringList({ "preConditions" }));
+        EXPECT_EQ(Arvore(e), QStringList({"preConditions"}));
         e.findChild<QPushButton*>("btnResetar")->click();
         EXPECT_EQ(Arvore(e).size(), 2);
         EXPECT_EQ(e.findChild<QLineEdit*>("editAuthor")->text(), "user01");
@@ -397,7 +397,7 @@ TEST_F(ChangeSetEditor, InspectorListsTheViewsPropertiesInOrderAndEnterMovesOn)
         QStringList nomes;
         for (int r = 0; r < inspector->Model()->rowCount(); ++r)
             nomes << inspector->Model()->index(r, 0).data().toString();
-        EXPECT_EQ(nomes, QStringList({ "SchemaName", "TableName", "ExpectedRows" }));
+        EXPECT_EQ(nomes, QStringList({"SchemaName", "TableName", "ExpectedRows"}));
         EXPECT_EQ(inspector->header()->sectionSize(0), 188);
         EXPECT_EQ(inspector->Model()->index(2, 1).data(Qt::EditRole).typeId(), QMetaType::Int);
         const QModelIndex tabela = inspector->Model()->index(1, 1);
@@ -422,8 +422,7 @@ TEST_F(ChangeSetEditor, AStoredTextThatDoesNotParseIsReportedAndTheEditorNotShow
 {
     Abre();
     Visualiza("PROJ", "3.0");
-    catalogo.AddScript(
-        "PROJ", "3.0", 2, 1, 1, "x;\n/", { { "LIQUIBASE_CHANGESET_XML", "<changeSet><oops></changeSet>" } });
+    catalogo.AddScript("PROJ", "3.0", 2, 1, 1, "x;\n/", {{"LIQUIBASE_CHANGESET_XML", "<changeSet><oops></changeSet>"}});
     main->FormAtivo()->Atualiza();
     UDialogos::LimpaPedidos();
     Clica("btnViewChangeSet");

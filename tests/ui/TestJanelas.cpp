@@ -6,29 +6,27 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QLineEdit>
 #include <QDir>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QLabel>
 #include <QTabWidget>
 
 namespace {
 
 // Items switched by the active artifacts window (editable / any).
-const char* const ItensEditavel[] = {
-    "btnScript_Incluir", "btnScript_Incluir_load", "btnScript_OrdemDepois", "btnScript_OrdemAntes",
-    "btnScript_Excluir", "btnCL_OrdemDepois",      "btnCL_OrdemAntes",      "btnCL_Excluir",
-    "btnCL_Incluir",     "btnIncluirLog",          "btnVersaoExport"};
+const char* const ItensEditavel[] = {"btnScript_Incluir", "btnScript_Incluir_load", "btnScript_OrdemDepois",
+    "btnScript_OrdemAntes", "btnScript_Excluir", "btnCL_OrdemDepois", "btnCL_OrdemAntes", "btnCL_Excluir",
+    "btnCL_Incluir", "btnIncluirLog", "btnVersaoExport"};
 const char* const EditoresEditavel[] = {"editScript_Atend", "editScript_Tarefa", "comboScript_TipoS",
-                                        "comboScript_Bloco", "editScript_Script", "comboCL_Tipo",
-                                        "editCL_Comentarios"};
-const char* const ItensJanela[] = {"btnScripts_GerarS",     "btnCL_GeraCL",     "btnApagaNovoInicioFim",
-                                   "btnCriaNovoInicioFim",  "btnViewChangeSet", "btnScripts_GerarLiquibase"};
+    "comboScript_Bloco", "editScript_Script", "comboCL_Tipo", "editCL_Comentarios"};
+const char* const ItensJanela[] = {"btnScripts_GerarS", "btnCL_GeraCL", "btnApagaNovoInicioFim", "btnCriaNovoInicioFim",
+    "btnViewChangeSet", "btnScripts_GerarLiquibase"};
 
 class JanelasTest : public JanelaFixture {
 protected:
@@ -64,8 +62,10 @@ protected:
     QStringList Scripts(const QString& AVersao = "2.0")
     {
         return Consulta("SELECT CIDBLOC, NORDESCRI, CIDTIPS, CSCRISCRI, ATENDIMENTO, TAREFA FROM SCRSCRI"
-                        " WHERE CIDPROJ = 'PROJ' AND CIDVERS = '" + AVersao + "' AND CSITUSCRI = 'A'"
-                        " ORDER BY CIDBLOC, NORDESCRI");
+                        " WHERE CIDPROJ = 'PROJ' AND CIDVERS = '"
+            + AVersao
+            + "' AND CSITUSCRI = 'A'"
+              " ORDER BY CIDBLOC, NORDESCRI");
     }
     QStringList ChangeLogs()
     {
@@ -95,8 +95,8 @@ protected:
         const QModelIndex grupo = model->index(AGrupo, 0);
         QStringList linhas;
         for (int r = 0; r < model->rowCount(grupo); ++r)
-            linhas << model->index(r, TScriptsModel::ColOrdem, grupo).data().toString() + ":" +
-                          model->index(r, TScriptsModel::ColScript, grupo).data(Qt::EditRole).toString();
+            linhas << model->index(r, TScriptsModel::ColOrdem, grupo).data().toString() + ":"
+                    + model->index(r, TScriptsModel::ColScript, grupo).data(Qt::EditRole).toString();
         return linhas;
     }
 };
@@ -124,8 +124,9 @@ TEST_F(JanelasTest, StartLogsOnSelectsTheFirstProjectAndItsNewestVersion)
     EXPECT_EQ(ribbon->tabText(1), "Scripts");
     EXPECT_EQ(ribbon->tabText(2), "ChangeLog");
     // A narrow window shows the caption in the tool tip too, before the hint.
-    EXPECT_TRUE(Item("btnVersaoExport")->toolTip().endsWith(
-        "Exporta os Scripts do Versão selecionada no Combo para o Versão da janela aberta"));
+    EXPECT_TRUE(Item("btnVersaoExport")
+                    ->toolTip()
+                    .endsWith("Exporta os Scripts do Versão selecionada no Combo para o Versão da janela aberta"));
     EXPECT_EQ(Item("btnNovoProjeto")->toolTip(), "Novo Projeto");
     EXPECT_EQ(Item("btnNovaVersao")->toolTip(), "Nova Versão");
     EXPECT_EQ(Item("tbScriptsCaptionButtons0")->toolTip(), "Incluir Script Extendido");
@@ -186,16 +187,16 @@ TEST_F(JanelasTest, ArtifactsWindowShowsTheVersionGroupedByBlock)
     ASSERT_EQ(scripts->rowCount(), 2);
     EXPECT_EQ(scripts->index(0, 0).data().toString(), "Bloco: 2-CORPO (Qtde: 3)");
     EXPECT_EQ(scripts->index(1, 0).data().toString(), "Bloco: 3-PACOTES/TRIGGERS/... (Qtde: 1)");
-    EXPECT_EQ(Grade(janela, 0), (QStringList{"1:update a set x = 1;\n/", "2:create table b (x int);\n/",
-                                             "4:delete c;\n/"}));
+    EXPECT_EQ(
+        Grade(janela, 0), (QStringList {"1:update a set x = 1;\n/", "2:create table b (x int);\n/", "4:delete c;\n/"}));
     EXPECT_EQ(scripts->index(0, TScriptsModel::ColId, scripts->index(0, 0)).data().toString(), "PROJ_2.0_2_1");
     TChangeLogsModel* entradas = janela->ChangeLogs();
     ASSERT_EQ(entradas->rowCount(), 3);
     EXPECT_EQ(entradas->index(0, TChangeLogsModel::ColTipo).data().toString(), "NOVO");
     EXPECT_EQ(entradas->index(1, TChangeLogsModel::ColTipo).data().toString(), "MELHORIA");
     EXPECT_EQ(entradas->index(2, TChangeLogsModel::ColTipo).data().toString(), "CORREÇÃO");
-    EXPECT_EQ(entradas->headerData(TChangeLogsModel::ColComentario, Qt::Horizontal).toString(),
-              "Comentarios en Español");
+    EXPECT_EQ(
+        entradas->headerData(TChangeLogsModel::ColComentario, Qt::Horizontal).toString(), "Comentarios en Español");
     EsperaHabilitados(true, true);
 }
 
@@ -207,7 +208,7 @@ TEST_F(JanelasTest, ViewingAnOpenVersionAgainActivatesItsWindowAlsoInOtherLetter
     TFArtefatos* primeira = Visualiza("PROJ", "2.0");
     TFArtefatos* segunda = Visualiza("PROJ", "3.0.rc");
     ASSERT_NE(primeira, segunda);
-    EXPECT_EQ(principal.ListArtefatos(), (QList<TFArtefatos*>{primeira, segunda}));
+    EXPECT_EQ(principal.ListArtefatos(), (QList<TFArtefatos*> {primeira, segunda}));
     EXPECT_EQ(Visualiza("PROJ", "2.0"), primeira);
     EXPECT_EQ(Visualiza("PROJ", "3.0.RC"), segunda);
     EXPECT_EQ(principal.ListArtefatos().size(), 2);
@@ -233,8 +234,8 @@ TEST_F(JanelasTest, VersionsOutsideActiveProjectsOpenReadOnly)
     TFArtefatos* somenteLeitura = principal.BuscaArtefato("PROJ", "0.9");
     catalogo.AddScript("PROJ", "0.9", 2, 1, 1, "x;\n/");
     somenteLeitura->Atualiza();
-    const QModelIndex celula = somenteLeitura->Scripts()->index(0, TScriptsModel::ColScript,
-                                                                 somenteLeitura->Scripts()->index(0, 0));
+    const QModelIndex celula
+        = somenteLeitura->Scripts()->index(0, TScriptsModel::ColScript, somenteLeitura->Scripts()->index(0, 0));
     EXPECT_FALSE(celula.flags() & Qt::ItemIsEditable);
     EXPECT_FALSE(somenteLeitura->Scripts()->setData(celula, "changed"));
 }
@@ -342,19 +343,21 @@ TEST_F(JanelasTest, SeveralFilesAreInsertedAndTheirProblemsReportedInOneBox)
     Abre();
     Visualiza("PROJ", "2.0");
     Combo("comboScript_TipoS")->SetValor(4);
-    UDialogos::SetNextAnswer(QStringList{arquivos.filePath("a.sql"), arquivos.filePath("b c.sql"),
-                                         arquivos.filePath("lib.jar")});
+    UDialogos::SetNextAnswer(
+        QStringList {arquivos.filePath("a.sql"), arquivos.filePath("b c.sql"), arquivos.filePath("lib.jar")});
     Clica("btnScript_Incluir_load");
-    EXPECT_EQ(Scripts().mid(3), (QStringList{"3|1|4|pkg_vendas.pck|0|0", "3|2|4|a.sql|0|0",
-                                             "3|3|4|#<cmd>plugin lua -LOADJAVA lib.jar</cmd><file>lib.jar</file>|0|0"}));
+    EXPECT_EQ(Scripts().mid(3),
+        (QStringList {"3|1|4|pkg_vendas.pck|0|0", "3|2|4|a.sql|0|0",
+            "3|3|4|#<cmd>plugin lua -LOADJAVA lib.jar</cmd><file>lib.jar</file>|0|0"}));
     ASSERT_EQ(UDialogos::Pedidos().size(), 2);
     const UDialogos::TPedido& aviso = UDialogos::Pedidos()[1];
     EXPECT_EQ(aviso.Titulo, "Atenção");
     EXPECT_EQ(aviso.Icone, QMessageBox::Warning);
-    EXPECT_EQ(aviso.Texto, "Detectado possíveis erros nos seguintes arquivos:\r\n"
-                           "  Arq. b c.sql:  não pode contar espaços em branco\r\n"
-                           "\r\n"
-                           "Por favor revise os scripts adicionados.");
+    EXPECT_EQ(aviso.Texto,
+        "Detectado possíveis erros nos seguintes arquivos:\r\n"
+        "  Arq. b c.sql:  não pode contar espaços em branco\r\n"
+        "\r\n"
+        "Por favor revise os scripts adicionados.");
 }
 
 TEST_F(JanelasTest, StatementFileWithoutClosingSlashIsInsertedAndReported)
@@ -364,15 +367,16 @@ TEST_F(JanelasTest, StatementFileWithoutClosingSlashIsInsertedAndReported)
     WriteFile(arquivos.filePath("ok.sql"), "begin\r\n  null;\r\nend;\r\n/\r\n");
     Abre();
     Visualiza("PROJ", "2.0");
-    UDialogos::SetNextAnswer(QStringList{arquivos.filePath("ok.sql"), arquivos.filePath("x.sql")});
+    UDialogos::SetNextAnswer(QStringList {arquivos.filePath("ok.sql"), arquivos.filePath("x.sql")});
     Clica("btnScript_Incluir_load");
-    EXPECT_EQ(Scripts().mid(3, 2),
-              (QStringList{"2|5|1|begin\n  null;\nend;\n/|0|0", "2|6|1|update t set a = 1;|0|0"}));
+    EXPECT_EQ(
+        Scripts().mid(3, 2), (QStringList {"2|5|1|begin\n  null;\nend;\n/|0|0", "2|6|1|update t set a = 1;|0|0"}));
     ASSERT_EQ(UDialogos::Pedidos().size(), 2);
-    EXPECT_EQ(UDialogos::Pedidos()[1].Texto, "Detectado possíveis erros nos seguintes arquivos:\r\n"
-                                             "  Arq. x.sql: Falta / no fim do comando.\r\n"
-                                             "\r\n"
-                                             "Por favor revise os scripts adicionados.");
+    EXPECT_EQ(UDialogos::Pedidos()[1].Texto,
+        "Detectado possíveis erros nos seguintes arquivos:\r\n"
+        "  Arq. x.sql: Falta / no fim do comando.\r\n"
+        "\r\n"
+        "Por favor revise os scripts adicionados.");
 }
 
 TEST_F(JanelasTest, ChangeLogEntryTakesTheTextTypedInTheLogDialog)
@@ -389,8 +393,7 @@ TEST_F(JanelasTest, ChangeLogEntryTakesTheTextTypedInTheLogDialog)
     EXPECT_EQ(ChangeLogs().last(), "4|M|linha 1\nlinha 2");
     EXPECT_EQ(janela->Abas()->currentIndex(), 2);
     EXPECT_FALSE(janela->GridChangeLogs()->Editando());
-    EXPECT_EQ(Consulta("SELECT ATENDIMENTO, CCLIECHGL FROM SCRCHGL WHERE NORDECHGL = 4"),
-              QStringList{"7|<Cliente>"});
+    EXPECT_EQ(Consulta("SELECT ATENDIMENTO, CCLIECHGL FROM SCRCHGL WHERE NORDECHGL = 4"), QStringList {"7|<Cliente>"});
 }
 
 TEST_F(JanelasTest, CancelledLogDialogStillInsertsTheEntryWithThePlaceholder)
@@ -423,16 +426,16 @@ TEST_F(JanelasTest, ScriptOrderCommandsSwapWithinTheBlockAndStopAtItsEnds)
 
     Seleciona(janela, 2, 2);
     Clica("btnScript_OrdemDepois");
-    EXPECT_EQ(Grade(janela, 0), (QStringList{"1:update a set x = 1;\n/", "2:delete c;\n/",
-                                             "4:create table b (x int);\n/"}));
+    EXPECT_EQ(
+        Grade(janela, 0), (QStringList {"1:update a set x = 1;\n/", "2:delete c;\n/", "4:create table b (x int);\n/"}));
     const TLinhaScript* atual = janela->Scripts()->Linha(janela->GridScripts()->currentIndex());
     ASSERT_NE(atual, nullptr);
     EXPECT_EQ(atual->Id, "PROJ_2.0_2_4") << "the moved script stays current with its new ID";
     Clica("btnScript_OrdemAntes");
     Clica("btnScript_OrdemAntes");
-    EXPECT_EQ(Grade(janela, 0), (QStringList{"1:create table b (x int);\n/", "2:update a set x = 1;\n/",
-                                             "4:delete c;\n/"}));
-    EXPECT_EQ(Consulta("SELECT NORDESCRI FROM SCRSCRI WHERE CSITUSCRI = 'I'"), QStringList{"3"});
+    EXPECT_EQ(
+        Grade(janela, 0), (QStringList {"1:create table b (x int);\n/", "2:update a set x = 1;\n/", "4:delete c;\n/"}));
+    EXPECT_EQ(Consulta("SELECT NORDESCRI FROM SCRSCRI WHERE CSITUSCRI = 'I'"), QStringList {"3"});
 }
 
 TEST_F(JanelasTest, ChangeLogOrderAndDeleteCommands)
@@ -441,16 +444,16 @@ TEST_F(JanelasTest, ChangeLogOrderAndDeleteCommands)
     TFArtefatos* janela = Visualiza("PROJ", "2.0");
     janela->GridChangeLogs()->setCurrentIndex(janela->ChangeLogs()->index(0, 0));
     Clica("btnCL_OrdemDepois");
-    EXPECT_EQ(ChangeLogs(), (QStringList{"1|M|segunda", "2|N|primeira", "3|X|terceira"}));
+    EXPECT_EQ(ChangeLogs(), (QStringList {"1|M|segunda", "2|N|primeira", "3|X|terceira"}));
     Clica("btnCL_OrdemDepois");
     Clica("btnCL_OrdemDepois");
-    EXPECT_EQ(ChangeLogs(), (QStringList{"1|M|segunda", "2|X|terceira", "3|N|primeira"}));
+    EXPECT_EQ(ChangeLogs(), (QStringList {"1|M|segunda", "2|X|terceira", "3|N|primeira"}));
     Clica("btnCL_OrdemAntes");
-    EXPECT_EQ(ChangeLogs(), (QStringList{"1|M|segunda", "2|N|primeira", "3|X|terceira"}));
+    EXPECT_EQ(ChangeLogs(), (QStringList {"1|M|segunda", "2|N|primeira", "3|X|terceira"}));
     Clica("btnCL_OrdemDepois");
     UDialogos::SetNextAnswer(int(QMessageBox::Yes));
     Clica("btnCL_Excluir");
-    EXPECT_EQ(ChangeLogs(), (QStringList{"1|M|segunda", "2|X|terceira"}));
+    EXPECT_EQ(ChangeLogs(), (QStringList {"1|M|segunda", "2|X|terceira"}));
 }
 
 TEST_F(JanelasTest, ExtendedIncludeDoesNothingAndSairClosesTheWindow)
@@ -481,8 +484,8 @@ TEST_F(JanelasTest, DeleteAsksForConfirmation)
     EXPECT_EQ(Scripts().size(), 4);
     UDialogos::SetNextAnswer(int(QMessageBox::Yes));
     Clica("btnScript_Excluir");
-    EXPECT_EQ(Scripts(), (QStringList{"2|1|1|update a set x = 1;\n/|0|0", "2|4|1|delete c;\n/|0|0",
-                                      "3|1|4|pkg_vendas.pck|0|0"}));
+    EXPECT_EQ(Scripts(),
+        (QStringList {"2|1|1|update a set x = 1;\n/|0|0", "2|4|1|delete c;\n/|0|0", "3|1|4|pkg_vendas.pck|0|0"}));
 }
 
 TEST_F(JanelasTest, DeleteOnAnEmptyVersionAsksNothing)
@@ -533,7 +536,7 @@ TEST_F(JanelasTest, GenerationCommandsWriteIntoTheChosenFolderAndOpenIt)
 
     principal.close();
     EXPECT_EQ(QSettings("Halvorn S.R.L", "Brimlow").value("Geral/cxShellBrowserDialog1.Path").toString(),
-              saida.filePath("ambos"));
+        saida.filePath("ambos"));
 }
 
 TEST_F(JanelasTest, GenerationErrorsAreShownAndTheWindowStaysUsable)
@@ -565,14 +568,15 @@ TEST_F(JanelasTest, CellsPostTheirChangeAtOnce)
     EXPECT_TRUE(entradas->setData(entradas->index(0, TChangeLogsModel::ColModulo), "Folha"));
     EXPECT_TRUE(entradas->setData(entradas->index(0, TChangeLogsModel::ColTipo), "C"));
     EXPECT_EQ(entradas->index(0, TChangeLogsModel::ColTipo).data().toString(), "CORREÇÃO");
-    EXPECT_EQ(Consulta("SELECT CTIPOCHGL, CMODUCHGL FROM SCRCHGL WHERE NORDECHGL = 1"), QStringList{"C|Folha"});
+    EXPECT_EQ(Consulta("SELECT CTIPOCHGL, CMODUCHGL FROM SCRCHGL WHERE NORDECHGL = 1"), QStringList {"C|Folha"});
 }
 
 TEST_F(JanelasTest, RefusedPostIsReportedAndTheCellKeepsItsValue)
 {
     Abre();
     TFArtefatos* janela = Visualiza("PROJ", "2.0");
-    catalogo.Session().Execute("CREATE TRIGGER recusa BEFORE UPDATE ON SCRSCRI BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    catalogo.Session().Execute(
+        "CREATE TRIGGER recusa BEFORE UPDATE ON SCRSCRI BEGIN SELECT RAISE(ABORT, 'recusado'); END");
     const QModelIndex celula = janela->Scripts()->index(0, TScriptsModel::ColScript, janela->Scripts()->index(0, 0));
     EXPECT_FALSE(janela->Scripts()->setData(celula, "x"));
     EXPECT_EQ(celula.data(Qt::EditRole).toString(), "update a set x = 1;\n/");
@@ -616,11 +620,11 @@ TEST_F(JanelasTest, FilterShowsTheMatchingRowsAndTheirGroupsAcrossRefreshes)
         return linhas;
     };
     grade->SetFiltro("pkg_VENDAS");
-    EXPECT_EQ(visiveis(), QStringList{"PROJ_2.0_3_1"});
+    EXPECT_EQ(visiveis(), QStringList {"PROJ_2.0_3_1"});
     EXPECT_TRUE(grade->isRowHidden(0, {}));
     grade->SetFiltro("table");
     janela->Atualiza();
-    EXPECT_EQ(visiveis(), QStringList{"PROJ_2.0_2_2"});
+    EXPECT_EQ(visiveis(), QStringList {"PROJ_2.0_2_2"});
     grade->SetFiltro("");
     EXPECT_EQ(visiveis().size(), 4);
 }

@@ -1,6 +1,6 @@
 // The dialog in which the text of a new change-log entry is typed.
-#include "ui/ULog.h"
 #include "ui/UDialogos.h"
+#include "ui/ULog.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

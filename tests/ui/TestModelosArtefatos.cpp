@@ -10,7 +10,8 @@ namespace {
 
 class ModelosTest : public testing::Test {
 protected:
-    ModelosTest() : manutencao(catalogo.Session(), "P", "1")
+    ModelosTest()
+        : manutencao(catalogo.Session(), "P", "1")
     {
         catalogo.AddProject("P");
         catalogo.AddVersion("P", "1");
@@ -33,10 +34,10 @@ TEST_F(ModelosTest, ScriptsTreeKeepsTheModelContractThroughReloads)
     catalogo.AddScript("P", "1", 5, 6, 1, "retirado");
     model.Carrega(catalogo.Session(), "P", "1");
     ASSERT_EQ(model.rowCount(), 3);
-    const QStringList grupos{model.index(0, 0).data().toString(), model.index(1, 0).data().toString(),
-                             model.index(2, 0).data().toString()};
-    EXPECT_EQ(grupos, (QStringList{"Bloco: 2-CORPO (Qtde: 2)", "Bloco: 5-DESATIVADO (Qtde: 1)",
-                                   "Bloco: 6-FIM (Qtde: 1)"}));
+    const QStringList grupos {
+        model.index(0, 0).data().toString(), model.index(1, 0).data().toString(), model.index(2, 0).data().toString()};
+    EXPECT_EQ(
+        grupos, (QStringList {"Bloco: 2-CORPO (Qtde: 2)", "Bloco: 5-DESATIVADO (Qtde: 1)", "Bloco: 6-FIM (Qtde: 1)"}));
     const QModelIndex corpo = model.index(0, 0);
     EXPECT_EQ(model.index(0, TScriptsModel::ColScript, corpo).data().toString(), "a");
     EXPECT_EQ(model.index(1, TScriptsModel::ColScript, corpo).data().toString(), "b");

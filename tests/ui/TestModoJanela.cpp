@@ -20,9 +20,10 @@ protected:
     }
     TExeSandbox::TResult RunWindowMode(const QStringList& AExtraEnvironment = {}) const
     {
-        return FSandbox.Run({}, QStringList{"QT_QPA_PLATFORM=offscreen", "BRIMLOW_DIALOGOS_AUTOMATICOS=1",
-                                            "XDG_CONFIG_HOME=" + FConfig.path()}
-                                    + AExtraEnvironment);
+        return FSandbox.Run({},
+            QStringList {
+                "QT_QPA_PLATFORM=offscreen", "BRIMLOW_DIALOGOS_AUTOMATICOS=1", "XDG_CONFIG_HOME=" + FConfig.path()}
+                + AExtraEnvironment);
     }
     TExeSandbox FSandbox;
     const QTemporaryDir FConfig;

@@ -168,7 +168,7 @@ TEST_F(UsoDiarioTest, UndoRestoresTheCatalogueRowOfTheLastPostedEdit)
     TChangeLogsModel* entradas = janela->ChangeLogs();
     ASSERT_TRUE(entradas->setData(entradas->index(0, TChangeLogsModel::ColComentarioPt), "novo"));
     desfazer->trigger();
-    EXPECT_EQ(Consulta("SELECT CCOMECHGL IS NULL FROM SCRCHGL WHERE NORDECHGL = 1"), QStringList{"1"});
+    EXPECT_EQ(Consulta("SELECT CCOMECHGL IS NULL FROM SCRCHGL WHERE NORDECHGL = 1"), QStringList {"1"});
     EXPECT_EQ(janela->Abas()->currentIndex(), 2);
 }
 
@@ -193,10 +193,10 @@ TEST_F(UsoDiarioTest, AfterADeleteTheRowThatTookItsPlaceIsCurrentAndTheQuestionN
         Clica("btnScript_Excluir");
         ASSERT_EQ(UDialogos::Pedidos().size(), 1);
         EXPECT_EQ(UDialogos::Pedidos()[0].Texto,
-                  QStringLiteral("Confirma exclusão do Registro?\nPROJ_2.0_%1_%2").arg(caso.Bloco).arg(caso.Ordem));
+            QStringLiteral("Confirma exclusão do Registro?\nPROJ_2.0_%1_%2").arg(caso.Bloco).arg(caso.Ordem));
         EXPECT_EQ(Atual(janela), caso.Depois) << caso.Bloco << "/" << caso.Ordem;
     }
-    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '2.0' AND CIDBLOC = 1"), QStringList{"1"})
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '2.0' AND CIDBLOC = 1"), QStringList {"1"})
         << "the start block's script is never reached";
 
     janela->GridChangeLogs()->setCurrentIndex(janela->ChangeLogs()->index(0, 0));
@@ -228,7 +228,7 @@ TEST_F(UsoDiarioTest, DeleteIsOffOnAGroupRowAndTheDeleteKeyAsksFirst)
     EXPECT_EQ(UDialogos::Pedidos()[0].Titulo, "Confirmação");
     UDialogos::SetNextAnswer(int(QMessageBox::Yes));
     QTest::keyClick(grade, Qt::Key_Delete);
-    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '2.0'"), QStringList{"4"});
+    EXPECT_EQ(Consulta("SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '2.0'"), QStringList {"4"});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -239,8 +239,8 @@ TEST_F(UsoDiarioTest, PortugueseCommentColumnReachesThePortugueseReleaseNotes)
     Abre();
     TFArtefatos* janela = Visualiza("PROJ", "2.0");
     TChangeLogsModel* entradas = janela->ChangeLogs();
-    EXPECT_EQ(entradas->headerData(TChangeLogsModel::ColComentarioPt, Qt::Horizontal).toString(),
-              "Comentários em Português");
+    EXPECT_EQ(
+        entradas->headerData(TChangeLogsModel::ColComentarioPt, Qt::Horizontal).toString(), "Comentários em Português");
     const QModelIndex celula = entradas->index(0, TChangeLogsModel::ColComentarioPt);
     EXPECT_EQ(celula.data(TRoles::Editor).toInt(), int(TEditor::MemoComentario));
     EXPECT_EQ(entradas->index(1, TChangeLogsModel::ColComentarioPt).data().toString(), "segunda pt");
@@ -283,7 +283,8 @@ TEST_F(UsoDiarioTest, ReadOnlyWindowShowsAScriptAsTextToSelectAndCopy)
     QTest::keyClick(texto, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(grade->Visualizador(), nullptr);
-    EXPECT_EQ(Consulta("SELECT CSCRISCRI FROM SCRSCRI WHERE CIDVERS = '0.9'"), QStringList{"select 1\n  from dual;\n/"});
+    EXPECT_EQ(
+        Consulta("SELECT CSCRISCRI FROM SCRSCRI WHERE CIDVERS = '0.9'"), QStringList {"select 1\n  from dual;\n/"});
 }
 
 TEST_F(UsoDiarioTest, FilteredGroupsCountTheRowsShown)
@@ -332,13 +333,14 @@ TEST_F(UsoDiarioTest, GenerationReportsTheFolderTheFilesAndTheObjectsNotFetched)
     UDialogos::SetNextAnswer(saida.path());
     Clica("btnScripts_GerarS");
 
-    EXPECT_TRUE(registro.Textos.contains("Baixando arquivo @ pkg_vendas.pck")) << registro.Textos.join(" | ").toStdString();
+    EXPECT_TRUE(registro.Textos.contains("Baixando arquivo @ pkg_vendas.pck"))
+        << registro.Textos.join(" | ").toStdString();
     ASSERT_FALSE(registro.Cursores.isEmpty());
     EXPECT_EQ(registro.Cursores.first(), Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // Script_2.0.pdc, Changelogs_2.0.pdc and the object file.
     EXPECT_EQ(mensagem->text(),
-              QStringLiteral("Geração concluída em %1: 3 arquivo(s)").arg(QDir::toNativeSeparators(saida.path() + "/")));
+        QStringLiteral("Geração concluída em %1: 3 arquivo(s)").arg(QDir::toNativeSeparators(saida.path() + "/")));
     ASSERT_EQ(UDialogos::Pedidos().size(), 3);
     const UDialogos::TPedido& aviso = UDialogos::Pedidos()[1];
     EXPECT_EQ(aviso.Icone, QMessageBox::Warning);
@@ -351,9 +353,9 @@ TEST_F(UsoDiarioTest, GenerationReportsTheFolderTheFilesAndTheObjectsNotFetched)
     UDialogos::SetNextAnswer(false);
     Clica("btnCL_GeraCL");
     EXPECT_EQ(UDialogos::Pedidos().size(), 2) << "nothing missing: no warning";
-    EXPECT_TRUE(mensagem->text().endsWith(
-        QStringLiteral("(não foi possível abrir o gerenciador de arquivos na pasta %1)")
-            .arg(QDir::toNativeSeparators(saida.filePath("cl") + "/"))))
+    EXPECT_TRUE(
+        mensagem->text().endsWith(QStringLiteral("(não foi possível abrir o gerenciador de arquivos na pasta %1)")
+                                      .arg(QDir::toNativeSeparators(saida.filePath("cl") + "/"))))
         << mensagem->text().toStdString();
 }
 
@@ -428,8 +430,8 @@ TEST_F(UsoDiarioTest, ViewingAnOpenVersionKeepsTheOtherWindowsMaximisedAndJanela
             if (acao->text().contains("0.9"))
                 daSegunda = acao;
         }
-    EXPECT_EQ(titulos, (QStringList{"&1 Artefatos da Versão[PROJ-2.0]",
-                                    "&2 Artefatos da Versão[PROJ-0.9]<<<SOMENTE LEITURA>>>"}));
+    EXPECT_EQ(titulos,
+        (QStringList {"&1 Artefatos da Versão[PROJ-2.0]", "&2 Artefatos da Versão[PROJ-0.9]<<<SOMENTE LEITURA>>>"}));
     ASSERT_NE(daSegunda, nullptr);
     daSegunda->trigger();
     EXPECT_EQ(principal.FormAtivo(), segunda);
@@ -445,7 +447,7 @@ TEST_F(UsoDiarioTest, KeyTipsShowWithAltAndFollowTheLetters)
     TKeyTips* dicas = principal.KeyTips();
     QTest::keyPress(&principal, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyRelease(&principal, Qt::Key_Alt);
-    EXPECT_EQ(dicas->Visiveis(), QStringList{"G"});
+    EXPECT_EQ(dicas->Visiveis(), QStringList {"G"});
     QTest::keyClick(&principal, Qt::Key_Escape);
     EXPECT_TRUE(dicas->Visiveis().isEmpty());
 
@@ -454,7 +456,7 @@ TEST_F(UsoDiarioTest, KeyTipsShowWithAltAndFollowTheLetters)
     EXPECT_EQ(principal.findChild<QTabWidget*>("Ribbon")->currentIndex(), 0);
     QStringList letras = dicas->Visiveis();
     letras.sort();
-    EXPECT_EQ(letras, (QStringList{"C", "S", "V", "V"})) << "the groups and Visualizar";
+    EXPECT_EQ(letras, (QStringList {"C", "S", "V", "V"})) << "the groups and Visualizar";
     QTest::keyClick(&principal, Qt::Key_S);
     EXPECT_TRUE(dicas->Visiveis().isEmpty()) << "a group's letter leaves the tips";
 
@@ -473,7 +475,7 @@ TEST_F(UsoDiarioTest, HeaderClickSortsWithinEachGroupAndASecondClickReverses)
     QHeaderView* cabecalho = janela->GridScripts()->header();
     const auto clica = [&](int AColuna) {
         QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {},
-                          QPoint(cabecalho->sectionViewportPosition(AColuna) + 5, cabecalho->height() / 2));
+            QPoint(cabecalho->sectionViewportPosition(AColuna) + 5, cabecalho->height() / 2));
     };
     const auto corpo = [&] {
         QStringList ordens;
@@ -484,13 +486,14 @@ TEST_F(UsoDiarioTest, HeaderClickSortsWithinEachGroupAndASecondClickReverses)
     };
     janela->GridScripts()->setCurrentIndex(Celula(janela, 2, 4, TScriptsModel::ColId));
     clica(TScriptsModel::ColChamado);
-    EXPECT_EQ(corpo(), (QStringList{"2", "4", "1"})) << "by Chamado 10, 20, 30";
+    EXPECT_EQ(corpo(), (QStringList {"2", "4", "1"})) << "by Chamado 10, 20, 30";
     EXPECT_EQ(Atual(janela), "2/4") << "the current script stays current";
     clica(TScriptsModel::ColChamado);
-    EXPECT_EQ(corpo(), (QStringList{"1", "4", "2"}));
-    EXPECT_EQ(janela->Scripts()->index(0, 0).data().toString(), "Bloco: 1-INICIO (Qtde: 1)") << "groups keep their place";
+    EXPECT_EQ(corpo(), (QStringList {"1", "4", "2"}));
+    EXPECT_EQ(janela->Scripts()->index(0, 0).data().toString(), "Bloco: 1-INICIO (Qtde: 1)")
+        << "groups keep their place";
     janela->Atualiza();
-    EXPECT_EQ(corpo(), (QStringList{"1", "4", "2"})) << "kept across a refresh";
+    EXPECT_EQ(corpo(), (QStringList {"1", "4", "2"})) << "kept across a refresh";
 }
 
 TEST_F(UsoDiarioTest, KeyboardStatePanelFollowsTheLocksAndTheInsertKey)

@@ -11,8 +11,8 @@
 #include "ui/UVersoes.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,9 +33,8 @@ class VersoesJanelasTest : public JanelaFixture {
 protected:
     VersoesJanelasTest()
     {
-        WriteFile(exeDir.filePath("Brimlow.ini"), ("[SESSAO]\nLogonDatabase=" + catalogo.File()
-                                                   + "\n[SVN]\nDefaultBaseUrl=http://svn.local/erp\n")
-                                                      .toUtf8());
+        WriteFile(exeDir.filePath("Brimlow.ini"),
+            ("[SESSAO]\nLogonDatabase=" + catalogo.File() + "\n[SVN]\nDefaultBaseUrl=http://svn.local/erp\n").toUtf8());
         catalogo.AddProject("PROJ");
         catalogo.AddVersion("PROJ", "1.0");
         catalogo.AddVersion("PROJ", "2.0");
@@ -100,7 +99,7 @@ TEST_F(VersoesJanelasTest, NewVersionGetsItsFrameAndIsSelectedWithoutOwnLocation
     EXPECT_EQ(Consulta("SELECT CIDDPVERS, CSITUVERS FROM SCRVERS WHERE CIDVERS = '3.0'"), QStringList({"2.0|A"}));
     EXPECT_EQ(Consulta("SELECT CIDBLOC, NORDESCRI, CIDTIPS, CLOGIUSUA FROM SCRSCRI WHERE CIDVERS = '3.0' "
                        "ORDER BY CIDBLOC, NORDESCRI"),
-              QStringList({"1|1|2|ADMIN", "1|2|2|ADMIN", "6|1|2|ADMIN"}));
+        QStringList({"1|1|2|ADMIN", "1|2|2|ADMIN", "6|1|2|ADMIN"}));
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM SCRURLV"), QStringList({"0"}));
     EXPECT_EQ(Combo("comboVersoes")->Valor(), QVariant("3.0"));
 }
@@ -116,7 +115,7 @@ TEST_F(VersoesJanelasTest, UncheckingTheBoxStoresADefaultLocationRowOfTheVersion
     });
     Clica("btnNovaVersao");
     EXPECT_EQ(Consulta("SELECT * FROM SCRURLV"),
-              QStringList({"3.0|PROJ|http://svn.local/erp|packages|procedures|triggers|views|views/modelo|listasBI|jars"}));
+        QStringList({"3.0|PROJ|http://svn.local/erp|packages|procedures|triggers|views|views/modelo|listasBI|jars"}));
 
     // Editing it: its own row is shown for editing and the box is off.
     Responde<TFVersoes>([](TFVersoes& d) {
@@ -173,15 +172,16 @@ TEST_F(VersoesJanelasTest, ProjectDialogStoresTheProjectWithItsLocationsAndHowTo
     Clica("btnNovoProjeto");
     EXPECT_EQ(Consulta("SELECT * FROM SCRPROJ WHERE CIDPROJ = 'NOVO'"), QStringList({"NOVO|Projeto novo|A"}));
     EXPECT_EQ(Consulta("SELECT CTRUNURLP, CSCRIURLP FROM SCRURLP WHERE CIDPROJ = 'NOVO'"),
-              QStringList({GitTemplate() + "|listasBI"}));
+        QStringList({GitTemplate() + "|listasBI"}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), GitTemplate());
     const QList<TPedido> mensagens = Mensagens();
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_EQ(mensagens[0].Titulo, "Template GIT");
     EXPECT_EQ(mensagens[0].Icone, QMessageBox::Information);
-    EXPECT_EQ(mensagens[0].Texto, "Template Git-JSON Copiado para a Área de Transferência e Editor!\r"
-                                  "!!AJUSTE!!! o template no campo para confirmar ->:  \r\r"
-                                      + GitTemplate());
+    EXPECT_EQ(mensagens[0].Texto,
+        "Template Git-JSON Copiado para a Área de Transferência e Editor!\r"
+        "!!AJUSTE!!! o template no campo para confirmar ->:  \r\r"
+            + GitTemplate());
     EXPECT_EQ(Combo("comboProjeto")->Valor(), QVariant("PROJ"));
     EXPECT_EQ(Combo("comboProjeto")->Linhas(), 2);
 }
@@ -206,7 +206,7 @@ TEST_F(VersoesJanelasTest, EditingAProjectWithoutLocationsCreatesTheDefaultsAndH
     });
     Clica("btnEditProjeto");
     EXPECT_EQ(Consulta("SELECT * FROM SCRURLP"),
-              QStringList({"PROJ|http://svn.local/erp|packages|procedures|triggers|views|views/modelo|listasBI|java"}));
+        QStringList({"PROJ|http://svn.local/erp|packages|procedures|triggers|views|views/modelo|listasBI|java"}));
     EXPECT_EQ(Consulta("SELECT CSITUPROJ FROM SCRPROJ"), QStringList({"I"}));
 }
 
@@ -228,8 +228,9 @@ TEST_F(VersoesJanelasTest, MergeAsksFirstAndRefusesTheSameVersion)
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '1.0'"), QStringList({"0"}));
     ASSERT_EQ(Mensagens().size(), 1);
     EXPECT_EQ(Mensagens()[0].Titulo, "Duvida");
-    EXPECT_EQ(Mensagens()[0].Texto, "Confirma o Merge dos artefatos de [PROJ/2.0] para [PROJ/1.0]?\r\n(Esta ação irá "
-                                    "copiar os scripts de A para B, Ignorando blocos Inicial e Final)");
+    EXPECT_EQ(Mensagens()[0].Texto,
+        "Confirma o Merge dos artefatos de [PROJ/2.0] para [PROJ/1.0]?\r\n(Esta ação irá "
+        "copiar os scripts de A para B, Ignorando blocos Inicial e Final)");
 
     UDialogos::SetNextAnswer(int(QMessageBox::Yes));
     Clica("btnVersaoExport");
@@ -243,7 +244,7 @@ TEST_F(VersoesJanelasTest, ApagaECriaRenewsTheFrameOfTheSelectedVersion)
     Abre();
     Clica("btnApagaecria");
     EXPECT_EQ(Consulta("SELECT CIDBLOC, NORDESCRI, CIDTIPS FROM SCRSCRI WHERE CIDBLOC IN (1, 6) ORDER BY 1, 2"),
-              QStringList({"1|1|1", "1|2|1", "6|1|2"}));
+        QStringList({"1|1|1", "1|2|1", "6|1|2"}));
 }
 
 TEST_F(VersoesJanelasTest, GeraRevisoesRenewsTheFrameOfEveryVersionItExports)
@@ -255,8 +256,9 @@ TEST_F(VersoesJanelasTest, GeraRevisoesRenewsTheFrameOfEveryVersionItExports)
     const QTemporaryDir saida;
     UDialogos::SetNextAnswer(saida.path());
     Clica("btnGeraRevisoes");
-    EXPECT_EQ(Consulta("SELECT CIDVERS, CIDBLOC, NORDESCRI, CIDTIPS FROM SCRSCRI WHERE CIDBLOC IN (1, 6) ORDER BY 1, 2, 3"),
-              QStringList({"17.1.1|1|1|1", "17.1.1|1|2|1", "17.1.1|6|1|2"}));
+    EXPECT_EQ(
+        Consulta("SELECT CIDVERS, CIDBLOC, NORDESCRI, CIDTIPS FROM SCRSCRI WHERE CIDBLOC IN (1, 6) ORDER BY 1, 2, 3"),
+        QStringList({"17.1.1|1|1|1", "17.1.1|1|2|1", "17.1.1|6|1|2"}));
     EXPECT_TRUE(QFileInfo::exists(saida.filePath("changeLogNew.xml")));
     EXPECT_TRUE(QFileInfo::exists(saida.filePath("Tessmar_17.1.1/Script_17.1.1.xml")));
     EXPECT_TRUE(Mensagens().isEmpty());
@@ -286,9 +288,10 @@ TEST_F(VersoesJanelasTest, LocalizarShowsTheMatchesNewestFirstOrNoneAtAll)
         EXPECT_EQ(d.Memo()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     });
     Clica("btnLocalizar");
-    EXPECT_EQ(linhas, QStringList({"Versão|Projeto|Bloco|Tipo|Usuário|Chamado|Demanda|Comando",
-                                   "2.0|PROJ|2-CORPO|DML|user01|0|0|delete x;",
-                                   "2.0|PROJ|2-CORPO|DML|user01|0|0|UPDATE AVISO SET TEXTO = 'ATENÇÃO';"}));
+    EXPECT_EQ(linhas,
+        QStringList(
+            {"Versão|Projeto|Bloco|Tipo|Usuário|Chamado|Demanda|Comando", "2.0|PROJ|2-CORPO|DML|user01|0|0|delete x;",
+                "2.0|PROJ|2-CORPO|DML|user01|0|0|UPDATE AVISO SET TEXTO = 'ATENÇÃO';"}));
 
     Item<QLineEdit>("txtSQL")->setText("nada disso");
     QString vazio;
