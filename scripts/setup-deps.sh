@@ -13,7 +13,7 @@ packages=(
   xvfb xauth
   openssl
   dpkg-dev file lintian desktop-file-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   hyperfine
 )
 missing=()
