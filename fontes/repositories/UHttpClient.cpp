@@ -64,11 +64,6 @@ size_t Recebe(char* AData, size_t ASize, size_t ACount, void* AUser)
     return (*recepcao.Sink)(AData, bytes) ? bytes : 0;
 }
 
-CURL* Handle(void* ACurl)
-{
-    return static_cast<CURL*>(ACurl);
-}
-
 using TSlist = std::unique_ptr<curl_slist, decltype(Curl().slist_free_all)>;
 
 // One transfer of GetMany: its own easy handle (a copy of the client's), body and error text.
@@ -116,59 +111,68 @@ bool SameServer(const QUrl& A, const QUrl& B)
 THttpClient::THttpClient()
 {
     EnsureCurlGlobal();
-    FCurl = Curl().easy_init();
+    FCurl.reset(Curl().easy_init());
     if (!FCurl)
         throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
-    Curl().easy_setopt(Handle(FCurl), CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(FCurl.get(), CURLOPT_NOSIGNAL, 1L);
     // Redirects are followed here, one by one, so that each can be checked before it is asked.
-    Curl().easy_setopt(Handle(FCurl), CURLOPT_FOLLOWLOCATION, 0L);
-    Curl().easy_setopt(Handle(FCurl), CURLOPT_SSL_VERIFYPEER, 1L);
-    Curl().easy_setopt(Handle(FCurl), CURLOPT_SSL_VERIFYHOST, 2L);
-    Curl().easy_setopt(Handle(FCurl), CURLOPT_ACCEPT_ENCODING, "");
-    Curl().easy_setopt(Handle(FCurl), CURLOPT_TIMEOUT, 600L);
+    Curl().easy_setopt(FCurl.get(), CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(FCurl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(FCurl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(FCurl.get(), CURLOPT_ACCEPT_ENCODING, "");
+    Curl().easy_setopt(FCurl.get(), CURLOPT_TIMEOUT, 600L);
     SetLimites(THttpLimites());
     // The built-in CA file, so that an empty SetCABundle can give it back (setting none
     // would leave the client without one).
     char* defaultCABundle = nullptr;
-    if (Curl().easy_getinfo(Handle(FCurl), CURLINFO_CAINFO, &defaultCABundle) == CURLE_OK && defaultCABundle)
+    if (Curl().easy_getinfo(FCurl.get(), CURLINFO_CAINFO, &defaultCABundle) == CURLE_OK && defaultCABundle)
         FDefaultCABundle = defaultCABundle;
 }
 
-THttpClient::~THttpClient()
+THttpClient::~THttpClient() = default;
+
+void THttpClient::TEasyFree::operator()(void* AEasy) const
 {
-    if (FMulti)
-        Curl().multi_cleanup(static_cast<CURLM*>(FMulti));
-    Curl().easy_cleanup(Handle(FCurl));
-    Curl().slist_free_all(FHeaders);
+    Curl().easy_cleanup(AEasy);
+}
+
+void THttpClient::TMultiFree::operator()(void* AMulti) const
+{
+    Curl().multi_cleanup(AMulti);
+}
+
+void THttpClient::TSlistFree::operator()(curl_slist* AList) const
+{
+    Curl().slist_free_all(AList);
 }
 
 void THttpClient::SetUserAgent(const QString& AUserAgent)
 {
     FUserAgent = AUserAgent.toUtf8();
-    Curl().easy_setopt(Handle(FCurl), CURLOPT_USERAGENT, FUserAgent.constData());
+    Curl().easy_setopt(FCurl.get(), CURLOPT_USERAGENT, FUserAgent.constData());
 }
 
 void THttpClient::SetHeaders(const QList<QByteArray>& AHeaders)
 {
-    Curl().slist_free_all(FHeaders);
-    FHeaders = nullptr;
+    curl_slist* lista = nullptr;
     for (const QByteArray& header : AHeaders)
-        FHeaders = Curl().slist_append(FHeaders, header.constData());
+        lista = Curl().slist_append(lista, header.constData());
+    FHeaders.reset(lista);
 }
 
 void THttpClient::SetCABundle(const QString& AFile)
 {
     FCABundle = AFile.isEmpty() ? FDefaultCABundle : AFile.toLocal8Bit();
-    Curl().easy_setopt(Handle(FCurl), CURLOPT_CAINFO, FCABundle.isEmpty() ? nullptr : FCABundle.constData());
+    Curl().easy_setopt(FCurl.get(), CURLOPT_CAINFO, FCABundle.isEmpty() ? nullptr : FCABundle.constData());
 }
 
 void THttpClient::SetLimites(const THttpLimites& ALimites)
 {
     FLimites = ALimites;
-    Curl().easy_setopt(Handle(FCurl), CURLOPT_CONNECTTIMEOUT, ALimites.ConnectTimeout);
+    Curl().easy_setopt(FCurl.get(), CURLOPT_CONNECTTIMEOUT, ALimites.ConnectTimeout);
     // Under a byte a second for the whole window: a server that has stopped, or drips.
-    Curl().easy_setopt(Handle(FCurl), CURLOPT_LOW_SPEED_LIMIT, 1L);
-    Curl().easy_setopt(Handle(FCurl), CURLOPT_LOW_SPEED_TIME, ALimites.StallTimeout);
+    Curl().easy_setopt(FCurl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().easy_setopt(FCurl.get(), CURLOPT_LOW_SPEED_TIME, ALimites.StallTimeout);
 }
 
 THttpResposta THttpClient::Get(const QString& AUrl, bool AFresh)
@@ -210,7 +214,7 @@ THttpResposta THttpClient::Get(const QString& AUrl, bool AFresh, const std::func
 THttpResposta THttpClient::Pede(
     const QString& AUrl, bool AFresh, const std::function<bool(const char*, size_t)>& ASink, QString& ADestino)
 {
-    CURL* curl = Handle(FCurl);
+    CURL* curl = FCurl.get();
     const QByteArray url = AUrl.toUtf8();
     const TSlist headers(RequestHeaders(AFresh), Curl().slist_free_all);
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -244,7 +248,7 @@ THttpResposta THttpClient::Pede(
 curl_slist* THttpClient::RequestHeaders(bool AFresh) const
 {
     curl_slist* headers = nullptr;
-    for (const curl_slist* item = FHeaders; item; item = item->next)
+    for (const curl_slist* item = FHeaders.get(); item; item = item->next)
         headers = Curl().slist_append(headers, item->data);
     if (AFresh) {
         headers = Curl().slist_append(headers, "Cache-Control: no-cache");
@@ -257,11 +261,11 @@ std::vector<std::optional<THttpResposta>> THttpClient::GetMany(
     const QStringList& AUrls, int AParallel, bool AFresh, qint64 ABudget)
 {
     if (!FMulti) {
-        FMulti = Curl().multi_init();
+        FMulti.reset(Curl().multi_init());
         if (!FMulti)
             throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
     }
-    CURLM* multi = static_cast<CURLM*>(FMulti);
+    CURLM* multi = FMulti.get();
     Curl().multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(AParallel));
     Curl().multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(AParallel));
     const TSlist headers(RequestHeaders(AFresh), Curl().slist_free_all);
@@ -271,7 +275,7 @@ std::vector<std::optional<THttpResposta>> THttpClient::GetMany(
     for (const QString& url : AUrls) {
         auto transfer = std::make_unique<TTransfer>();
         // The copy carries every option of the client's handle (TLS, timeouts, agent).
-        transfer->Easy = Curl().easy_duphandle(Handle(FCurl));
+        transfer->Easy = Curl().easy_duphandle(FCurl.get());
         if (!transfer->Easy)
             throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
         transfer->Url = url.toUtf8();

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -76,9 +77,21 @@ private:
     THttpResposta Pede(
         const QString& AUrl, bool AFresh, const std::function<bool(const char*, size_t)>& ASink, QString& ADestino);
     struct curl_slist* RequestHeaders(bool AFresh) const;
-    void* FCurl;
-    void* FMulti = nullptr;
-    struct curl_slist* FHeaders = nullptr;
+    // libcurl's handles (an easy handle and a multi handle are both void to libcurl), each
+    // freed by its own function of the library loaded at run time. The multi handle goes
+    // before the easy handle it was copied from.
+    struct TEasyFree {
+        void operator()(void* AEasy) const;
+    };
+    struct TMultiFree {
+        void operator()(void* AMulti) const;
+    };
+    struct TSlistFree {
+        void operator()(struct curl_slist* AList) const;
+    };
+    std::unique_ptr<void, TEasyFree> FCurl;
+    std::unique_ptr<void, TMultiFree> FMulti;
+    std::unique_ptr<struct curl_slist, TSlistFree> FHeaders;
     QByteArray FUserAgent;
     QByteArray FCABundle;
     QByteArray FDefaultCABundle;
