@@ -159,7 +159,7 @@ QIcon IconeTipoChangeLog(const QString& ATipo)
 // ---------------------------------------------------------------------------------------
 
 TScriptsModel::TScriptsModel(QObject* AParent)
-    : QAbstractItemModel(AParent)
+    : TModeloOrdenavel(AParent)
 {
 }
 
@@ -197,23 +197,6 @@ void TScriptsModel::Ordena()
     };
     for (const TGrupo& grupo : FGrupos)
         OrdenaFaixa(FLinhas.begin() + grupo.Inicio, FLinhas.begin() + grupo.Inicio + grupo.Quantidade, chave, FOrdem);
-}
-
-void TScriptsModel::sort(int AColumn, Qt::SortOrder AOrder)
-{
-    FColunaOrdem = AColumn;
-    FOrdem = AOrder;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList antes = persistentIndexList();
-    std::vector<qint64> linhas;
-    for (const QModelIndex& index : antes)
-        linhas.push_back(Linha(index) ? Linha(index)->RowId : 0);
-    Ordena();
-    QModelIndexList depois;
-    for (qsizetype i = 0; i < antes.size(); ++i)
-        depois << (linhas[i] != 0 ? IndexDe(linhas[i], antes[i].column()) : antes[i]);
-    changePersistentIndexList(antes, depois);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 bool TScriptsModel::EhGrupo(const QModelIndex& AIndex) const
@@ -375,7 +358,7 @@ bool TScriptsModel::setData(const QModelIndex& AIndex, const QVariant& AValue, i
 // ---------------------------------------------------------------------------------------
 
 TChangeLogsModel::TChangeLogsModel(QObject* AParent)
-    : QAbstractTableModel(AParent)
+    : TModeloOrdenavel(AParent)
 {
 }
 
@@ -402,23 +385,6 @@ void TChangeLogsModel::Ordena()
         }
     };
     OrdenaFaixa(FLinhas.begin(), FLinhas.end(), chave, FOrdem);
-}
-
-void TChangeLogsModel::sort(int AColumn, Qt::SortOrder AOrder)
-{
-    FColunaOrdem = AColumn;
-    FOrdem = AOrder;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList antes = persistentIndexList();
-    std::vector<qint64> linhas;
-    for (const QModelIndex& index : antes)
-        linhas.push_back(Linha(index) ? Linha(index)->RowId : 0);
-    Ordena();
-    QModelIndexList depois;
-    for (qsizetype i = 0; i < antes.size(); ++i)
-        depois << (linhas[i] != 0 ? IndexDe(linhas[i], antes[i].column()) : antes[i]);
-    changePersistentIndexList(antes, depois);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 const TLinhaChangeLog* TChangeLogsModel::Linha(const QModelIndex& AIndex) const

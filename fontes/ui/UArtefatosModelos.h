@@ -30,7 +30,36 @@ QString RotuloTipoChangeLog(const QString& ATipo);
 // The ERP modules offered for an entry, in the order shown.
 const QStringList& ListaModulos();
 
-class TScriptsModel : public QAbstractItemModel {
+// A grid model that sorts on a header click: the rows are put in order by the model's Ordena,
+// on FColunaOrdem and FOrdem, and the persistent indexes (current cell, selection) follow
+// their rows.
+template <class TModelo, class TBase> class TModeloOrdenavel : public TBase {
+public:
+    using TBase::TBase;
+    void sort(int AColumn, Qt::SortOrder AOrder = Qt::AscendingOrder) override
+    {
+        FColunaOrdem = AColumn;
+        FOrdem = AOrder;
+        auto& modelo = static_cast<TModelo&>(*this);
+        emit this->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList antes = this->persistentIndexList();
+        std::vector<qint64> linhas;
+        for (const QModelIndex& index : antes)
+            linhas.push_back(modelo.Linha(index) ? modelo.Linha(index)->RowId : 0);
+        modelo.Ordena();
+        QModelIndexList depois;
+        for (qsizetype i = 0; i < antes.size(); ++i)
+            depois << (linhas[i] != 0 ? modelo.IndexDe(linhas[i], antes[i].column()) : antes[i]);
+        this->changePersistentIndexList(antes, depois);
+        emit this->layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+protected:
+    int FColunaOrdem = TModelo::ColOrdem;
+    Qt::SortOrder FOrdem = Qt::AscendingOrder;
+};
+
+class TScriptsModel : public TModeloOrdenavel<TScriptsModel, QAbstractItemModel> {
     Q_OBJECT
 public:
     enum TColuna { ColId, ColOrdem, ColChamado, ColDemanda, ColLiquibase, ColScript, QtdeColunas };
@@ -47,9 +76,6 @@ public:
     bool EhGrupo(const QModelIndex& AIndex) const;
 
     QModelIndex index(int ARow, int AColumn, const QModelIndex& AParent = {}) const override;
-    // Sorts the scripts within each block group (ties keep the order column's order); kept
-    // across reloads.
-    void sort(int AColumn, Qt::SortOrder AOrder = Qt::AscendingOrder) override;
     QModelIndex parent(const QModelIndex& AChild) const override;
     int rowCount(const QModelIndex& AParent = {}) const override;
     int columnCount(const QModelIndex& AParent = {}) const override;
@@ -71,16 +97,17 @@ private:
         int Quantidade;
         QVariant Visiveis;
     };
+    friend class TModeloOrdenavel;
+    // Sorts the scripts within each block group (ties keep the order column's order); kept
+    // across reloads.
     void Ordena();
     std::vector<TLinhaScript> FLinhas; // by block, then the sort column
     std::vector<TGrupo> FGrupos;
     TManutencaoArtefatos* FManutencao = nullptr;
     bool FReadOnly = true;
-    int FColunaOrdem = ColOrdem;
-    Qt::SortOrder FOrdem = Qt::AscendingOrder;
 };
 
-class TChangeLogsModel : public QAbstractTableModel {
+class TChangeLogsModel : public TModeloOrdenavel<TChangeLogsModel, QAbstractTableModel> {
     Q_OBJECT
 public:
     enum TColuna { ColOrdem, ColTipo, ColChamado, ColDemanda, ColModulo, ColComentario, ColComentarioPt, QtdeColunas };
@@ -98,20 +125,18 @@ public:
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& AIndex) const override;
     bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole = Qt::EditRole) override;
-    // Sorts the entries (ties keep the order column's order); kept across reloads.
-    void sort(int AColumn, Qt::SortOrder AOrder = Qt::AscendingOrder) override;
 
 signals:
     void Erro(const QString& AMensagem);
     void Postado(qint64 ARowId, int AColuna, const TChangeLogEditavel& AAntes, const TChangeLogEditavel& ADepois);
 
 private:
+    friend class TModeloOrdenavel;
+    // Sorts the entries (ties keep the order column's order); kept across reloads.
     void Ordena();
     std::vector<TLinhaChangeLog> FLinhas; // by the sort column
     TManutencaoArtefatos* FManutencao = nullptr;
     bool FReadOnly = true;
-    int FColunaOrdem = ColOrdem;
-    Qt::SortOrder FOrdem = Qt::AscendingOrder;
 };
 
 // The image shown for a change-log kind.
