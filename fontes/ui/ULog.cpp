@@ -11,14 +11,14 @@
 
 TFormLog::TFormLog(QWidget* AParent)
     : QDialog(AParent)
-    , SynEdit1(new TEditorTexto(this))
+    , FSynEdit1(new TEditorTexto(this))
 {
     setWindowTitle(QStringLiteral("Log"));
-    SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
+    FSynEdit1->setObjectName(QStringLiteral("SynEdit1"));
     QFont fonte(QStringLiteral("Courier New"), 9);
     fonte.setStyleHint(QFont::TypeWriter);
-    SynEdit1->setFont(fonte);
-    SynEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    FSynEdit1->setFont(fonte);
+    FSynEdit1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     auto* Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -40,7 +40,7 @@ TFormLog::TFormLog(QWidget* AParent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(SynEdit1);
+    layout->addWidget(FSynEdit1);
     layout->addWidget(Panel1);
 
     resize(580, 465);
@@ -52,6 +52,6 @@ QString Log()
 {
     TFormLog form;
     if (UDialogos::Executa(form) == QDialog::Accepted)
-        return form.SynEdit1->toPlainText();
+        return form.SynEdit1()->toPlainText();
     return {};
 }

@@ -8,7 +8,11 @@ class TFormLog : public QDialog {
     Q_OBJECT
 public:
     explicit TFormLog(QWidget* AParent = nullptr);
-    QPlainTextEdit* SynEdit1;
+    // The text editor of the dialog.
+    QPlainTextEdit* SynEdit1() const { return FSynEdit1; }
+
+private:
+    QPlainTextEdit* FSynEdit1;
 };
 
 // Shows a fresh dialog "Log" modally: the whole text typed when closed with "Ok", else empty.

@@ -47,25 +47,25 @@ TEST_F(LogTest, DialogLayout)
     EXPECT_EQ(form.findChild<QPushButton*>("cxButton1")->text(), "Ok");
     EXPECT_EQ(form.findChild<QPushButton*>("cxButton2")->text(), "Cancelar");
     EXPECT_EQ(form.findChild<QWidget*>("Panel1")->height(), 41);
-    EXPECT_EQ(form.SynEdit1->font().family(), "Courier New");
-    EXPECT_EQ(form.SynEdit1->font().pointSize(), 9);
-    EXPECT_EQ(form.SynEdit1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(form.SynEdit1()->font().family(), "Courier New");
+    EXPECT_EQ(form.SynEdit1()->font().pointSize(), 9);
+    EXPECT_EQ(form.SynEdit1()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
 TEST_F(LogTest, TabsBecomeBlanksAndNewLinesKeepTheIndentation)
 {
     TFormLog form;
     form.show();
-    form.SynEdit1->setFocus();
-    QTest::keyClicks(form.SynEdit1, "ab");
-    QTest::keyClick(form.SynEdit1, Qt::Key_Tab);
-    QTest::keyClicks(form.SynEdit1, "c");
-    QTest::keyClick(form.SynEdit1, Qt::Key_Return);
-    QTest::keyClick(form.SynEdit1, Qt::Key_Tab);
-    QTest::keyClicks(form.SynEdit1, "d");
-    QTest::keyClick(form.SynEdit1, Qt::Key_Return);
-    QTest::keyClicks(form.SynEdit1, "e");
-    EXPECT_EQ(form.SynEdit1->toPlainText(), "ab      c\n        d\n        e");
+    form.SynEdit1()->setFocus();
+    QTest::keyClicks(form.SynEdit1(), "ab");
+    QTest::keyClick(form.SynEdit1(), Qt::Key_Tab);
+    QTest::keyClicks(form.SynEdit1(), "c");
+    QTest::keyClick(form.SynEdit1(), Qt::Key_Return);
+    QTest::keyClick(form.SynEdit1(), Qt::Key_Tab);
+    QTest::keyClicks(form.SynEdit1(), "d");
+    QTest::keyClick(form.SynEdit1(), Qt::Key_Return);
+    QTest::keyClicks(form.SynEdit1(), "e");
+    EXPECT_EQ(form.SynEdit1()->toPlainText(), "ab      c\n        d\n        e");
 }
 
 } // namespace
