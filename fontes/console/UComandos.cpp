@@ -9,7 +9,6 @@
 #include "generation/UGerador.h"
 #include "liquibase/UGeradorLiquibase.h"
 
-#include <cstdio>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,7 +21,7 @@ bool FaltaPasta(const QStringList& AArgumentos, const char* AUso)
 {
     if (!Argumento(AArgumentos, 3).trimmed().isEmpty())
         return false;
-    std::fprintf(stderr, "Uso: %s\n", AUso);
+    WriteStderr(QByteArray("Uso: ") + AUso + '\n');
     return true;
 }
 
@@ -186,13 +185,6 @@ int TComandoAjuda::Executa(const QStringList&)
     return 0;
 }
 
-void WriteLine(const char* AText)
-{
-    std::fputs(AText, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 std::unique_ptr<TComandoConsole> ComandoDaFlag(const QString& AFlag)
@@ -223,13 +215,13 @@ int GeraPorCmdLine(const QStringList& AArgumentos)
     } catch (const EConsoleExit& e) {
         return e.Status();
     } catch (const EBrimlowError& e) {
-        std::fprintf(stderr, "%s: %s\n", e.Kind(), e.Message().toUtf8().constData());
+        WriteStderr(QByteArray(e.Kind()) + ": " + e.Message().toUtf8() + '\n');
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Exception: %s\n", e.what());
+        WriteStderr(QByteArray("Exception: ") + e.what() + '\n');
         return 1;
     }
     if (status == 0)
-        WriteLine("done.");
+        WriteStdout("done.\n");
     return status;
 }

@@ -8,7 +8,6 @@
 #include "frame/UErros.h"
 
 #include <QRegularExpression>
-#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,10 +64,15 @@ int TComandoLocalizar::Executa(const QStringList& AArgumentos)
         return 0;
     TCatalogueSession session;
     LogaSessao(session);
-    SearchSQL(session, AArgumentos[1], opcao, [](const TOcorrencia& AOcorrencia) {
-        const QByteArray linha = (LinhaOcorrencia(AOcorrencia) + u'\n').toUtf8();
-        std::fwrite(linha.constData(), 1, size_t(linha.size()), stdout);
+    // Written in blocks: a search may list many thousand occurrences.
+    QByteArray bloco;
+    SearchSQL(session, AArgumentos[1], opcao, [&bloco](const TOcorrencia& AOcorrencia) {
+        bloco += (LinhaOcorrencia(AOcorrencia) + u'\n').toUtf8();
+        if (bloco.size() >= 64 * 1024) {
+            WriteStdout(bloco);
+            bloco.clear();
+        }
     });
-    std::fflush(stdout);
+    WriteStdout(bloco);
     return 0;
 }

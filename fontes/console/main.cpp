@@ -4,7 +4,6 @@
 #include "frame/UConsole.h"
 
 #include <QCoreApplication>
-#include <cstdio>
 
 namespace {
 
@@ -20,9 +19,7 @@ const char* const Banner[] = {
 
 void WriteLine(const char* AText)
 {
-    std::fputs(AText, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    WriteStdout(QByteArray(AText) + '\n');
 }
 
 int RunConsoleMode(int& argc, char** argv)

@@ -7,13 +7,37 @@
 namespace {
 QStringList LProgramArguments;
 TConsoleCallBack LConsoleCallBack;
+TConsoleStream LOut;
+TConsoleStream LErr;
 
-void WriteStdout(const QString& AText)
+void Write(std::FILE* AFile, QByteArrayView AText)
 {
-    const QByteArray bytes = AText.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fwrite(AText.data(), 1, static_cast<size_t>(AText.size()), AFile);
+    std::fflush(AFile);
 }
 } // namespace
+
+void WriteStdout(QByteArrayView AText)
+{
+    if (LOut)
+        LOut(AText);
+    else
+        Write(stdout, AText);
+}
+
+void WriteStderr(QByteArrayView AText)
+{
+    if (LErr)
+        LErr(AText);
+    else
+        Write(stderr, AText);
+}
+
+void SetConsoleStreams(TConsoleStream AOut, TConsoleStream AErr)
+{
+    LOut = std::move(AOut);
+    LErr = std::move(AErr);
+}
 
 void SetProgramArguments(const QStringList& AArguments)
 {
@@ -36,16 +60,14 @@ void WriteConsole(const QString& S, bool BreakLine)
         LConsoleCallBack(S, BreakLine);
     if (!IsConsoleMode())
         return;
-    WriteStdout(BreakLine ? S + QLatin1Char('\n') : S);
-    std::fflush(stdout);
+    WriteStdout((BreakLine ? S + QLatin1Char('\n') : S).toUtf8());
 }
 
 void WriteErrorAndAbort(const QString& AError, int AErrorCode)
 {
     if (!IsConsoleMode())
         throw EAbortError(AError);
-    WriteStdout(AError + QLatin1Char('\n'));
-    std::fflush(stdout);
+    WriteStdout((AError + QLatin1Char('\n')).toUtf8());
     throw EConsoleExit(AErrorCode);
 }
 

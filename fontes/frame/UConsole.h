@@ -1,6 +1,7 @@
 #pragma once
 // The console layer shared by generators and repositories: progress lines, fatal errors and
 // the console reader a window may install.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,6 +12,16 @@ using TConsoleCallBack = std::function<void(const QString& S, bool BreakLine)>;
 // The process's command-line arguments, without the program path; main sets them.
 void SetProgramArguments(const QStringList& AArguments);
 const QStringList& ProgramArguments();
+
+// A writer of one of the console's two streams.
+using TConsoleStream = std::function<void(QByteArrayView AText)>;
+// Writes to the process's standard output or error, flushed at once, or to the writers
+// installed in their place.
+void WriteStdout(QByteArrayView AText);
+void WriteStderr(QByteArrayView AText);
+// Installs writers for both streams (a command run inside another program, such as a test);
+// empty callables give the process's own streams back.
+void SetConsoleStreams(TConsoleStream AOut, TConsoleStream AErr);
 
 // Console mode if and only if the process has at least one argument.
 bool IsConsoleMode();
