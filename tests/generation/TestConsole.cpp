@@ -1,4 +1,6 @@
-// The real executable in console mode: banner, grammar, texts and exit statuses.
+// Console mode: banner, grammar, texts and exit statuses. The commands run in this process;
+// what only the real executable shows (banner, exit status of a fatal error, limits of the
+// process, libraries it maps) runs through it.
 #include "frame/UVersao.h"
 #include "support/TestSupport.h"
 
@@ -23,7 +25,7 @@ protected:
     void WithCatalogue(const QString& AExtraSettings = {})
     {
         FSandbox.WriteSettings("[SESSAO]\nLogonDatabase=cat\n" + AExtraSettings);
-        const auto created = FSandbox.Run({"-CRIACATALOGO"});
+        const auto created = FSandbox.RunInProcess({"-CRIACATALOGO"});
         ASSERT_EQ(created.ExitCode, 0) << created.Err.toStdString();
         FSession.LogonDatabase = FSandbox.Path("cat.sqlite");
         FSession.LogOn();
@@ -75,12 +77,11 @@ TEST_F(ConsoleTest, HelpListsEveryCommandOfTheReadmeAndTheExitStatusesThenEndsWi
     ASSERT_GE(readme.size(), 3);
     QString first;
     for (const char* flag : {"-HELP", "--help", "-?"}) {
-        const auto result = FSandbox.Run({flag});
+        const auto result = FSandbox.RunInProcess({flag});
         EXPECT_EQ(result.ExitCode, 0) << flag;
         EXPECT_EQ(result.Err, "") << flag;
         const QStringList lines = OutLines(result);
-        ASSERT_GT(lines.size(), 8) << flag;
-        EXPECT_EQ(lines[6], "Starting in console mode");
+        ASSERT_GT(lines.size(), 2) << flag;
         EXPECT_EQ(lines.last(), "done.");
         for (const QString& command : readme)
             EXPECT_TRUE(lines.contains("  " + command)) << command.toStdString();
@@ -97,16 +98,14 @@ TEST_F(ConsoleTest, HelpListsEveryCommandOfTheReadmeAndTheExitStatusesThenEndsWi
 
 TEST_F(ConsoleTest, VersionIsTheProjectVersion)
 {
-    const auto result = FSandbox.Run({"--version"});
+    const auto result = FSandbox.RunInProcess({"--version"});
     EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(OutLines(result).mid(6),
-        QStringList(
-            {"Starting in console mode", QStringLiteral("Brimlow ") + QLatin1StringView(BrimlowVersion), "done."}));
+    EXPECT_EQ(OutLines(result), QStringList({QStringLiteral("Brimlow ") + QLatin1StringView(BrimlowVersion), "done."}));
 }
 
 TEST_F(ConsoleTest, CrianovaIsNotImplemented)
 {
-    const auto result = FSandbox.Run({"-CRIANOVA", "a"});
+    const auto result = FSandbox.RunInProcess({"-CRIANOVA", "a"});
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Err, "EBrimlowError: CRIANOVA não implementado. TODO Refactor.\n");
     EXPECT_FALSE(result.Out.contains("done."));
@@ -115,12 +114,13 @@ TEST_F(ConsoleTest, CrianovaIsNotImplemented)
 TEST_F(ConsoleTest, GetversaoWritesEveryOutputAndEndsWithDone)
 {
     WithCatalogue();
-    const auto result = FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "saida/sub", "ignorado"});
+    const auto result = FSandbox.RunInProcess({"-GETVERSAO", "ERP", "3.1.0", "saida/sub", "ignorado"});
     ASSERT_EQ(result.ExitCode, 0) << result.Err.toStdString();
     const QStringList lines = OutLines(result);
-    EXPECT_EQ(lines.mid(6),
-        QStringList({"Starting in console mode", "Extraindo Scripts em formato PL-SQL!",
-            "SQLite " + lines[8].section(' ', 1, 1) + " - @cat", "done."}));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines,
+        QStringList(
+            {"Extraindo Scripts em formato PL-SQL!", "SQLite " + lines[1].section(' ', 1, 1) + " - @cat", "done."}));
     const QDir out(FSandbox.Path("saida/sub"));
     EXPECT_EQ(out.entryList(QDir::Files, QDir::Name),
         QStringList(
@@ -131,7 +131,7 @@ TEST_F(ConsoleTest, GetversaoWritesEveryOutputAndEndsWithDone)
 TEST_F(ConsoleTest, OutputCodePageIsASetting)
 {
     WithCatalogue("[SAIDA]\nCodificacao=UTF-8\n");
-    ASSERT_EQ(FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "saida"}).ExitCode, 0);
+    ASSERT_EQ(FSandbox.RunInProcess({"-GETVERSAO", "ERP", "3.1.0", "saida"}).ExitCode, 0);
     EXPECT_TRUE(ReadFileBytes(FSandbox.Path("saida/Script_3.1.0.pdc")).contains("select 'A\xC3\xA7\xC3\xA3o' from"));
 }
 
@@ -154,7 +154,7 @@ TEST_F(ConsoleTest, ErrorsEndWithStatusOneAndTheirKind)
             "ECatalogueError: O catálogo " + FSandbox.Path("cat.sqlite") + " já existe; nada foi alterado.\n"},
     };
     for (const TCase& c : cases) {
-        const auto result = FSandbox.Run(c.Arguments);
+        const auto result = FSandbox.RunInProcess(c.Arguments);
         EXPECT_EQ(result.ExitCode, 1) << c.Arguments.join(' ').toStdString();
         EXPECT_EQ(result.Err, c.Err);
         EXPECT_FALSE(result.Out.contains("done."));
@@ -164,7 +164,7 @@ TEST_F(ConsoleTest, ErrorsEndWithStatusOneAndTheirKind)
 TEST_F(ConsoleTest, AMissingCatalogueIsALogonError)
 {
     FSandbox.WriteSettings("[SESSAO]\nLogonDatabase=ausente\n");
-    const auto result = FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "saida"});
+    const auto result = FSandbox.RunInProcess({"-GETVERSAO", "ERP", "3.1.0", "saida"});
     EXPECT_EQ(result.ExitCode, 1);
     EXPECT_EQ(result.Err,
         "ECatalogueError: O catálogo " + FSandbox.Path("ausente.sqlite") + " não existe. Crie-o com -CRIACATALOGO.\n");
@@ -186,7 +186,7 @@ TEST_F(ConsoleTest, AnOutputFolderThatCannotBeCreatedAbortsWith101)
 TEST_F(ConsoleTest, AFullDiskKeepsTheEarlierFilesAndGivesTheSystemsReason)
 {
     WithCatalogue();
-    ASSERT_EQ(FSandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "saida"}).ExitCode, 0);
+    ASSERT_EQ(FSandbox.RunInProcess({"-GETVERSAO", "ERP", "3.1.0", "saida"}).ExitCode, 0);
     const QByteArray anterior = ReadFileBytes(FSandbox.Path("saida/Script_3.1.0.pdc"));
     FSession.Execute("INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
                      "CSCRISCRI, CSITUSCRI) VALUES ('ERP', '3.1.0', 2, 1, 2, '2024-03-05', 'ADMIN', :T, 'A')",

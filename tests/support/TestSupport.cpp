@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
+#include "console/UComandos.h"
 #include "frame/UAmbiente.h"
+#include "frame/UConsole.h"
 
 #include <libpq-fe.h>
 
@@ -220,6 +222,51 @@ TExeSandbox::TResult TExeSandbox::Run(
     result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.Out = QString::fromUtf8(process.readAllStandardOutput());
     result.Err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+namespace {
+
+// Puts the process back as it was after a command run in it: working folder, executable
+// folder, arguments and console streams.
+class TComandoEmProcesso {
+public:
+    TComandoEmProcesso(const QString& AFolder, const QStringList& AArguments, QByteArray& AOut, QByteArray& AErr)
+        : FWorkingFolder(QDir::currentPath())
+    {
+        QDir::setCurrent(AFolder);
+        SetExecutableFolder(AFolder);
+        SetProgramArguments(AArguments);
+        SetConsoleStreams(
+            [&AOut](QByteArrayView AText) { AOut += AText; }, [&AErr](QByteArrayView AText) { AErr += AText; });
+    }
+    ~TComandoEmProcesso()
+    {
+        SetConsoleStreams({}, {});
+        SetProgramArguments({});
+        SetExecutableFolder({});
+        QDir::setCurrent(FWorkingFolder);
+    }
+    TComandoEmProcesso(const TComandoEmProcesso&) = delete;
+    TComandoEmProcesso& operator=(const TComandoEmProcesso&) = delete;
+
+private:
+    const QString FWorkingFolder;
+};
+
+} // namespace
+
+TExeSandbox::TResult TExeSandbox::RunInProcess(const QStringList& AArguments) const
+{
+    QByteArray out;
+    QByteArray err;
+    TResult result;
+    {
+        const TComandoEmProcesso emProcesso(Folder(), AArguments, out, err);
+        result.ExitCode = GeraPorCmdLine(AArguments);
+    }
+    result.Out = QString::fromUtf8(out);
+    result.Err = QString::fromUtf8(err);
     return result;
 }
 

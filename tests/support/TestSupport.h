@@ -98,6 +98,10 @@ public:
     // writes past it fail with "File too large").
     TResult Run(
         const QStringList& AArguments, const QStringList& AExtraEnvironment = {}, qint64 AFileSizeLimit = 0) const;
+    // The console command in this process, as the executable would run it from its folder:
+    // its settings, its working folder and its exit status; the console streams are caught.
+    // The banner and "Starting in console mode", written by the executable's entry, are not.
+    TResult RunInProcess(const QStringList& AArguments) const;
 
 private:
     QTemporaryDir FDir;
