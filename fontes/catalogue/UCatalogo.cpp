@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <limits>
 
 namespace {
 QAtomicInteger<int> LConnectionCounter;
@@ -23,7 +24,9 @@ QString TextoErroCatalogo(const QString& ANome, const QString& AMensagem)
 
 qint64 ConverteVersaoStrToNum(const QString& AVersao)
 {
-    // Four groups of up to five digits each: 17.1.1 < 17.1.10 < 17.2.
+    // Four groups of up to five digits each: 17.1.1 < 17.1.10 < 17.2. The number stops at the
+    // largest qint64 (a first group from 9224 on) rather than wrap round to a negative one.
+    constexpr qint64 maior = std::numeric_limits<qint64>::max();
     qint64 result = 0;
     const QStringList parts = AVersao.split(QLatin1Char('.'));
     for (int i = 0; i < 4; ++i) {
@@ -35,6 +38,8 @@ qint64 ConverteVersaoStrToNum(const QString& AVersao)
                 group = qMin<qint64>(group * 10 + c.digitValue(), 99999);
             }
         }
+        if (result > (maior - group) / 100000)
+            return maior;
         result = result * 100000 + group;
     }
     return result;

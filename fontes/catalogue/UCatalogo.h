@@ -126,5 +126,6 @@ private:
 // Dates are stored as text "YYYY-MM-DD HH:MM:SS", optionally with milliseconds.
 QDateTime CatalogueTextToDate(const QString& AText);
 QString CatalogueDateToText(const QDateTime& ADate);
-// Maps a dotted version string to a number that orders versions numerically.
+// Maps a dotted version string to a number that orders versions numerically; a version too
+// large for the number (a first group from 9224 on) maps to the largest qint64.
 qint64 ConverteVersaoStrToNum(const QString& AVersao);

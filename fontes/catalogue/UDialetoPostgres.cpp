@@ -102,11 +102,12 @@ TCatalogueDialect MakePostgresDialect()
   PRIMARY KEY (CIDPROJ, CIDVERS),
   FOREIGN KEY (CIDPROJ, CIDVERS) REFERENCES SCRVERS (CIDPROJ, CIDVERS)
 ))",
-        // Four groups of up to five digits each, as the program computes it: 17.1.1 < 17.1.10 < 17.2.
+        // Four groups of up to five digits each, as the program computes it: 17.1.1 < 17.1.10 < 17.2;
+        // past the largest BIGINT (a first group from 9224 on) every version is that largest.
         R"(CREATE FUNCTION converteversaostrtonum(AVersao TEXT) RETURNS BIGINT
 LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
-  SELECT SUM(LEAST(COALESCE(substring(split_part(AVersao, '.', grupo) FROM '^[0-9]+')::NUMERIC, 0), 99999)
-             * power(100000::NUMERIC, 4 - grupo))::BIGINT
+  SELECT LEAST(SUM(LEAST(COALESCE(substring(split_part(AVersao, '.', grupo) FROM '^[0-9]+')::NUMERIC, 0), 99999)
+                   * power(100000::NUMERIC, 4 - grupo)), 9223372036854775807)::BIGINT
     FROM generate_series(1, 4) AS grupo
 $$)",
         R"(INSERT INTO SCRBLOC (CIDBLOC, CDESCBLOC) VALUES

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -112,6 +113,30 @@ TEST(CatalogueSchema, VersionFunctionOrdersNumerically)
     TCatalogueQuery versions(catalogue.Session(), "ODSVersoes_Gera", catalogue.Session().Dialect().ODSVersoes_Gera);
     versions.SetVariable("CIDPROJ", "P");
     EXPECT_EQ(Strings(versions, "CIDVERS"), QStringList({"17.1.1", "17.1.10", "17.2.0", "18.0.0"}));
+}
+
+// The stored order of versions relies on these numbers: they must not change for any version
+// that fits, and a version too large stops at the largest number instead of turning negative.
+TEST(CatalogueSchema, VersionNumbersAreExactAndStopAtTheLargest)
+{
+    constexpr qint64 maior = std::numeric_limits<qint64>::max();
+    const struct {
+        const char* Versao;
+        qint64 Numero;
+    } casos[] = {
+        {"17.1.1", 17'00001'00001'00000},
+        {"22.6.2.15", 22'00006'00002'00015},
+        {"1.123456", 1'99999'00000'00000},
+        {"7a.3b", 7'00003'00000'00000},
+        {"", 0},
+        {"9223.37203.68547.75807", maior},
+        {"9223.37203.68547.75808", maior},
+        {"9224", maior},
+        {"99999.99999.99999.99999", maior},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(ConverteVersaoStrToNum(caso.Versao), caso.Numero) << caso.Versao;
+    EXPECT_LT(ConverteVersaoStrToNum("9223.37203"), ConverteVersaoStrToNum("10000"));
 }
 
 TEST(CatalogueSchema, ChangeLogEntriesComeNewThenImprovementsThenTheRest)

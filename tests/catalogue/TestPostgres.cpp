@@ -69,8 +69,8 @@ TEST_F(PostgresTest, ThePasswordIsNeverShown)
 TEST_F(PostgresTest, TheServerFunctionOrdersVersionsAsTheProgramDoes)
 {
     TTestCatalogue catalogo(TDialetoTeste::Postgres);
-    for (const QString versao :
-        {"17.1.1", "17.1.10", "17.2", "1.2.3.4.5", "abc", "9000.99999.123456", "7a.3", "", "0.0.0.1"}) {
+    for (const QString versao : {"17.1.1", "17.1.10", "17.2", "1.2.3.4.5", "abc", "9000.99999.123456", "7a.3", "",
+             "0.0.0.1", "9223.37203.68547.75807", "9223.37203.68547.75808", "9224", "99999.99999.99999.99999"}) {
         TCatalogueQuery query(catalogo.Session(), "versao", "SELECT converteversaostrtonum(:V) N");
         query.SetVariable("V", versao);
         query.Open();
