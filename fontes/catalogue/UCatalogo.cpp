@@ -155,6 +155,11 @@ const TMaintenanceDialect& TCatalogueSession::MaintenanceDialect() const
     return FConexao ? FConexao->MaintenanceDialect() : SqliteMaintenanceDialect();
 }
 
+const TVersionsDialect& TCatalogueSession::VersionsDialect() const
+{
+    return FConexao ? FConexao->VersionsDialect() : SqliteVersionsDialect();
+}
+
 QSqlDatabase TCatalogueSession::Database() const
 {
     return QSqlDatabase::database(FConnectionName, false);
@@ -240,6 +245,16 @@ int TCatalogueQuery::ColumnIndex(const QString& AColumn) const
         throw ECatalogueError(TextoErroCatalogo(FName, QStringLiteral("coluna %1 inexistente").arg(AColumn)));
     FColumns.insert(AColumn, index);
     return index;
+}
+
+int TCatalogueQuery::ColumnCount() const
+{
+    return FCursor ? FCursor->ColumnCount() : 0;
+}
+
+QString TCatalogueQuery::ColumnName(int AColumn) const
+{
+    return FCursor ? FCursor->ColumnName(AColumn) : QString();
 }
 
 QVariant TCatalogueQuery::Field(const QString& AColumn) const

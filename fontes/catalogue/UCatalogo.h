@@ -4,6 +4,7 @@
 // read by column name).
 #include "catalogue/UDialeto.h"
 #include "catalogue/UDialetoManutencao.h"
+#include "catalogue/UDialetoVersoes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -46,9 +47,11 @@ public:
     // password.
     QString NomeCatalogo() const;
     QString ServerVersion() const;
-    // The statements of the session's dialect: reading and writing, and those of maintenance.
+    // The statements of the session's dialect: reading and writing, those of maintenance and
+    // those of housekeeping and search (SQLite's before logon).
     const TCatalogueDialect& Dialect() const;
     const TMaintenanceDialect& MaintenanceDialect() const;
+    const TVersionsDialect& VersionsDialect() const;
     // The QtSql connection, for tests that look at the catalogue behind the program's back.
     QSqlDatabase Database() const;
 
@@ -103,6 +106,9 @@ public:
     void Next();
     void First();
 
+    // The columns of the open statement, in their order (names as the catalogue gives them).
+    int ColumnCount() const;
+    QString ColumnName(int AColumn) const;
     // Column values of the current row by column name (without regard to case).
     QVariant Field(const QString& AColumn) const;
     QString FieldAsString(const QString& AColumn) const; // null reads as empty

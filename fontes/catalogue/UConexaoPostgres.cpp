@@ -2,6 +2,7 @@
 
 #include "catalogue/UDialeto.h"
 #include "catalogue/UDialetoManutencao.h"
+#include "catalogue/UDialetoVersoes.h"
 #include "frame/UErros.h"
 
 #include <QHash>
@@ -238,6 +239,7 @@ public:
     }
     const TCatalogueDialect& Dialect() const override { return PostgresDialect(); }
     const TMaintenanceDialect& MaintenanceDialect() const override { return PostgresMaintenanceDialect(); }
+    const TVersionsDialect& VersionsDialect() const override { return PostgresVersionsDialect(); }
 
 private:
     QString Mensagem() const { return QString::fromUtf8(PQerrorMessage(FConn.get())).trimmed(); }

@@ -3,6 +3,7 @@
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UDialeto.h"
 #include "catalogue/UDialetoManutencao.h"
+#include "catalogue/UDialetoVersoes.h"
 #include "catalogue/UMaiusculas.h"
 #include "frame/UErros.h"
 
@@ -226,6 +227,7 @@ public:
     }
     const TCatalogueDialect& Dialect() const override { return SqliteDialect(); }
     const TMaintenanceDialect& MaintenanceDialect() const override { return SqliteMaintenanceDialect(); }
+    const TVersionsDialect& VersionsDialect() const override { return SqliteVersionsDialect(); }
 
 private:
     QString FNomeConexao;

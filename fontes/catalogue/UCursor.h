@@ -9,6 +9,7 @@
 
 struct TCatalogueDialect;
 struct TMaintenanceDialect;
+struct TVersionsDialect;
 
 class TCursorCatalogo {
 public:
@@ -40,6 +41,7 @@ public:
     virtual QString ServerVersion() const = 0;
     virtual const TCatalogueDialect& Dialect() const = 0;
     virtual const TMaintenanceDialect& MaintenanceDialect() const = 0;
+    virtual const TVersionsDialect& VersionsDialect() const = 0;
 };
 
 // The one text of a catalogue failure: the statement's name, then the catalogue's message.

@@ -110,6 +110,20 @@ LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $$
                    * power(100000::NUMERIC, 4 - grupo)), 9223372036854775807)::BIGINT
     FROM generate_series(1, 4) AS grupo
 $$)",
+        // The searches compare through it. ICU's root collation upper-cases every alphabet
+        // whatever the database's locale (upper() under a "C" locale changes only ASCII); a
+        // server built without ICU keeps its own upper().
+        R"(DO $$
+BEGIN
+  IF EXISTS (SELECT 1 FROM pg_catalog.pg_collation WHERE collname = 'und-x-icu') THEN
+    CREATE FUNCTION maiusculas(ATexto TEXT) RETURNS TEXT
+    LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT upper(ATexto COLLATE "und-x-icu")';
+  ELSE
+    CREATE FUNCTION maiusculas(ATexto TEXT) RETURNS TEXT
+    LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS 'SELECT upper(ATexto)';
+  END IF;
+END
+$$)",
         R"(INSERT INTO SCRBLOC (CIDBLOC, CDESCBLOC) VALUES
   (1, '1-INICIO'), (2, '2-CORPO'), (3, '3-PACOTES/TRIGGERS'),
   (4, '4-SCRIPTS DO USUARIO'), (5, '5-DESATIVADO'), (6, '6-FIM'))",

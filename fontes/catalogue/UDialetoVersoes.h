@@ -45,3 +45,4 @@ struct TVersionsDialect {
 };
 
 const TVersionsDialect& SqliteVersionsDialect();
+const TVersionsDialect& PostgresVersionsDialect();

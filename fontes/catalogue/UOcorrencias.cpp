@@ -44,7 +44,7 @@ bool SearchSQL(TCatalogueSession& ASession, const QString& ASQL, int ATipo,
     const QStringList palavras = SeparaPalavras(ASQL);
     if (palavras.isEmpty())
         return false;
-    const TVersionsDialect& dialeto = SqliteVersionsDialect();
+    const TVersionsDialect& dialeto = ASession.VersionsDialect();
     // The statement holds one condition per word, each naming its own bind variable; the
     // words themselves reach the catalogue only as values.
     QStringList condicoes;

@@ -133,7 +133,7 @@ QString PerguntaMerge(const TVersaoRef& AOrigem, const TVersaoRef& ADestino)
 
 TVersoes::TVersoes(TCatalogueSession& ASession)
     : FSession(ASession)
-    , FDialect(SqliteVersionsDialect())
+    , FDialect(ASession.VersionsDialect())
 {
 }
 
@@ -269,6 +269,14 @@ void TVersoes::CriaVersao(const TVersao& AVersao)
     });
 }
 
+// Two people changing one version's scripts at once take turns (see the maintenance's lock).
+void TVersoes::TrancaVersao(const TVersaoRef& AVersao)
+{
+    const QString& tranca = FSession.MaintenanceDialect().TrancaVersao;
+    if (!tranca.isEmpty())
+        FSession.Execute(tranca, {{"CIDPROJ", AVersao.Projeto}, {"CIDVERS", AVersao.Versao}});
+}
+
 void TVersoes::InsereMoldura(const QString& AProjeto, const QString& AVersao, TMoldura AMoldura)
 {
     const int tipoInicio = AMoldura == TMoldura::Criacao ? 2 : 1;
@@ -289,7 +297,10 @@ void TVersoes::PopulaScripts(const QString& AProjeto, const QString& AVersao)
 {
     if (!Existe(FDialect.ExisteVersao, {AProjeto, AVersao}))
         throw ECatalogueError(u"A versão %1 do projeto %2 não existe."_s.arg(AVersao, AProjeto));
-    FSession.InTransaction([&] { InsereMoldura(AProjeto, AVersao, TMoldura::Criacao); });
+    FSession.InTransaction([&] {
+        TrancaVersao({AProjeto, AVersao});
+        InsereMoldura(AProjeto, AVersao, TMoldura::Criacao);
+    });
 }
 
 void TVersoes::ApagaECria(const QString& AProjeto, const QString& AVersao)
@@ -297,6 +308,7 @@ void TVersoes::ApagaECria(const QString& AProjeto, const QString& AVersao)
     if (!Existe(FDialect.ExisteVersao, {AProjeto, AVersao}))
         throw ECatalogueError(u"A versão %1 do projeto %2 não existe."_s.arg(AVersao, AProjeto));
     FSession.InTransaction([&] {
+        TrancaVersao({AProjeto, AVersao});
         FSession.Execute(FDialect.OQRLimpaInicioFim, {{"CIDPROJ", AProjeto}, {"CIDVERS", AVersao}});
         InsereMoldura(AProjeto, AVersao, TMoldura::Recriacao);
     });
@@ -326,6 +338,7 @@ void TVersoes::ExportaVersao(const TVersaoRef& AOrigem, const TVersaoRef& ADesti
     const QVariantMap variaveis {{"CIDPROJ_ORIG", AOrigem.Projeto}, {"CIDVERS_ORIG", AOrigem.Versao},
         {"CIDPROJ_DEST", ADestino.Projeto}, {"CIDVERS_DEST", ADestino.Versao}};
     FSession.InTransaction([&] {
+        TrancaVersao(ADestino);
         FSession.Execute(FDialect.OQRExportaVersaoScripts, variaveis);
         FSession.Execute(FDialect.OQRExportaVersaoChangeLogs, variaveis);
     });

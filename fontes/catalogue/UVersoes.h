@@ -97,6 +97,7 @@ public:
 private:
     bool Existe(const QString& ASql, const TVersaoRef& AChave) const;
     void ConfereVersao(const TVersao& AVersao, bool ANovo) const;
+    void TrancaVersao(const TVersaoRef& AVersao);
     void InsereMoldura(const QString& AProjeto, const QString& AVersao, TMoldura AMoldura);
     void GravaUrl(const QString& AInclui, const QString& AGrava, bool AExiste, const TVersaoRef& AChave,
         const TLocalizacao& AUrl);

@@ -1,5 +1,6 @@
-// The occurrence search on a real catalogue file: word splitting, the three options, the five
-// compared columns, case ignored for accented letters, wildcards kept, quotes harmless.
+// The occurrence search on a real catalogue (a file, and a database on the server): word
+// splitting, the three options, the five compared columns, case ignored for accented letters,
+// wildcards kept, quotes and backslashes harmless.
 #include "catalogue/UMaiusculas.h"
 #include "catalogue/UOcorrencias.h"
 #include "support/TestSupport.h"
@@ -59,46 +60,51 @@ TEST(MaiusculasUtf8, EveryAlphabetAndInvalidBytesKept)
     }
 }
 
-class OcorrenciasTest : public testing::Test {
+// Every case runs on both catalogue dialects.
+class OcorrenciasTest : public testing::TestWithParam<TDialetoTeste> {
 protected:
-    OcorrenciasTest()
+    void SetUp() override
     {
-        FCatalogue.AddProject(u"ERP"_s);
-        FCatalogue.AddProject(u"CRM"_s);
-        FCatalogue.AddVersion(u"ERP"_s, u"17.1"_s);
-        FCatalogue.AddVersion(u"ERP"_s, u"17.10"_s);
-        FCatalogue.AddVersion(u"ERP"_s, u"2.0"_s);
-        FCatalogue.AddVersion(u"CRM"_s, u"17.1.5"_s);
+        PULA_SEM_SERVIDOR(GetParam());
+        FCatalogo = std::make_unique<TTestCatalogue>(GetParam());
+        FCatalogo->AddProject(u"ERP"_s);
+        FCatalogo->AddProject(u"CRM"_s);
+        FCatalogo->AddVersion(u"ERP"_s, u"17.1"_s);
+        FCatalogo->AddVersion(u"ERP"_s, u"17.10"_s);
+        FCatalogo->AddVersion(u"ERP"_s, u"2.0"_s);
+        FCatalogo->AddVersion(u"CRM"_s, u"17.1.5"_s);
         Script(u"17.1"_s, 2, u"update tabela set x = 1;"_s, "2024-01-01 10:00:00");
         Script(u"17.1"_s, 3, u"PKG_ATENÇÃO.pck"_s, "2024-01-02 10:00:00", {{"CIDTIPS", 4}});
         Script(u"17.10"_s, 2, u"select 'd''Ávila' from dual;"_s, "2024-01-03 10:00:00",
             {{"CSITUSCRI", "I"}, {"ATENDIMENTO", 4711}});
         Script(u"2.0"_s, 2, u"copy c:\\tmp\\a_b.txt 100%"_s, "2024-01-04 10:00:00", {{"CLOGIUSUA", "ESTAÇÃO-7"}});
         Script(u"2.0"_s, 4, u"-- linha 1\r\n\tlinha 2"_s, "2024-01-05 10:00:00", {{"CIDTIPS", 5}, {"TAREFA", 90210}});
-        FCatalogue.AddScript(u"CRM"_s, u"17.1.5"_s, 2, 1, 1, u"delete crm;"_s, {{"DDATASCRI", "2023-12-31 00:00:00"}});
+        FCatalogo->AddScript(u"CRM"_s, u"17.1.5"_s, 2, 1, 1, u"delete crm;"_s, {{"DDATASCRI", "2023-12-31 00:00:00"}});
     }
     void Script(
         const QString& AVersao, int ABloco, const QString& ATexto, const char* AData, const QVariantMap& AColunas = {})
     {
         QVariantMap colunas {{"DDATASCRI", AData}};
         colunas.insert(AColunas);
-        FCatalogue.AddScript(u"ERP"_s, AVersao, ABloco, colunas.value("CIDTIPS", 1).toInt(), ++FOrdem, ATexto, colunas);
+        FCatalogo->AddScript(u"ERP"_s, AVersao, ABloco, colunas.value("CIDTIPS", 1).toInt(), ++FOrdem, ATexto, colunas);
     }
     // The matches as "project/version: text", in the order found.
     QStringList Busca(const QString& ATexto, int ATipo = C_CONTEM)
     {
         QStringList achados;
-        FBuscou = SearchSQL(FCatalogue.Session(), ATexto, ATipo, [&](const TOcorrencia& AOcorrencia) {
+        FBuscou = SearchSQL(FCatalogo->Session(), ATexto, ATipo, [&](const TOcorrencia& AOcorrencia) {
             achados << AOcorrencia.Projeto + u'/' + AOcorrencia.Versao + u": "_s + AOcorrencia.Comando;
         });
         return achados;
     }
-    TTestCatalogue FCatalogue;
+    std::unique_ptr<TTestCatalogue> FCatalogo;
     int FOrdem = 0;
     bool FBuscou = false;
 };
 
-TEST_F(OcorrenciasTest, CasesOfTheSearch)
+INSTANTIATE_TEST_SUITE_P(Dialetos, OcorrenciasTest, testing::ValuesIn(DialetosTeste), NomeDialeto);
+
+TEST_P(OcorrenciasTest, CasesOfTheSearch)
 {
     const struct {
         const char* Caso;
@@ -132,7 +138,7 @@ TEST_F(OcorrenciasTest, CasesOfTheSearch)
     }
 }
 
-TEST_F(OcorrenciasTest, BlanksOnlyDoNothing)
+TEST_P(OcorrenciasTest, BlanksOnlyDoNothing)
 {
     for (const QString& texto : {u""_s, u"   "_s, u" \t "_s}) {
         EXPECT_EQ(Busca(texto), QStringList());
@@ -140,10 +146,10 @@ TEST_F(OcorrenciasTest, BlanksOnlyDoNothing)
     }
 }
 
-TEST_F(OcorrenciasTest, EveryColumnOfAMatch)
+TEST_P(OcorrenciasTest, EveryColumnOfAMatch)
 {
     QList<TOcorrencia> achados;
-    SearchSQL(FCatalogue.Session(), u"linha"_s, C_CONTEM, [&](const TOcorrencia& A) { achados << A; });
+    SearchSQL(FCatalogo->Session(), u"linha"_s, C_CONTEM, [&](const TOcorrencia& A) { achados << A; });
     ASSERT_EQ(achados.size(), 1);
     const TOcorrencia& o = achados[0];
     EXPECT_EQ(

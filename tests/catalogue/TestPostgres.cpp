@@ -82,6 +82,19 @@ TEST_F(PostgresTest, UpperCaseIsUnicodeAware)
 {
     TTestCatalogue catalogo(TDialetoTeste::Postgres);
     EXPECT_EQ(catalogo.Rows("SELECT upper('ação çé') U", {"U"}), QStringList {"AÇÃO ÇÉ"});
+    // The search's own function, whatever the database's locale ("C" changes only ASCII).
+    const TBancoTeste banco;
+    const QString nome = banco.Uri().section('/', 3).section('?', 0, 0);
+    TBancoTeste::Administra("DROP DATABASE " + nome);
+    TBancoTeste::Administra(
+        "CREATE DATABASE " + nome + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
+    TCatalogueSession session;
+    session.LogonDatabase = banco.Uri();
+    session.CriaCatalogo();
+    TCatalogueQuery query(session, "maiusculas", "SELECT maiusculas('ação ωμέγα') M, upper('ação') U");
+    query.Open();
+    EXPECT_EQ(query.FieldAsString("M"), "AÇÃO ΩΜΈΓΑ");
+    EXPECT_EQ(query.FieldAsString("U"), "AçãO") << "the database's own upper() under C";
 }
 
 TEST_F(PostgresTest, ALostConnectionLeavesTheCatalogueAsItWasAndNamesTheServer)

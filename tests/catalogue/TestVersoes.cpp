@@ -1,41 +1,69 @@
-// Version housekeeping on a real catalogue file: projects and versions with their locations,
-// the start and end frame, "Apaga e Cria" and the merge of one version into another.
+// Version housekeeping on a real catalogue (a file, and a database on the server): projects and
+// versions with their locations, the start and end frame, "Apaga e Cria" and the merge of one
+// version into another.
 #include "catalogue/UVersoes.h"
 #include "frame/UAmbiente.h"
 #include "frame/UErros.h"
 #include "support/TestSupport.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class VersoesTest : public testing::Test {
+// The columns of every table the operations may write, in the order "Tudo" shows them.
+const struct {
+    const char* Tabela;
+    const char* Colunas;
+    const char* Ordem;
+} Tabelas[] = {
+    {"SCRPROJ", "CIDPROJ, CDESCPROJ, CSITUPROJ", "CIDPROJ"},
+    {"SCRVERS", "CIDPROJ, CIDVERS, CIDDPVERS, DDTESVERS, DDTFEVERS, CSITUVERS, DDTABVERS", "CIDPROJ, CIDVERS"},
+    {"SCRSCRI",
+        "CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, CSCRISCRI, CSITUSCRI, ATENDIMENTO, "
+        "TAREFA, LIQUIBASE_CHANGESET_XML",
+        "CIDPROJ, CIDVERS, CIDBLOC, NORDESCRI, CSCRISCRI"},
+    {"SCRCHGL",
+        "CIDPROJ, CIDVERS, NORDECHGL, CTIPOCHGL, DDATACHGL, CLOGIUSUA, CMODUCHGL, CCLIECHGL, CSITUCHGL, ATENDIMENTO, "
+        "TAREFA, CCOMECHGL, CCMESCHGL",
+        "CIDPROJ, CIDVERS, NORDECHGL"},
+    {"SCRURLP", "CIDPROJ, CTRUNURLP, CPACKURLP, CPROCURLP, CTRIGURLP, CVIEWURLP, CVWMDURLP, CSCRIURLP, CJAVAURLP",
+        "CIDPROJ"},
+    {"SCRURLV",
+        "CIDPROJ, CIDVERS, CTRUNURLV, CPACKURLV, CPROCURLV, CTRIGURLV, CVIEWURLV, CVWMDURLV, CSCRIURLV, CJAVAURLV",
+        "CIDPROJ, CIDVERS"},
+};
+
+// Every case runs on both catalogue dialects.
+class VersoesTest : public testing::TestWithParam<TDialetoTeste> {
 protected:
-    VersoesTest()
+    void SetUp() override
     {
-        FCatalogue.AddProject(u"ERP"_s);
-        FCatalogue.AddProject(u"OUTRO"_s);
-        FCatalogue.AddProject(u"VELHO"_s, u"I"_s);
-        FCatalogue.AddVersion(u"ERP"_s, u"1.0"_s);
-        FCatalogue.AddVersion(u"ERP"_s, u"2.0"_s, u"1.0"_s);
-        FCatalogue.AddVersion(u"ERP"_s, u"0.9"_s, {}, u"F"_s);
-        FCatalogue.AddVersion(u"VELHO"_s, u"1.0"_s);
+        PULA_SEM_SERVIDOR(GetParam());
+        FCatalogo = std::make_unique<TTestCatalogue>(GetParam());
+        FVersoesDoTeste = std::make_unique<TVersoes>(FCatalogo->Session());
+        Catalogo().AddProject(u"ERP"_s);
+        Catalogo().AddProject(u"OUTRO"_s);
+        Catalogo().AddProject(u"VELHO"_s, u"I"_s);
+        Catalogo().AddVersion(u"ERP"_s, u"1.0"_s);
+        Catalogo().AddVersion(u"ERP"_s, u"2.0"_s, u"1.0"_s);
+        Catalogo().AddVersion(u"ERP"_s, u"0.9"_s, {}, u"F"_s);
+        Catalogo().AddVersion(u"VELHO"_s, u"1.0"_s);
     }
 
-    // Rows of a query on the catalogue as "col1|col2|...".
+    TTestCatalogue& Catalogo() { return *FCatalogo; }
+    TVersoes& Versoes() { return *FVersoesDoTeste; }
+
+    // Rows of a query on the catalogue as "col1|col2|...", every column of the result.
     QStringList Consulta(const QString& ASql)
     {
-        QSqlQuery q(FCatalogue.Session().Database());
-        EXPECT_TRUE(q.exec(ASql)) << ASql.toStdString();
+        TCatalogueQuery q(Catalogo().Session(), u"Consulta"_s, ASql);
         QStringList linhas;
-        while (q.next()) {
+        for (q.Open(); !q.Eof(); q.Next()) {
             QStringList valores;
-            for (int i = 0; i < q.record().count(); ++i)
-                valores << q.value(i).toString();
+            for (int i = 0; i < q.ColumnCount(); ++i)
+                valores << q.FieldAsString(q.ColumnName(i));
             linhas << valores.join(u'|');
         }
         return linhas;
@@ -44,16 +72,20 @@ protected:
     QStringList Tudo()
     {
         QStringList linhas;
-        for (const char* tabela : {"SCRPROJ", "SCRVERS", "SCRSCRI", "SCRCHGL", "SCRURLP", "SCRURLV"})
-            linhas << Consulta(u"SELECT * FROM "_s + QString::fromLatin1(tabela) + u" ORDER BY ROWID"_s);
+        for (const auto& tabela : Tabelas)
+            linhas << Consulta(u"SELECT %1 FROM %2 ORDER BY %3"_s.arg(QString::fromLatin1(tabela.Colunas),
+                QString::fromLatin1(tabela.Tabela), QString::fromLatin1(tabela.Ordem)));
         return linhas;
     }
+    // The frame rows of a version, each with the first line of its text.
     QStringList Moldura(const QString& AVersao)
     {
-        return Consulta(u"SELECT CIDBLOC, NORDESCRI, CIDTIPS, CLOGIUSUA, CSITUSCRI, ATENDIMENTO, TAREFA, "
-                        u"substr(CSCRISCRI, 1, instr(CSCRISCRI, char(10)) - 1) FROM SCRSCRI "
-                        u"WHERE CIDPROJ = 'ERP' AND CIDVERS = '"_s
+        QStringList linhas = Consulta(u"SELECT CIDBLOC, NORDESCRI, CIDTIPS, CLOGIUSUA, CSITUSCRI, ATENDIMENTO, TAREFA, "
+                                      u"CSCRISCRI FROM SCRSCRI WHERE CIDPROJ = 'ERP' AND CIDVERS = '"_s
             + AVersao + u"' AND CIDBLOC IN (1, 6) ORDER BY CIDBLOC, NORDESCRI"_s);
+        for (QString& linha : linhas)
+            linha = linha.section(u'\n', 0, 0);
+        return linhas;
     }
     QStringList Scripts(const QString& AVersao)
     {
@@ -76,13 +108,15 @@ protected:
         return u"(nenhum erro)"_s;
     }
 
-    TTestCatalogue FCatalogue;
-    TVersoes FVersoes {FCatalogue.Session()};
+    std::unique_ptr<TTestCatalogue> FCatalogo;
+    std::unique_ptr<TVersoes> FVersoesDoTeste;
 };
 
-TEST_F(VersoesTest, FrameOfANewVersionIsThreeAdminRowsOfType2)
+INSTANTIATE_TEST_SUITE_P(Dialetos, VersoesTest, testing::ValuesIn(DialetosTeste), NomeDialeto);
+
+TEST_P(VersoesTest, FrameOfANewVersionIsThreeAdminRowsOfType2)
 {
-    FVersoes.CriaVersao({u"ERP"_s, u"3.0"_s, u"2.0"_s, {}, {}, u"I"_s});
+    Versoes().CriaVersao({u"ERP"_s, u"3.0"_s, u"2.0"_s, {}, {}, u"I"_s});
     EXPECT_EQ(Moldura(u"3.0"_s),
         QStringList({"1|1|2|ADMIN|A|0|0|---VALIDA VERSÃO DO CFGGERA ATUAL X MIN.REQUERIDO",
             "1|2|2|ADMIN|A|0|0|---DROPA TRIGGERS DE AUDITORIA e BLOQUEIA O SISTEMA",
@@ -90,21 +124,21 @@ TEST_F(VersoesTest, FrameOfANewVersionIsThreeAdminRowsOfType2)
     EXPECT_EQ(Consulta(u"SELECT CIDDPVERS, CSITUVERS FROM SCRVERS WHERE CIDVERS = '3.0'"_s), QStringList({"2.0|A"}))
         << "a new version is always open";
     EXPECT_EQ(
-        Consulta(u"SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '3.0' AND DDATASCRI IS NULL"_s), QStringList({"0"}));
+        Consulta(u"SELECT COUNT(*) N FROM SCRSCRI WHERE CIDVERS = '3.0' AND DDATASCRI IS NULL"_s), QStringList({"0"}));
 
-    FVersoes.PopulaScripts(u"ERP"_s, u"1.0"_s);
+    Versoes().PopulaScripts(u"ERP"_s, u"1.0"_s);
     EXPECT_EQ(Moldura(u"1.0"_s), Moldura(u"3.0"_s));
 }
 
-TEST_F(VersoesTest, ApagaECriaLeavesExactlyTheThreeStandardRowsAndTouchesNoOtherBlock)
+TEST_P(VersoesTest, ApagaECriaLeavesExactlyTheThreeStandardRowsAndTouchesNoOtherBlock)
 {
     for (int ordem = 1; ordem <= 5; ++ordem)
-        FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 1, 1, ordem, u"inicio %1"_s.arg(ordem));
-    FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 6, 1, 1, u"fim"_s, {{"CSITUSCRI", "I"}});
-    FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 2, 1, 1, u"corpo"_s);
-    FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 1, 1, 1, u"outra versão"_s);
+        Catalogo().AddScript(u"ERP"_s, u"1.0"_s, 1, 1, ordem, u"inicio %1"_s.arg(ordem));
+    Catalogo().AddScript(u"ERP"_s, u"1.0"_s, 6, 1, 1, u"fim"_s, {{"CSITUSCRI", "I"}});
+    Catalogo().AddScript(u"ERP"_s, u"1.0"_s, 2, 1, 1, u"corpo"_s);
+    Catalogo().AddScript(u"ERP"_s, u"2.0"_s, 1, 1, 1, u"outra versão"_s);
 
-    FVersoes.ApagaECria(u"ERP"_s, u"1.0"_s);
+    Versoes().ApagaECria(u"ERP"_s, u"1.0"_s);
     EXPECT_EQ(Moldura(u"1.0"_s),
         QStringList({"1|1|1|ADMIN|A|0|0|---VALIDA VERSÃO DO CFGGERA ATUAL X MIN.REQUERIDA",
             "1|2|1|ADMIN|A|0|0|---DROPA TRIGGERS DE AUDITORIA e BLOQUEIA O SISTEMA",
@@ -113,11 +147,11 @@ TEST_F(VersoesTest, ApagaECriaLeavesExactlyTheThreeStandardRowsAndTouchesNoOther
     EXPECT_EQ(Consulta(u"SELECT CSCRISCRI FROM SCRSCRI WHERE CIDVERS = '2.0'"_s), QStringList({"outra versão"}));
 
     const QStringList antes = Tudo();
-    EXPECT_EQ(Erro([&] { FVersoes.ApagaECria(u"ERP"_s, u"9.9"_s); }), u"A versão 9.9 do projeto ERP não existe."_s);
+    EXPECT_EQ(Erro([&] { Versoes().ApagaECria(u"ERP"_s, u"9.9"_s); }), u"A versão 9.9 do projeto ERP não existe."_s);
     EXPECT_EQ(Tudo(), antes);
 }
 
-TEST_F(VersoesTest, CreationAndRecreationTextsDifferOnlyInTheFirstLine)
+TEST_P(VersoesTest, CreationAndRecreationTextsDifferOnlyInTheFirstLine)
 {
     const QString criacao = TextoValidaVersao(TMoldura::Criacao);
     const QString recriacao = TextoValidaVersao(TMoldura::Recriacao);
@@ -130,10 +164,10 @@ TEST_F(VersoesTest, CreationAndRecreationTextsDifferOnlyInTheFirstLine)
     EXPECT_TRUE(criacao.contains(u"RAISE_APPLICATION_ERROR(-20205, MsgErro);"_s));
 }
 
-TEST_F(VersoesTest, NewProjectAndVersionStoreTheirRowAndLocationTogether)
+TEST_P(VersoesTest, NewProjectAndVersionStoreTheirRowAndLocationTogether)
 {
-    SetExecutableFolder(FCatalogue.Folder());
-    WriteFile(FCatalogue.Folder() + u"/Brimlow.ini"_s, "[SVN]\nDefaultBaseUrl=http://svn.example/repo\n");
+    SetExecutableFolder(Catalogo().Folder());
+    WriteFile(Catalogo().Folder() + u"/Brimlow.ini"_s, "[SVN]\nDefaultBaseUrl=http://svn.example/repo\n");
     const TLocalizacao padrao = LocalizacaoPadrao();
     SetExecutableFolder({});
     EXPECT_EQ(padrao,
@@ -141,28 +175,29 @@ TEST_F(VersoesTest, NewProjectAndVersionStoreTheirRowAndLocationTogether)
             u"views/modelo"_s, u"listasBI"_s, u"java"_s}));
     EXPECT_EQ(LocalizacaoPadrao().Raiz, u""_s) << "no setting, no base URL";
 
-    FVersoes.GravaProjeto({u"NOVO"_s, u"Novo projeto"_s, u"I"_s}, true, padrao);
-    EXPECT_EQ(Consulta(u"SELECT * FROM SCRPROJ WHERE CIDPROJ = 'NOVO'"_s), QStringList({"NOVO|Novo projeto|A"}));
-    EXPECT_EQ(FVersoes.LeUrlP(u"NOVO"_s), padrao);
+    Versoes().GravaProjeto({u"NOVO"_s, u"Novo projeto"_s, u"I"_s}, true, padrao);
+    EXPECT_EQ(Consulta(u"SELECT CIDPROJ, CDESCPROJ, CSITUPROJ FROM SCRPROJ WHERE CIDPROJ = 'NOVO'"_s),
+        QStringList({"NOVO|Novo projeto|A"}));
+    EXPECT_EQ(Versoes().LeUrlP(u"NOVO"_s), padrao);
 
-    FVersoes.GravaVersao({u"NOVO"_s, u"1.0"_s, {}, QDate(2026, 5, 1), {}, u"A"_s}, true, std::nullopt);
-    EXPECT_FALSE(FVersoes.LeUrlV(u"NOVO"_s, u"1.0"_s).has_value());
+    Versoes().GravaVersao({u"NOVO"_s, u"1.0"_s, {}, QDate(2026, 5, 1), {}, u"A"_s}, true, std::nullopt);
+    EXPECT_FALSE(Versoes().LeUrlV(u"NOVO"_s, u"1.0"_s).has_value());
     TLocalizacao propria = padrao;
     propria.Raiz = u"{\"GIT\": \"x\"}"_s;
-    FVersoes.GravaVersao({u"NOVO"_s, u"1.0"_s, {}, QDate(2026, 5, 1), QDate(2026, 6, 2), u"F"_s}, false, propria);
-    EXPECT_EQ(FVersoes.LeUrlV(u"NOVO"_s, u"1.0"_s), propria);
-    const std::optional<TVersao> lida = FVersoes.LeVersao(u"NOVO"_s, u"1.0"_s);
+    Versoes().GravaVersao({u"NOVO"_s, u"1.0"_s, {}, QDate(2026, 5, 1), QDate(2026, 6, 2), u"F"_s}, false, propria);
+    EXPECT_EQ(Versoes().LeUrlV(u"NOVO"_s, u"1.0"_s), propria);
+    const std::optional<TVersao> lida = Versoes().LeVersao(u"NOVO"_s, u"1.0"_s);
     ASSERT_TRUE(lida.has_value());
     EXPECT_EQ(lida->Estimada, QDate(2026, 5, 1));
     EXPECT_EQ(lida->Fechada, QDate(2026, 6, 2));
     EXPECT_EQ(lida->Situacao, u"F"_s);
     propria.Java = u"jars"_s;
-    FVersoes.GravaVersao(*lida, false, propria);
-    EXPECT_EQ(FVersoes.LeUrlV(u"NOVO"_s, u"1.0"_s)->Java, u"jars"_s);
-    EXPECT_EQ(Consulta(u"SELECT COUNT(*) FROM SCRURLV"_s), QStringList({"1"}));
+    Versoes().GravaVersao(*lida, false, propria);
+    EXPECT_EQ(Versoes().LeUrlV(u"NOVO"_s, u"1.0"_s)->Java, u"jars"_s);
+    EXPECT_EQ(Consulta(u"SELECT COUNT(*) N FROM SCRURLV"_s), QStringList({"1"}));
 }
 
-TEST_F(VersoesTest, BadInputIsRefusedWithAClearMessageAndNothingStored)
+TEST_P(VersoesTest, BadInputIsRefusedWithAClearMessageAndNothingStored)
 {
     TLocalizacao longa = LocalizacaoPadrao();
     longa.Modelos = QString(21, u'm');
@@ -216,16 +251,16 @@ TEST_F(VersoesTest, BadInputIsRefusedWithAClearMessageAndNothingStored)
     };
     const QStringList antes = Tudo();
     for (const auto& caso : casos) {
-        EXPECT_EQ(Erro([&] { caso.Acao(FVersoes); }), caso.Mensagem) << caso.Caso;
+        EXPECT_EQ(Erro([&] { caso.Acao(Versoes()); }), caso.Mensagem) << caso.Caso;
         EXPECT_EQ(Tudo(), antes) << caso.Caso;
     }
 }
 
-TEST_F(VersoesTest, AStoredRequirementThatPredatesTheCatalogueStaysEditable)
+TEST_P(VersoesTest, AStoredRequirementThatPredatesTheCatalogueStaysEditable)
 {
-    FCatalogue.AddVersion(u"ERP"_s, u"3.0"_s, u"2.9"_s);
-    FVersoes.GravaVersao({u"ERP"_s, u"3.0"_s, u"2.9"_s, QDate(2026, 1, 1)}, false, std::nullopt);
-    EXPECT_EQ(FVersoes.LeVersao(u"ERP"_s, u"3.0"_s)->Estimada, QDate(2026, 1, 1));
+    Catalogo().AddVersion(u"ERP"_s, u"3.0"_s, u"2.9"_s);
+    Versoes().GravaVersao({u"ERP"_s, u"3.0"_s, u"2.9"_s, QDate(2026, 1, 1)}, false, std::nullopt);
+    EXPECT_EQ(Versoes().LeVersao(u"ERP"_s, u"3.0"_s)->Estimada, QDate(2026, 1, 1));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -233,36 +268,41 @@ TEST_F(VersoesTest, AStoredRequirementThatPredatesTheCatalogueStaysEditable)
 
 class MergeTest : public VersoesTest {
 protected:
-    MergeTest()
+    void SetUp() override
     {
+        VersoesTest::SetUp();
+        if (IsSkipped())
+            return;
         // A = ERP/2.0, B = ERP/1.0.
-        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 1, 1, 1, u"inicio A"_s);
-        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 6, 2, 1, u"fim A"_s);
-        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 2, 1, 1, u"comum"_s);
-        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 2, 2, 2, u"igual"_s, {{"LIQUIBASE_CHANGESET_XML", "<changeSet/>"}});
-        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 2, 1, 3, u"igual"_s);
-        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 2, 1, 4, u"inativo"_s, {{"CSITUSCRI", "I"}});
-        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 3, 4, 1, u"pkg.pck"_s);
-        FCatalogue.AddScript(u"ERP"_s, u"2.0"_s, 4, 5, 1, u"retirado em B"_s);
-        FCatalogue.AddChangeLog(u"ERP"_s, u"2.0"_s, 1, u"N"_s, u"pt 1"_s, u"es 1"_s);
-        FCatalogue.AddChangeLog(u"ERP"_s, u"2.0"_s, 2, u"C"_s, u"pt 2"_s, u"es 2"_s);
-        FCatalogue.AddChangeLog(u"ERP"_s, u"2.0"_s, 3, u"M"_s, u"pt 3"_s, u"es 3"_s, {{"CSITUCHGL", "I"}});
+        Catalogo().AddScript(u"ERP"_s, u"2.0"_s, 1, 1, 1, u"inicio A"_s);
+        Catalogo().AddScript(u"ERP"_s, u"2.0"_s, 6, 2, 1, u"fim A"_s);
+        Catalogo().AddScript(u"ERP"_s, u"2.0"_s, 2, 1, 1, u"comum"_s);
+        Catalogo().AddScript(u"ERP"_s, u"2.0"_s, 2, 2, 2, u"igual"_s, {{"LIQUIBASE_CHANGESET_XML", "<changeSet/>"}});
+        Catalogo().AddScript(u"ERP"_s, u"2.0"_s, 2, 1, 3, u"igual"_s);
+        Catalogo().AddScript(u"ERP"_s, u"2.0"_s, 2, 1, 4, u"inativo"_s, {{"CSITUSCRI", "I"}});
+        Catalogo().AddScript(u"ERP"_s, u"2.0"_s, 3, 4, 1, u"pkg.pck"_s);
+        Catalogo().AddScript(u"ERP"_s, u"2.0"_s, 4, 5, 1, u"retirado em B"_s);
+        Catalogo().AddChangeLog(u"ERP"_s, u"2.0"_s, 1, u"N"_s, u"pt 1"_s, u"es 1"_s);
+        Catalogo().AddChangeLog(u"ERP"_s, u"2.0"_s, 2, u"C"_s, u"pt 2"_s, u"es 2"_s);
+        Catalogo().AddChangeLog(u"ERP"_s, u"2.0"_s, 3, u"M"_s, u"pt 3"_s, u"es 3"_s, {{"CSITUCHGL", "I"}});
 
-        FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 2, 1, 7, u"comum"_s);
-        FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 2, 1, 8, u"pkg.pck"_s);
-        FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 2, 1, 9, u"b inativo"_s, {{"CSITUSCRI", "I"}});
-        FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 4, 5, 2, u"retirado em B"_s, {{"CSITUSCRI", "I"}});
-        FCatalogue.AddScript(u"ERP"_s, u"1.0"_s, 3, 4, 1, u"comum"_s);
-        FCatalogue.AddChangeLog(u"ERP"_s, u"1.0"_s, 4, u"N"_s, u"pt b"_s, u"es b"_s);
+        Catalogo().AddScript(u"ERP"_s, u"1.0"_s, 2, 1, 7, u"comum"_s);
+        Catalogo().AddScript(u"ERP"_s, u"1.0"_s, 2, 1, 8, u"pkg.pck"_s);
+        Catalogo().AddScript(u"ERP"_s, u"1.0"_s, 2, 1, 9, u"b inativo"_s, {{"CSITUSCRI", "I"}});
+        Catalogo().AddScript(u"ERP"_s, u"1.0"_s, 4, 5, 2, u"retirado em B"_s, {{"CSITUSCRI", "I"}});
+        Catalogo().AddScript(u"ERP"_s, u"1.0"_s, 3, 4, 1, u"comum"_s);
+        Catalogo().AddChangeLog(u"ERP"_s, u"1.0"_s, 4, u"N"_s, u"pt b"_s, u"es b"_s);
     }
     const TVersaoRef A {u"ERP"_s, u"2.0"_s};
     const TVersaoRef B {u"ERP"_s, u"1.0"_s};
 };
 
-TEST_F(MergeTest, CopiesNewTextsAfterTheHighestOrderAndEveryEntryEachTime)
+INSTANTIATE_TEST_SUITE_P(Dialetos, MergeTest, testing::ValuesIn(DialetosTeste), NomeDialeto);
+
+TEST_P(MergeTest, CopiesNewTextsAfterTheHighestOrderAndEveryEntryEachTime)
 {
     const QStringList origem = Scripts(u"2.0"_s) + ChangeLogs(u"2.0"_s);
-    FVersoes.ExportaVersao(A, B);
+    Versoes().ExportaVersao(A, B);
     const QStringList esperado = {
         "2|7|1|comum|A|", // A's "comum" is not copied: B's block holds it
         "2|8|1|pkg.pck|A|", "2|9|1|b inativo|I|",
@@ -277,27 +317,27 @@ TEST_F(MergeTest, CopiesNewTextsAfterTheHighestOrderAndEveryEntryEachTime)
                        u"AND NORDESCRI = 10"_s),
         QStringList({"2024-03-05 10:20:30|user01|0|0"}));
 
-    FVersoes.ExportaVersao(A, B);
+    Versoes().ExportaVersao(A, B);
     EXPECT_EQ(Scripts(u"1.0"_s), esperado) << "no second copy of any script";
     EXPECT_EQ(ChangeLogs(u"1.0"_s), QStringList({"4|N|es b", "5|N|es 1", "6|C|es 2", "7|N|es 1", "8|C|es 2"}));
     EXPECT_EQ(Scripts(u"2.0"_s) + ChangeLogs(u"2.0"_s), origem) << "the origin never changes";
     EXPECT_EQ(
-        Consulta(u"SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '1.0' AND CIDBLOC IN (1, 6)"_s), QStringList({"0"}));
+        Consulta(u"SELECT COUNT(*) N FROM SCRSCRI WHERE CIDVERS = '1.0' AND CIDBLOC IN (1, 6)"_s), QStringList({"0"}));
 }
 
-TEST_F(MergeTest, FromAClosedVersionIntoAnEmptyOneOfAnotherProject)
+TEST_P(MergeTest, FromAClosedVersionIntoAnEmptyOneOfAnotherProject)
 {
-    FCatalogue.AddVersion(u"OUTRO"_s, u"1.0"_s);
-    FCatalogue.Session().Execute(u"UPDATE SCRVERS SET CSITUVERS = 'F' WHERE CIDPROJ = 'ERP' AND CIDVERS = '2.0'"_s);
-    FVersoes.ExportaVersao(A, {u"OUTRO"_s, u"1.0"_s});
+    Catalogo().AddVersion(u"OUTRO"_s, u"1.0"_s);
+    Catalogo().Session().Execute(u"UPDATE SCRVERS SET CSITUVERS = 'F' WHERE CIDPROJ = 'ERP' AND CIDVERS = '2.0'"_s);
+    Versoes().ExportaVersao(A, {u"OUTRO"_s, u"1.0"_s});
     EXPECT_EQ(Consulta(u"SELECT CIDBLOC, NORDESCRI, CSCRISCRI FROM SCRSCRI WHERE CIDPROJ = 'OUTRO' "
                        u"ORDER BY CIDBLOC, NORDESCRI"_s),
         QStringList({"2|1|comum", "2|2|igual", "2|3|igual", "3|1|pkg.pck", "4|1|retirado em B"}));
 }
 
-TEST_F(MergeTest, RefusalsLeaveTheCatalogueAsItWas)
+TEST_P(MergeTest, RefusalsLeaveTheCatalogueAsItWas)
 {
-    FCatalogue.AddVersion(u"ERP"_s, u"1.1"_s, {}, u"I"_s);
+    Catalogo().AddVersion(u"ERP"_s, u"1.1"_s, {}, u"I"_s);
     const struct {
         TVersaoRef Origem;
         TVersaoRef Destino;
@@ -312,7 +352,7 @@ TEST_F(MergeTest, RefusalsLeaveTheCatalogueAsItWas)
     };
     const QStringList antes = Tudo();
     for (const auto& caso : casos) {
-        EXPECT_EQ(Erro([&] { FVersoes.ExportaVersao(caso.Origem, caso.Destino); }), caso.Mensagem);
+        EXPECT_EQ(Erro([&] { Versoes().ExportaVersao(caso.Origem, caso.Destino); }), caso.Mensagem);
         EXPECT_EQ(Tudo(), antes);
     }
     EXPECT_EQ(PerguntaMerge(A, B),

@@ -1,0 +1,139 @@
+// The version housekeeping statements written for PostgreSQL: those of SQLite, with the
+// identity column IDLINHA as the row's key, the server's clock for the frame and the merge's
+// destination typed (the server deduces one type per variable, and the same variable is text
+// in the select list but a column's type in the conditions). The search compares through
+// maiusculas, the upper case the schema creates (Unicode-aware whatever the database's own
+// locale), and LIKE without an escape character, so that a backslash typed in a word is a
+// plain character as it is on SQLite; numbers are compared as their text.
+#include "catalogue/UDialetoVersoes.h"
+
+namespace {
+
+TVersionsDialect MakePostgresVersionsDialect()
+{
+    TVersionsDialect d;
+    d.ExisteProjeto = "SELECT 1 Existe FROM SCRPROJ WHERE SCRPROJ.CIDPROJ = :CIDPROJ";
+    d.ExisteVersao = R"(SELECT 1 Existe
+  FROM SCRVERS
+ WHERE SCRVERS.CIDPROJ = :CIDPROJ
+   AND SCRVERS.CIDVERS = :CIDVERS)";
+    d.VersaoEditavel
+        = R"(SELECT CASE WHEN SCRVERS.CSITUVERS = 'A' AND SCRPROJ.CSITUPROJ = 'A' THEN 1 ELSE 0 END Editavel
+  FROM SCRVERS, SCRPROJ
+ WHERE SCRVERS.CIDPROJ = SCRPROJ.CIDPROJ
+   AND SCRVERS.CIDPROJ = :CIDPROJ
+   AND SCRVERS.CIDVERS = :CIDVERS)";
+
+    d.IncluiProjeto = R"(INSERT INTO SCRPROJ (CIDPROJ, CDESCPROJ, CSITUPROJ)
+VALUES (:CIDPROJ, :CDESCPROJ, :CSITUPROJ))";
+    d.GravaProjeto = R"(UPDATE SCRPROJ
+   SET CDESCPROJ = :CDESCPROJ,
+       CSITUPROJ = :CSITUPROJ
+ WHERE SCRPROJ.CIDPROJ = :CIDPROJ)";
+    d.IncluiUrlP = R"(INSERT INTO SCRURLP
+  (CIDPROJ, CTRUNURLP, CPACKURLP, CPROCURLP, CTRIGURLP, CVIEWURLP, CVWMDURLP, CSCRIURLP, CJAVAURLP)
+VALUES
+  (:CIDPROJ, :CTRUN, :CPACK, :CPROC, :CTRIG, :CVIEW, :CVWMD, :CSCRI, :CJAVA))";
+    d.GravaUrlP = R"(UPDATE SCRURLP
+   SET CTRUNURLP = :CTRUN, CPACKURLP = :CPACK, CPROCURLP = :CPROC, CTRIGURLP = :CTRIG,
+       CVIEWURLP = :CVIEW, CVWMDURLP = :CVWMD, CSCRIURLP = :CSCRI, CJAVAURLP = :CJAVA
+ WHERE SCRURLP.CIDPROJ = :CIDPROJ)";
+
+    d.ODSVersao = R"(SELECT SCRVERS.IDLINHA "ROWID", SCRVERS.CIDVERS, SCRVERS.CIDPROJ, SCRVERS.CIDDPVERS,
+       SCRVERS.DDTFEVERS, SCRVERS.DDTESVERS, SCRVERS.CSITUVERS
+  FROM SCRVERS
+ WHERE SCRVERS.CIDPROJ = :CIDPROJ
+   AND SCRVERS.CIDVERS = :CIDVERS)";
+    d.IncluiVersao = R"(INSERT INTO SCRVERS (CIDVERS, CIDPROJ, CIDDPVERS, DDTESVERS, DDTFEVERS, CSITUVERS)
+VALUES (:CIDVERS, :CIDPROJ, :CIDDPVERS, :DDTESVERS, :DDTFEVERS, :CSITUVERS))";
+    d.GravaVersao = R"(UPDATE SCRVERS
+   SET CIDDPVERS = :CIDDPVERS,
+       DDTESVERS = :DDTESVERS,
+       DDTFEVERS = :DDTFEVERS,
+       CSITUVERS = :CSITUVERS
+ WHERE SCRVERS.CIDPROJ = :CIDPROJ
+   AND SCRVERS.CIDVERS = :CIDVERS)";
+    d.IncluiUrlV = R"(INSERT INTO SCRURLV
+  (CIDVERS, CIDPROJ, CTRUNURLV, CPACKURLV, CPROCURLV, CTRIGURLV, CVIEWURLV, CVWMDURLV, CSCRIURLV, CJAVAURLV)
+VALUES
+  (:CIDVERS, :CIDPROJ, :CTRUN, :CPACK, :CPROC, :CTRIG, :CVIEW, :CVWMD, :CSCRI, :CJAVA))";
+    d.GravaUrlV = R"(UPDATE SCRURLV
+   SET CTRUNURLV = :CTRUN, CPACKURLV = :CPACK, CPROCURLV = :CPROC, CTRIGURLV = :CTRIG,
+       CVIEWURLV = :CVIEW, CVWMDURLV = :CVWMD, CSCRIURLV = :CSCRI, CJAVAURLV = :CJAVA
+ WHERE SCRURLV.CIDPROJ = :CIDPROJ
+   AND SCRURLV.CIDVERS = :CIDVERS)";
+
+    d.IncluiMoldura = R"(INSERT INTO SCRSCRI
+  (CIDVERS, CIDPROJ, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, CSCRISCRI, CSITUSCRI, ATENDIMENTO, TAREFA)
+VALUES
+  (:CIDVERS, :CIDPROJ, :CIDBLOC, :CIDTIPS, :NORDESCRI, LOCALTIMESTAMP(0),
+   'ADMIN', :CSCRISCRI, 'A', 0, 0))";
+    d.OQRLimpaInicioFim = R"(DELETE FROM SCRSCRI
+ WHERE SCRSCRI.CIDVERS = :CIDVERS
+   AND SCRSCRI.CIDPROJ = :CIDPROJ
+   AND SCRSCRI.CIDBLOC IN (1, 6))";
+
+    // The rows to copy are read before the first insert, so copies never count as
+    // duplicates of each other. The destination's texts are gathered once into a lookup
+    // (NOT IN over a subquery that does not depend on the row), not re-read for every
+    // script of the origin. Neither column admits NULL.
+    d.OQRExportaVersaoScripts = R"(INSERT INTO SCRSCRI
+  (CIDVERS, CIDPROJ, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, CSCRISCRI, CSITUSCRI,
+   ATENDIMENTO, TAREFA, LIQUIBASE_CHANGESET_XML)
+SELECT CAST(:CIDVERS_DEST AS VARCHAR), CAST(:CIDPROJ_DEST AS VARCHAR), A.CIDBLOC, A.CIDTIPS,
+       COALESCE((SELECT MAX(B.NORDESCRI)
+                   FROM SCRSCRI B
+                  WHERE B.CIDPROJ = :CIDPROJ_DEST
+                    AND B.CIDVERS = :CIDVERS_DEST
+                    AND B.CIDBLOC = A.CIDBLOC), 0)
+         + ROW_NUMBER() OVER (PARTITION BY A.CIDBLOC ORDER BY A.NORDESCRI, A.IDLINHA),
+       A.DDATASCRI, A.CLOGIUSUA, A.CSCRISCRI, A.CSITUSCRI, A.ATENDIMENTO, A.TAREFA, A.LIQUIBASE_CHANGESET_XML
+  FROM SCRSCRI A
+ WHERE A.CIDPROJ = :CIDPROJ_ORIG
+   AND A.CIDVERS = :CIDVERS_ORIG
+   AND A.CSITUSCRI = 'A'
+   AND A.CIDBLOC NOT IN (1, 6)
+   AND (A.CIDBLOC, A.CSCRISCRI) NOT IN (SELECT B.CIDBLOC, B.CSCRISCRI
+                                          FROM SCRSCRI B
+                                         WHERE B.CIDPROJ = :CIDPROJ_DEST
+                                           AND B.CIDVERS = :CIDVERS_DEST)
+ ORDER BY A.CIDBLOC, A.NORDESCRI)";
+    d.OQRExportaVersaoChangeLogs = R"(INSERT INTO SCRCHGL
+  (CIDVERS, CIDPROJ, NORDECHGL, CTIPOCHGL, DDATACHGL, CLOGIUSUA, CMODUCHGL, CCLIECHGL, CSITUCHGL,
+   ATENDIMENTO, TAREFA, CCOMECHGL, CCMESCHGL)
+SELECT CAST(:CIDVERS_DEST AS VARCHAR), CAST(:CIDPROJ_DEST AS VARCHAR),
+       COALESCE((SELECT MAX(B.NORDECHGL)
+                   FROM SCRCHGL B
+                  WHERE B.CIDPROJ = :CIDPROJ_DEST
+                    AND B.CIDVERS = :CIDVERS_DEST), 0)
+         + ROW_NUMBER() OVER (ORDER BY A.NORDECHGL, A.IDLINHA),
+       A.CTIPOCHGL, A.DDATACHGL, A.CLOGIUSUA, A.CMODUCHGL, A.CCLIECHGL, A.CSITUCHGL,
+       A.ATENDIMENTO, A.TAREFA, A.CCOMECHGL, A.CCMESCHGL
+  FROM SCRCHGL A
+ WHERE A.CIDPROJ = :CIDPROJ_ORIG
+   AND A.CIDVERS = :CIDVERS_ORIG
+   AND A.CSITUCHGL = 'A'
+ ORDER BY A.NORDECHGL)";
+
+    d.ODSOcorrencias = R"(SELECT T.CIDVERS VERSAO, T.CIDPROJ PROJETO, T.CSCRISCRI, B.CDESCBLOC BLOCO,
+       P.CDESCTIPS TIPO, T.CLOGIUSUA USUARIO, T.ATENDIMENTO CHAMADO, T.TAREFA DEMANDA
+  FROM SCRSCRI T, SCRBLOC B, SCRTIPS P
+ WHERE T.CIDBLOC = B.CIDBLOC
+   AND T.CIDTIPS = P.CIDTIPS
+   AND (%1)
+ ORDER BY T.DDATASCRI DESC, T.IDLINHA DESC)";
+    d.OcorrenciaPalavra = "maiusculas(T.CSCRISCRI) LIKE maiusculas(:%1) ESCAPE '' "
+                          "OR maiusculas(T.CIDVERS) LIKE maiusculas(:%1) ESCAPE '' "
+                          "OR maiusculas(T.CLOGIUSUA) LIKE maiusculas(:%1) ESCAPE '' "
+                          "OR T.ATENDIMENTO::TEXT LIKE maiusculas(:%1) ESCAPE '' "
+                          "OR T.TAREFA::TEXT LIKE maiusculas(:%1) ESCAPE ''";
+    return d;
+}
+
+} // namespace
+
+const TVersionsDialect& PostgresVersionsDialect()
+{
+    static const TVersionsDialect dialect = MakePostgresVersionsDialect();
+    return dialect;
+}
