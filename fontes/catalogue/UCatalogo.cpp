@@ -170,6 +170,11 @@ qint64 TCatalogueSession::Execute(const QString& ASql, const QVariantMap& AVaria
     return Conexao().Executa({}, ASql, AVariables);
 }
 
+std::unique_ptr<TCargaCatalogo> TCatalogueSession::Load(const QString& ATable, const QStringList& AColumns)
+{
+    return Conexao().Carga(ATable, AColumns);
+}
+
 void TCatalogueSession::StartTransaction()
 {
     Conexao().StartTransaction();

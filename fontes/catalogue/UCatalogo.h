@@ -13,6 +13,7 @@
 #include <memory>
 
 class QSqlDatabase;
+class TCargaCatalogo;
 class TConexaoCatalogo;
 class TCursorCatalogo;
 
@@ -58,6 +59,10 @@ public:
     // Runs a writing statement with its bind variables; returns the key of the row it
     // inserted (0 for other statements). Raises ECatalogueError on failure.
     qint64 Execute(const QString& ASql, const QVariantMap& AVariables = {});
+    // A load of many rows into one table, each row its values in the order of AColumns; the
+    // dialect's fastest way (COPY on PostgreSQL, one prepared insert on SQLite). For the
+    // program's own table and column names only; run it inside a transaction.
+    std::unique_ptr<TCargaCatalogo> Load(const QString& ATable, const QStringList& AColumns);
     // Runs AWork inside one transaction: committed when it returns, rolled back when it raises.
     template <class TWork> void InTransaction(TWork&& AWork)
     {

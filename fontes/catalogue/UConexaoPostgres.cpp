@@ -154,6 +154,49 @@ private:
     int FLinha = -1;
 };
 
+class TConexaoPostgres;
+
+// The load of a table through COPY ... FROM STDIN in text format: the rows travel to the
+// server in large blocks instead of one round trip each.
+class TCargaPostgres : public TCargaCatalogo {
+public:
+    TCargaPostgres(TConexaoPostgres& AConexao, QString ATabela, const QStringList& AColunas);
+    ~TCargaPostgres() override;
+    TCargaPostgres(const TCargaPostgres&) = delete;
+    TCargaPostgres& operator=(const TCargaPostgres&) = delete;
+
+    void Linha(const QVariantList& AValores) override;
+    void Fim() override;
+
+private:
+    // What goes to the server at once.
+    static constexpr qsizetype C_BLOCO = 1 << 20;
+    void Envia();
+    TConexaoPostgres& FConexao;
+    QString FTabela;
+    QByteArray FBloco;
+    bool FAberta = false;
+};
+
+// A value in COPY's text form: the backslash, the line breaks and the tab (the column
+// separator) escaped, every other byte as it is.
+void AcrescentaValor(QByteArray& ABloco, const QVariant& AValor)
+{
+    if (AValor.isNull()) {
+        ABloco += "\\N";
+        return;
+    }
+    for (const char c : AValor.toString().toUtf8()) {
+        switch (c) {
+        case '\\': ABloco += "\\\\"; break;
+        case '\n': ABloco += "\\n"; break;
+        case '\r': ABloco += "\\r"; break;
+        case '\t': ABloco += "\\t"; break;
+        default: ABloco += c;
+        }
+    }
+}
+
 class TConexaoPostgres : public TConexaoCatalogo {
 public:
     TConexaoPostgres(const QString& AUri, const QString& AUsuario, const QString& ASenha)
@@ -225,6 +268,11 @@ public:
         return devolveChave ? std::strtoll(PQgetvalue(result.get(), 0, 0), nullptr, 10) : 0;
     }
 
+    std::unique_ptr<TCargaCatalogo> Carga(const QString& ATabela, const QStringList& AColunas) override
+    {
+        return std::make_unique<TCargaPostgres>(*this, ATabela, AColunas);
+    }
+
     void StartTransaction() override { Executa(QStringLiteral("BEGIN"), QStringLiteral("BEGIN"), {}); }
     void Commit() override { Executa(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {}); }
     void Rollback() override
@@ -240,6 +288,18 @@ public:
     const TCatalogueDialect& Dialect() const override { return PostgresDialect(); }
     const TMaintenanceDialect& MaintenanceDialect() const override { return PostgresMaintenanceDialect(); }
     const TVersionsDialect& VersionsDialect() const override { return PostgresVersionsDialect(); }
+
+    PGconn* Conn() const { return FConn.get(); }
+
+    // The failure of statement ANome (AResult, when there is one): a lost connection names
+    // the server.
+    [[noreturn]] void Falha(const QString& ANome, const PGresult* AResult) const
+    {
+        if (PQstatus(FConn.get()) != CONNECTION_OK || !AResult)
+            throw ECatalogueError(TextoErroCatalogo(ANome,
+                QStringLiteral("conexão perdida com o servidor de catálogo %1: %2").arg(Servidor(), Mensagem())));
+        throw ECatalogueError(TextoErroCatalogo(ANome, QString::fromUtf8(PQresultErrorMessage(AResult)).trimmed()));
+    }
 
 private:
     QString Mensagem() const { return QString::fromUtf8(PQerrorMessage(FConn.get())).trimmed(); }
@@ -268,19 +328,73 @@ private:
         TResultPtr result(PQexecParams(FConn.get(), sql.Sql.constData(), static_cast<int>(valores.size()), nullptr,
             valores.data(), nullptr, nullptr, 0));
         const ExecStatusType status = PQresultStatus(result.get());
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK)
-            return result;
-        if (PQstatus(FConn.get()) != CONNECTION_OK)
-            throw ECatalogueError(TextoErroCatalogo(ANome,
-                QStringLiteral("conexão perdida com o servidor de catálogo %1: %2").arg(Servidor(), Mensagem())));
-        throw ECatalogueError(
-            TextoErroCatalogo(ANome, QString::fromUtf8(PQresultErrorMessage(result.get())).trimmed()));
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            Falha(ANome, result.get());
+        return result;
     }
 
     QString FUri;
     TConnPtr FConn;
     QHash<QString, TSqlPostgres> FConvertidos;
 };
+
+TCargaPostgres::TCargaPostgres(TConexaoPostgres& AConexao, QString ATabela, const QStringList& AColunas)
+    : FConexao(AConexao)
+    , FTabela(std::move(ATabela))
+{
+    const QByteArray sql
+        = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(FTabela, AColunas.join(QStringLiteral(", "))).toUtf8();
+    const TResultPtr result(PQexec(FConexao.Conn(), sql.constData()));
+    if (PQresultStatus(result.get()) != PGRES_COPY_IN)
+        FConexao.Falha(FTabela, result.get());
+    FAberta = true;
+    FBloco.reserve(C_BLOCO + C_BLOCO / 4);
+}
+
+TCargaPostgres::~TCargaPostgres()
+{
+    if (!FAberta)
+        return;
+    // Dropped midway: the server discards the rows sent so far.
+    PQputCopyEnd(FConexao.Conn(), "carga interrompida");
+    while (TResultPtr(PQgetResult(FConexao.Conn())))
+        ;
+}
+
+void TCargaPostgres::Linha(const QVariantList& AValores)
+{
+    for (qsizetype i = 0; i < AValores.size(); ++i) {
+        if (i > 0)
+            FBloco += '\t';
+        AcrescentaValor(FBloco, AValores[i]);
+    }
+    FBloco += '\n';
+    if (FBloco.size() >= C_BLOCO)
+        Envia();
+}
+
+void TCargaPostgres::Envia()
+{
+    if (!FBloco.isEmpty() && PQputCopyData(FConexao.Conn(), FBloco.constData(), static_cast<int>(FBloco.size())) != 1)
+        FConexao.Falha(FTabela, nullptr);
+    FBloco.clear();
+}
+
+void TCargaPostgres::Fim()
+{
+    Envia();
+    FAberta = false;
+    if (PQputCopyEnd(FConexao.Conn(), nullptr) != 1)
+        FConexao.Falha(FTabela, nullptr);
+    // The rows are checked as they arrive; the end gives the first refusal, if any.
+    TResultPtr primeiro;
+    while (TResultPtr result {PQgetResult(FConexao.Conn())}) {
+        if (!primeiro && PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+            primeiro = std::move(result);
+    }
+    if (primeiro)
+        FConexao.Falha(FTabela, primeiro.get());
+}
 
 } // namespace
 

@@ -64,9 +64,20 @@ QString MensagemSqlite(sqlite3* ADb)
     return QString::fromUtf8(sqlite3_errmsg(ADb));
 }
 
-// Prepares ASql and binds the variables it names: integers as integers, null as NULL, the
-// rest as text.
-TStatementPtr Prepara(sqlite3* ADb, const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis)
+// Binds one value: integers as integers, null as NULL, the rest as text.
+void Vincula(sqlite3_stmt* AStatement, int AIndex, const QVariant& AValue)
+{
+    if (AValue.isNull())
+        sqlite3_bind_null(AStatement, AIndex);
+    else if (AValue.typeId() == QMetaType::Int || AValue.typeId() == QMetaType::LongLong)
+        sqlite3_bind_int64(AStatement, AIndex, AValue.toLongLong());
+    else {
+        const QByteArray text = AValue.toString().toUtf8();
+        sqlite3_bind_text(AStatement, AIndex, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+}
+
+TStatementPtr Compila(sqlite3* ADb, const QString& ANome, const QString& ASql)
 {
     const QByteArray sql = ASql.toUtf8();
     sqlite3_stmt* raw = nullptr;
@@ -74,22 +85,53 @@ TStatementPtr Prepara(sqlite3* ADb, const QString& ANome, const QString& ASql, c
     TStatementPtr statement(raw);
     if (prepared != SQLITE_OK)
         throw ECatalogueError(TextoErroCatalogo(ANome, MensagemSqlite(ADb)));
+    return statement;
+}
+
+// Prepares ASql and binds the variables it names.
+TStatementPtr Prepara(sqlite3* ADb, const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis)
+{
+    TStatementPtr statement = Compila(ADb, ANome, ASql);
     for (auto it = AVariaveis.cbegin(); it != AVariaveis.cend(); ++it) {
-        const int index = sqlite3_bind_parameter_index(raw, (QLatin1Char(':') + it.key()).toUtf8().constData());
-        if (index <= 0)
-            continue;
-        const QVariant& value = it.value();
-        if (value.isNull())
-            sqlite3_bind_null(raw, index);
-        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
-            sqlite3_bind_int64(raw, index, value.toLongLong());
-        else {
-            const QByteArray text = value.toString().toUtf8();
-            sqlite3_bind_text(raw, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        }
+        const int index
+            = sqlite3_bind_parameter_index(statement.get(), (QLatin1Char(':') + it.key()).toUtf8().constData());
+        if (index > 0)
+            Vincula(statement.get(), index, it.value());
     }
     return statement;
 }
+
+// The load of a table: one INSERT prepared once and run for every row.
+class TCargaSqlite : public TCargaCatalogo {
+public:
+    TCargaSqlite(sqlite3* ADb, const QString& ATabela, const QStringList& AColunas)
+        : FDb(ADb)
+        , FTabela(ATabela)
+        , FStatement(Compila(ADb, ATabela,
+              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(ATabela, AColunas.join(QStringLiteral(", ")),
+                      QStringList(AColunas.size(), QStringLiteral("?")).join(QStringLiteral(", ")))))
+    {
+    }
+
+    void Linha(const QVariantList& AValores) override
+    {
+        for (qsizetype i = 0; i < AValores.size(); ++i)
+            Vincula(FStatement.get(), static_cast<int>(i + 1), AValores[i]);
+        if (sqlite3_step(FStatement.get()) != SQLITE_DONE) {
+            const QString mensagem = MensagemSqlite(FDb);
+            sqlite3_reset(FStatement.get());
+            throw ECatalogueError(TextoErroCatalogo(FTabela, mensagem));
+        }
+        sqlite3_reset(FStatement.get());
+    }
+    void Fim() override { }
+
+private:
+    sqlite3* FDb;
+    QString FTabela;
+    TStatementPtr FStatement;
+};
 
 class TCursorSqlite : public TCursorCatalogo {
 public:
@@ -210,6 +252,11 @@ public:
         const bool inseriu
             = ASql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) && sqlite3_changes(FDb) > 0;
         return inseriu ? sqlite3_last_insert_rowid(FDb) : 0;
+    }
+
+    std::unique_ptr<TCargaCatalogo> Carga(const QString& ATabela, const QStringList& AColunas) override
+    {
+        return std::make_unique<TCargaSqlite>(FDb, ATabela, AColunas);
     }
 
     // Every transaction writes: taking the write lock at its start lets a second writer wait

@@ -2,6 +2,7 @@
 
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UConexaoPostgres.h"
+#include "catalogue/UCursor.h"
 #include "frame/UErros.h"
 
 #include <QFileInfo>
@@ -42,12 +43,6 @@ QString SqlLeTabela(const TTabela& ATabela)
     return QStringLiteral("SELECT %1 FROM %2").arg(ATabela.Colunas.join(QStringLiteral(", ")), ATabela.Nome);
 }
 
-QString SqlInsereLinha(const TTabela& ATabela)
-{
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-        .arg(ATabela.Nome, ATabela.Colunas.join(QStringLiteral(", ")), ATabela.Colunas.join(QStringLiteral(", :")));
-}
-
 qint64 ContaLinhas(TCatalogueSession& ASession, const TTabela& ATabela)
 {
     TCatalogueQuery query(ASession, ATabela.Nome, QStringLiteral("SELECT COUNT(*) LINHAS FROM %1").arg(ATabela.Nome));
@@ -57,16 +52,17 @@ qint64 ContaLinhas(TCatalogueSession& ASession, const TTabela& ATabela)
 
 qint64 CopiaTabela(TCatalogueSession& AOrigem, TCatalogueSession& ADestino, const TTabela& ATabela)
 {
-    const QString insere = SqlInsereLinha(ATabela);
+    const std::unique_ptr<TCargaCatalogo> carga = ADestino.Load(ATabela.Nome, ATabela.Colunas);
     TCatalogueQuery linhas(AOrigem, ATabela.Nome, SqlLeTabela(ATabela));
     qint64 total = 0;
-    QVariantMap valores;
+    QVariantList valores(ATabela.Colunas.size());
     for (linhas.Open(); !linhas.Eof(); linhas.Next()) {
-        for (const QString& coluna : ATabela.Colunas)
-            valores.insert(coluna, linhas.Field(coluna));
-        ADestino.Execute(insere, valores);
+        for (qsizetype i = 0; i < ATabela.Colunas.size(); ++i)
+            valores[i] = linhas.Field(ATabela.Colunas[i]);
+        carga->Linha(valores);
         ++total;
     }
+    carga->Fim();
     return total;
 }
 

@@ -3,7 +3,9 @@
 // cursor over one statement's rows, and a connection that opens cursors and runs writing
 // statements. Only the catalogue layer sees these.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 #include <memory>
 
@@ -25,6 +27,18 @@ public:
     virtual QVariant Value(int AColumn) const = 0;
 };
 
+// Rows written one after another into one table, the way the dialect loads them fastest
+// (inside the caller's transaction).
+class TCargaCatalogo {
+public:
+    virtual ~TCargaCatalogo() = default;
+    // One row: its values in the order of the columns the load was opened with; null is NULL.
+    virtual void Linha(const QVariantList& AValores) = 0;
+    // Ends the load. Raises ECatalogueError, naming the table, when a row is refused; a load
+    // dropped before its end is abandoned.
+    virtual void Fim() = 0;
+};
+
 class TConexaoCatalogo {
 public:
     virtual ~TConexaoCatalogo() = default;
@@ -35,6 +49,8 @@ public:
         = 0;
     // Runs a writing statement; returns the key of the row it inserted (0 for other statements).
     virtual qint64 Executa(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) = 0;
+    // A load of rows into ATabela's columns AColunas (the program's own names).
+    virtual std::unique_ptr<TCargaCatalogo> Carga(const QString& ATabela, const QStringList& AColunas) = 0;
     virtual void StartTransaction() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;

@@ -154,6 +154,31 @@ QMap<QString, QByteArray> Gerados(const QString& APasta)
     return arquivos;
 }
 
+// Every script and entry of a catalogue, every column as text and NULL told apart from empty.
+QStringList Artefatos(const QString& ALogonDatabase)
+{
+    TCatalogueSession session;
+    session.LogonDatabase = ALogonDatabase;
+    session.LogOn();
+    QStringList linhas;
+    for (const QString sql :
+        {"SELECT CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, CSCRISCRI, CSITUSCRI, "
+         "ATENDIMENTO, TAREFA, LIQUIBASE_CHANGESET_XML FROM SCRSCRI ORDER BY CIDBLOC, NORDESCRI",
+            "SELECT CIDPROJ, CIDVERS, NORDECHGL, CTIPOCHGL, DDATACHGL, CLOGIUSUA, CMODUCHGL, CCLIECHGL, CSITUCHGL, "
+            "ATENDIMENTO, TAREFA, CCOMECHGL, CCMESCHGL FROM SCRCHGL ORDER BY NORDECHGL"}) {
+        TCatalogueQuery query(session, "Artefatos", sql);
+        for (query.Open(); !query.Eof(); query.Next()) {
+            QStringList valores;
+            for (int i = 0; i < query.ColumnCount(); ++i) {
+                const QVariant valor = query.Field(query.ColumnName(i));
+                valores << (valor.isNull() ? QStringLiteral("<null>") : valor.toString());
+            }
+            linhas << valores.join('|');
+        }
+    }
+    return linhas;
+}
+
 TEST_F(PostgresTest, TheCopyMovesEveryRowBothWaysAndTheFilesStayTheSame)
 {
     TTestCatalogue origem;
@@ -163,20 +188,25 @@ TEST_F(PostgresTest, TheCopyMovesEveryRowBothWaysAndTheFilesStayTheSame)
     origem.AddScript("ERP", "3.1.0", 2, 2, 2, "-- ddl");
     origem.AddScript("ERP", "3.1.0", 4, 5, 1, "update t set a = 1;");
     origem.AddScript("ERP", "3.1.0", 2, 1, 3, "inativo", {{"CSITUSCRI", "I"}});
+    // What the bulk load must escape: backslashes, tabs, line breaks, and NULL beside empty.
+    origem.AddScript("ERP", "3.1.0", 2, 1, 4, "c:\\N\\tmp\tx\r\ny\\", {{"CSITUSCRI", "I"}, {"TAREFA", QVariant()}});
+    origem.AddScript("ERP", "3.1.0", 2, 1, 5, "\\N", {{"CSITUSCRI", "I"}, {"LIQUIBASE_CHANGESET_XML", ""}});
     origem.AddChangeLog("ERP", "3.1.0", 1, "N", "Nova função", "Nueva función");
     origem.AddChangeLog("ERP", "3.1.0", 2, "C", "Correção", {});
     origem.SetProjectLocation("ERP", {{"CPACK", "pacotes"}});
     origem.SetVersionLocation("ERP", "3.1.0", {{"CJAVA", "jar"}});
     origem.Session().LogOff();
+    const QStringList artefatos = Artefatos(origem.File());
     const TBancoTeste banco;
 
     TExeSandbox sandbox;
     sandbox.WriteSettings("[SESSAO]\nLogonDatabase=" + origem.File() + "\n");
     const auto copia = sandbox.Run({"-COPIACATALOGO", banco.Uri()});
     ASSERT_EQ(copia.ExitCode, 0) << copia.Err.toStdString();
-    for (const QString linha : {"SCRPROJ: 1 linhas", "SCRVERS: 1 linhas", "SCRSCRI: 4 linhas", "SCRCHGL: 2 linhas",
+    for (const QString linha : {"SCRPROJ: 1 linhas", "SCRVERS: 1 linhas", "SCRSCRI: 6 linhas", "SCRCHGL: 2 linhas",
              "SCRURLP: 1 linhas", "SCRURLV: 1 linhas", "SCRBLOC: 6 linhas", "SCRTIPS: 6 linhas"})
         EXPECT_TRUE(copia.Out.contains(linha + QStringLiteral("\n"))) << linha.toStdString();
+    EXPECT_EQ(Artefatos(banco.Uri()), artefatos);
     ASSERT_EQ(sandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "sqlite"}).ExitCode, 0);
 
     // A second copy into the same database is refused and changes nothing.
@@ -194,7 +224,8 @@ TEST_F(PostgresTest, TheCopyMovesEveryRowBothWaysAndTheFilesStayTheSame)
     // And back from the server into a new file.
     const auto volta = sandbox.Run({"-COPIACATALOGO", sandbox.Path("volta.sqlite")});
     ASSERT_EQ(volta.ExitCode, 0) << volta.Err.toStdString();
-    EXPECT_TRUE(volta.Out.contains("SCRSCRI: 4 linhas\n"));
+    EXPECT_TRUE(volta.Out.contains("SCRSCRI: 6 linhas\n"));
+    EXPECT_EQ(Artefatos(sandbox.Path("volta.sqlite")), artefatos);
     sandbox.WriteSettings("[SESSAO]\nLogonDatabase=" + sandbox.Path("volta.sqlite") + "\n");
     ASSERT_EQ(sandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "volta"}).ExitCode, 0);
     EXPECT_EQ(Gerados(sandbox.Path("volta")), Gerados(sandbox.Path("sqlite")));
