@@ -145,6 +145,11 @@ QString TCatalogueSession::ServerVersion() const
     return Conexao().ServerVersion();
 }
 
+QString TCatalogueSession::ServidorConectado() const
+{
+    return FConexao && &FConexao->Dialect() == &PostgresDialect() ? FConexao->ServerVersion() : QString();
+}
+
 const TCatalogueDialect& TCatalogueSession::Dialect() const
 {
     return FConexao ? FConexao->Dialect() : SqliteDialect();

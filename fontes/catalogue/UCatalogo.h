@@ -47,7 +47,11 @@ public:
     // The catalogue as messages and the status bar name it: LogonDatabase, a URI without its
     // password.
     QString NomeCatalogo() const;
+    // The catalogue's engine and version ("SQLite 3.40.1", "PostgreSQL 15.4 (dbname)").
     QString ServerVersion() const;
+    // For a catalogue on a server, its version and database as the status bar shows them
+    // after the catalogue's name; empty for a file or without logon.
+    QString ServidorConectado() const;
     // The statements of the session's dialect: reading and writing, those of maintenance and
     // those of housekeeping and search (SQLite's before logon).
     const TCatalogueDialect& Dialect() const;

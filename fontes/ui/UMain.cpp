@@ -215,7 +215,9 @@ bool TFMain::FormShow()
         return false;
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TFMain::OnFormChange);
     SetFormAtivo(nullptr);
-    FPainelConexao->setText(QStringLiteral("Conectado@[") + FOSScript.NomeCatalogo() + QLatin1Char(']'));
+    const QString servidor = FOSScript.ServidorConectado();
+    FPainelConexao->setText(QStringLiteral("Conectado@[") + FOSScript.NomeCatalogo() + QLatin1Char(']')
+        + (servidor.isEmpty() ? QString() : QStringLiteral(" - ") + servidor));
     FListArtefatos.clear();
     FUltimaPasta = QSettings(C_EMPRESA, C_PROGRAMA).value(C_GERAL + QLatin1Char('/') + C_ULTIMA_PASTA).toString();
     CarregaProjetos();

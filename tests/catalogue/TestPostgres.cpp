@@ -95,6 +95,8 @@ TEST_F(PostgresTest, UpperCaseIsUnicodeAware)
     query.Open();
     EXPECT_EQ(query.FieldAsString("M"), "AÇÃO ΩΜΈΓΑ");
     EXPECT_EQ(query.FieldAsString("U"), "AçãO") << "the database's own upper() under C";
+    EXPECT_EQ(session.ServidorConectado(), session.ServerVersion());
+    EXPECT_TRUE(session.ServerVersion().contains("(" + nome + ")"));
 }
 
 TEST_F(PostgresTest, ALostConnectionLeavesTheCatalogueAsItWasAndNamesTheServer)
