@@ -1,34 +1,47 @@
-// -NOVAVERSAO and -LOCALIZAR through the real executable, and the frame of a new version as
-// the deployment script writes it.
+// -NOVAVERSAO and -LOCALIZAR through the real executable, on both catalogue dialects, and the
+// frame of a new version as the deployment script writes it.
 #include "support/TestSupport.h"
 
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class ComandosVersoesTest : public testing::Test {
+// Every case runs on both catalogue dialects: a file beside the executable, or a database on
+// the tests' server.
+class ComandosVersoesTest : public testing::TestWithParam<TDialetoTeste> {
 protected:
-    ComandosVersoesTest()
+    void SetUp() override
     {
-        FSandbox.WriteSettings(u"[SESSAO]\nLogonDatabase=cat\n"_s);
+        PULA_SEM_SERVIDOR(GetParam());
+        if (GetParam() == TDialetoTeste::Postgres)
+            FBanco = std::make_unique<TBancoTeste>();
+        FSandbox.WriteSettings(u"[SESSAO]\nLogonDatabase="_s + (FBanco ? FBanco->Uri() : u"cat"_s) + u"\n"_s);
         const auto criado = FSandbox.Run({u"-CRIACATALOGO"_s});
-        EXPECT_EQ(criado.ExitCode, 0) << criado.Err.toStdString();
-        FSession.LogonDatabase = FSandbox.Path(u"cat.sqlite"_s);
+        ASSERT_EQ(criado.ExitCode, 0) << criado.Err.toStdString();
+        FSession.LogonDatabase = FBanco ? FBanco->Uri() : FSandbox.Path(u"cat.sqlite"_s);
         FSession.LogOn();
         FSession.Execute(u"INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('ERP', 'A')"_s);
         FSession.Execute(u"INSERT INTO SCRVERS (CIDPROJ, CIDVERS) VALUES ('ERP', '22.1')"_s);
     }
+    // The first column of every row.
     QStringList Consulta(const QString& ASql)
     {
-        QSqlQuery q(FSession.Database());
-        EXPECT_TRUE(q.exec(ASql));
+        TCatalogueQuery q(FSession, u"Consulta"_s, ASql);
         QStringList linhas;
-        while (q.next())
-            linhas << q.value(0).toString();
+        for (q.Open(); !q.Eof(); q.Next())
+            linhas << q.FieldAsString(q.ColumnName(0));
         return linhas;
+    }
+    void Script(int AOrdem, int ATipo, const char* AData, const char* AUsuario, const QString& ATexto,
+        const char* ASituacao, const QVariant& AChamado, const QVariant& ADemanda)
+    {
+        FSession.Execute(u"INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
+                         u"CSCRISCRI, CSITUSCRI, ATENDIMENTO, TAREFA) VALUES ('ERP', '22.1', 2, :TIPO, :ORDEM, :DATA, "
+                         u":USUARIO, :TEXTO, :SITUACAO, :CHAMADO, :DEMANDA)"_s,
+            {{"TIPO", ATipo}, {"ORDEM", AOrdem}, {"DATA", AData}, {"USUARIO", AUsuario}, {"TEXTO", ATexto},
+                {"SITUACAO", ASituacao}, {"CHAMADO", AChamado}, {"DEMANDA", ADemanda}});
     }
     // The lines of standard output after the banner and the mode line.
     static QStringList Saida(const TExeSandbox::TResult& AResultado)
@@ -38,11 +51,14 @@ protected:
             linhas.removeLast();
         return linhas;
     }
+    std::unique_ptr<TBancoTeste> FBanco;
     TExeSandbox FSandbox;
     TCatalogueSession FSession;
 };
 
-TEST_F(ComandosVersoesTest, NovaVersaoWritesTheFrameThatTheDeploymentScriptCarries)
+INSTANTIATE_TEST_SUITE_P(Dialetos, ComandosVersoesTest, testing::ValuesIn(DialetosTeste), NomeDialeto);
+
+TEST_P(ComandosVersoesTest, NovaVersaoWritesTheFrameThatTheDeploymentScriptCarries)
 {
     const auto criada = FSandbox.Run({u"-NOVAVERSAO"_s, u"ERP"_s, u"22.2"_s, u"22.1"_s});
     ASSERT_EQ(criada.ExitCode, 0) << criada.Err.toStdString();
@@ -62,7 +78,7 @@ TEST_F(ComandosVersoesTest, NovaVersaoWritesTheFrameThatTheDeploymentScriptCarri
     EXPECT_EQ(semData(script), semData(esperado));
 }
 
-TEST_F(ComandosVersoesTest, NovaVersaoRefusesWithStatusOneAndChangesNothing)
+TEST_P(ComandosVersoesTest, NovaVersaoRefusesWithStatusOneAndChangesNothing)
 {
     const struct {
         QStringList Argumentos;
@@ -80,17 +96,14 @@ TEST_F(ComandosVersoesTest, NovaVersaoRefusesWithStatusOneAndChangesNothing)
         EXPECT_EQ(resultado.ExitCode, 1) << caso.Argumentos.join(u' ').toStdString();
         EXPECT_EQ(resultado.Err, caso.Erro);
     }
-    EXPECT_EQ(Consulta(u"SELECT COUNT(*) FROM SCRVERS"_s), QStringList({u"1"_s}));
-    EXPECT_EQ(Consulta(u"SELECT COUNT(*) FROM SCRSCRI"_s), QStringList({u"0"_s}));
+    EXPECT_EQ(Consulta(u"SELECT COUNT(*) N FROM SCRVERS"_s), QStringList({u"1"_s}));
+    EXPECT_EQ(Consulta(u"SELECT COUNT(*) N FROM SCRSCRI"_s), QStringList({u"0"_s}));
 }
 
-TEST_F(ComandosVersoesTest, LocalizarPrintsOneTabSeparatedLinePerMatchNewestFirst)
+TEST_P(ComandosVersoesTest, LocalizarPrintsOneTabSeparatedLinePerMatchNewestFirst)
 {
-    FSession.Execute(u"INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
-                     u"CSCRISCRI, CSITUSCRI, ATENDIMENTO, TAREFA) VALUES "
-                     u"('ERP', '22.1', 2, 1, 1, '2024-01-01', 'EST-1', 'UPDATE ATENÇÃO;', 'A', 12, 34), "
-                     u"('ERP', '22.1', 2, 3, 2, '2024-02-01', 'EST-2', 'begin' || char(13) || char(10) || "
-                     u"char(9) || 'null; -- atenção' || char(10) || 'end;', 'I', 0, NULL)"_s);
+    Script(1, 1, "2024-01-01", "EST-1", u"UPDATE ATENÇÃO;"_s, "A", 12, 34);
+    Script(2, 3, "2024-02-01", "EST-2", u"begin\r\n\tnull; -- atenção\nend;"_s, "I", 0, QVariant());
     const auto achados = FSandbox.Run({u"-LOCALIZAR"_s, u"atenção"_s});
     ASSERT_EQ(achados.ExitCode, 0) << achados.Err.toStdString();
     EXPECT_EQ(Saida(achados),
