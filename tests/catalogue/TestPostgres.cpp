@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -231,6 +232,34 @@ TEST_F(PostgresTest, TheCopyMovesEveryRowBothWaysAndTheFilesStayTheSame)
     sandbox.WriteSettings("[SESSAO]\nLogonDatabase=" + sandbox.Path("volta.sqlite") + "\n");
     ASSERT_EQ(sandbox.Run({"-GETVERSAO", "ERP", "3.1.0", "volta"}).ExitCode, 0);
     EXPECT_EQ(Gerados(sandbox.Path("volta")), Gerados(sandbox.Path("sqlite")));
+}
+
+// The demo catalogue of the README, copied onto the server, generates its version as the file
+// does, repository objects and all.
+TEST_F(PostgresTest, TheDemoCatalogueCopiedOntoTheServerGeneratesTheSameFiles)
+{
+    TExeSandbox sandbox;
+    sandbox.WriteSettings("[SESSAO]\nLogonDatabase=demo\n");
+    ASSERT_EQ(sandbox.Run({"-CRIACATALOGO"}).ExitCode, 0);
+    const QString fontes = QUrl::fromLocalFile(BRIMLOW_SOURCE_DIR "/demo/fontes").toString();
+    QProcess sqlite;
+    sqlite.start("sqlite3", {sandbox.Path("demo.sqlite")});
+    ASSERT_TRUE(sqlite.waitForStarted()) << "sqlite3 (the sqlite3 package) is needed to load the demo";
+    sqlite.write(
+        QString::fromUtf8(ReadFileBytes(BRIMLOW_SOURCE_DIR "/demo/demo.sql")).replace("@FONTES@", fontes).toUtf8());
+    sqlite.closeWriteChannel();
+    ASSERT_TRUE(sqlite.waitForFinished());
+    ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+    ASSERT_EQ(sandbox.Run({"-GETVERSAO", "TESSMAR", "22.6.2", "arquivo"}).ExitCode, 0);
+
+    const TBancoTeste banco;
+    const auto copia = sandbox.Run({"-COPIACATALOGO", banco.Uri()});
+    ASSERT_EQ(copia.ExitCode, 0) << copia.Err.toStdString();
+    sandbox.WriteSettings("[SESSAO]\nLogonDatabase=" + banco.Uri() + "\n");
+    const auto servidor = sandbox.Run({"-GETVERSAO", "TESSMAR", "22.6.2", "servidor"});
+    ASSERT_EQ(servidor.ExitCode, 0) << servidor.Err.toStdString();
+    EXPECT_EQ(Gerados(sandbox.Path("servidor")), Gerados(sandbox.Path("arquivo")));
+    EXPECT_GE(Gerados(sandbox.Path("arquivo")).size(), 5);
 }
 
 } // namespace
