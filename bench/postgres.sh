@@ -10,6 +10,7 @@ source bench/common.sh
 work="$root/bench/work/postgres"
 prepare_bench_folder "$work"
 
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 estado="$work/servidor.estado"
 bash tests/support/servidor-postgres.sh start "$estado" >/dev/null
 trap 'bash tests/support/servidor-postgres.sh stop "$estado"' EXIT
@@ -41,3 +42,4 @@ SCRIPTS=100000 ENTRIES=10000 bash bench/make_catalogue.sh "$big/grande.sqlite"
 copia_grande() { "$big/brimlow" -COPIACATALOGO "$(uri_of bench100k)" >/dev/null; }
 copy=$(seconds copia_grande)
 printf -- '-COPIACATALOGO 100,000 scripts onto the server: %.1f s (goal < 30)\n' "$copy"
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
