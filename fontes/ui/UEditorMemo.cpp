@@ -42,6 +42,7 @@ TEditorMemo::TEditorMemo(QWidget* AParent)
     , FBotao(new QToolButton(this))
     , FPopup(new QWidget(this, Qt::Popup))
     , FMemo(new QPlainTextEdit(FPopup))
+    , FFechamento(new TFechamento(this, [this] { FechaMemo(); }))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -57,7 +58,7 @@ TEditorMemo::TEditorMemo(QWidget* AParent)
     layoutPopup->setContentsMargins(1, 1, 1, 1);
     layoutPopup->addWidget(FMemo);
     FPopup->resize(400, 350);
-    FPopup->installEventFilter(new TFechamento(this, [this] { FechaMemo(); }));
+    FPopup->installEventFilter(FFechamento);
     setFocusProxy(FLinha);
 
     connect(FLinha, &QLineEdit::textEdited, this, [this](const QString& ATexto) {
@@ -65,6 +66,13 @@ TEditorMemo::TEditorMemo(QWidget* AParent)
         FAlterado = true;
     });
     connect(FBotao, &QToolButton::clicked, this, &TEditorMemo::AbreMemo);
+}
+
+// An open pop-up hides while the children are deleted, when this editor is no longer whole:
+// its text is not taken then.
+TEditorMemo::~TEditorMemo()
+{
+    FPopup->removeEventFilter(FFechamento);
 }
 
 void TEditorMemo::SetTexto(const QString& ATexto)

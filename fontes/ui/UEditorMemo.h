@@ -12,6 +12,7 @@ class TEditorMemo : public QWidget {
     Q_OBJECT
 public:
     explicit TEditorMemo(QWidget* AParent = nullptr);
+    ~TEditorMemo() override;
 
     QString Texto() const { return FTexto; }
     void SetTexto(const QString& ATexto);
@@ -34,4 +35,6 @@ private:
     QToolButton* FBotao;
     QWidget* FPopup;
     QPlainTextEdit* FMemo;
+    // Takes the memo's text when the pop-up hides.
+    QObject* FFechamento;
 };
