@@ -227,15 +227,14 @@ void TGeradorScript::AntecipaObjetos(const std::function<QString(const QString&)
 {
     if (!LRepository->PrefetchesFiles())
         return;
+    TCatalogueQuery objetos(*FSession, u"ODSGeraObjetos"_s, FSession->Dialect().ODSGeraObjetos);
+    objetos.SetVariable(u"CIDPROJ"_s, FCIDPROJ);
+    objetos.SetVariable(u"CIDVERS"_s, FCIDVERS);
+    objetos.Open();
     QStringList nomes;
-    TCatalogueQuery& scripts = *ODSGeraScripts;
-    for (; !scripts.Eof(); scripts.Next()) {
-        if (!EhObjeto(static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s))))
-            continue;
-        if (const QString nome = ANomeDoScript(scripts.FieldAsString(u"CSCRISCRI"_s)); !nome.isEmpty())
+    for (; !objetos.Eof(); objetos.Next())
+        if (const QString nome = ANomeDoScript(objetos.FieldAsString(u"CSCRISCRI"_s)); !nome.isEmpty())
             nomes << nome;
-    }
-    scripts.First();
     LRepository->PrefetchFiles(nomes);
 }
 

@@ -48,8 +48,8 @@ public:
     // the repository reads its files from.
     void LoadSVNInfo();
     // Names the version's object files, in script order, to a repository that fetches ahead;
-    // ANomeDoScript gives the name a script's text checks out (empty: none). The scripts
-    // query is left on its first row.
+    // ANomeDoScript gives the name a script's text checks out (empty: none). Reads only the
+    // object scripts' texts, in a query of its own: the scripts query is not moved.
     void AntecipaObjetos(const std::function<QString(const QString&)>& ANomeDoScript);
     void UnloadSVNInfo();
     // Checks a file out of the version's repository into the output folder; refuses (EFileError)
