@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TArquivoTexto;
 
@@ -104,8 +106,26 @@ protected:
     QStringList FObjetosNaoBaixados;
 
 private:
+    // One active change-log entry, as the three change-log outputs use it.
+    struct TEntradaChangeLog {
+        qint64 NORDECHGL = 0;
+        QString CTIPOCHGL;
+        QString CMODUCHGL;
+        QString CCLIECHGL;
+        qint64 ATENDIMENTO = 0;
+        qint64 TAREFA = 0;
+        QString CCOMECHGL;
+        QString CCMESCHGL;
+        QString TipoCHGL;
+    };
+    // The version's active change-log entries, read from ODSGeraChangeLogs the first time
+    // they are asked for and kept for the other outputs.
+    const std::vector<TEntradaChangeLog>& EntradasChangeLog();
+
     void Inicializa(TCatalogueSession* ASession, const QString& CIDPROJ, const QString& CIDVERS,
         const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
     void AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScript, TTipoScript ATipoScript);
     void GeraChl(const QString& ALang);
+
+    std::optional<std::vector<TEntradaChangeLog>> FEntradasChangeLog;
 };
