@@ -151,7 +151,8 @@ TArquivoNovo::TArquivoNovo(const QString& AFileName)
     // A name of its own beside the final one, created exclusively: an existing file or link
     // under it is never opened.
     static std::atomic<unsigned> counter;
-    const QString prefix = AFileName + QStringLiteral(".tmp%1-").arg(QCoreApplication::applicationPid());
+    static const qint64 pid = QCoreApplication::applicationPid();
+    const QString prefix = AFileName + QStringLiteral(".tmp%1-").arg(pid);
     for (int attempt = 0;; ++attempt) {
         FFile.setFileName(prefix + QString::number(counter++));
         errno = 0;
