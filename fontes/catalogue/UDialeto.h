@@ -23,6 +23,9 @@ struct TCatalogueDialect {
     QString ODSChangeLogs;
     QString ODSGeraScripts;
     QString ODSGeraChangeLogs;
+    // The texts of the version's active object scripts, in the order of ODSGeraScripts: the
+    // files a repository fetches ahead, read without the other scripts' texts.
+    QString ODSGeraObjetos;
     // The generator's version row (its component is also named "ODSVersoes").
     QString ODSVersaoGerador;
     QString ODSBuscaURLs;

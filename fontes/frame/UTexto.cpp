@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -150,7 +151,8 @@ TArquivoNovo::TArquivoNovo(const QString& AFileName)
     // A name of its own beside the final one, created exclusively: an existing file or link
     // under it is never opened.
     static std::atomic<unsigned> counter;
-    const QString prefix = AFileName + QStringLiteral(".tmp%1-").arg(QCoreApplication::applicationPid());
+    static const qint64 pid = QCoreApplication::applicationPid();
+    const QString prefix = AFileName + QStringLiteral(".tmp%1-").arg(pid);
     for (int attempt = 0;; ++attempt) {
         FFile.setFileName(prefix + QString::number(counter++));
         errno = 0;
@@ -222,140 +224,167 @@ TArquivoTexto::TArquivoTexto(const QString& ACodePage)
 {
 }
 
+TArquivoTexto::TArquivoTexto(const QString& ACodePage, const QString& AFileName, qsizetype ABuffer)
+    : FCodePage(CodePageFor(ACodePage))
+    , FArquivo(std::make_unique<TArquivoNovo>(AFileName))
+    , FBuffer(qMax<qsizetype>(ABuffer, 1))
+{
+}
+
+TArquivoTexto::~TArquivoTexto() = default;
+
 void TArquivoTexto::Add(const QString& AEntry)
 {
-    if (!FCodePage.AsciiCompatible) {
-        AddThroughLines(AEntry);
-        return;
-    }
-    if (QtPrivate::isAscii(QStringView(AEntry))) {
-        AddAscii(AEntry);
-        return;
-    }
-    // One pass over the entry: ASCII is copied as it stands, line breaks become CR LF, and
-    // only runs of other characters go through the converter.
-    const auto plain = [](char16_t c) { return c < 0x80 && c != 0x1a; };
-    const char16_t* text = reinterpret_cast<const char16_t*>(AEntry.constData());
-    const qsizetype size = AEntry.size();
-    qsizetype out = FBytes.size();
-    Reserve(out + 2 * size + 2);
-    FBytes.resize(out + 2 * size + 2);
-    char* data = FBytes.data();
-    qsizetype i = 0;
-    while (i < size) {
-        qsizetype j = i;
-        while (j < size && text[j] < 0x80 && text[j] != 0x1a && text[j] != u'\r' && text[j] != u'\n')
-            ++j;
-        for (qsizetype k = i; k < j; ++k)
-            data[out + (k - i)] = static_cast<char>(text[k]);
-        out += j - i;
-        i = j;
-        if (i == size)
-            break;
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-                ++i;
-            data[out++] = '\r';
-            data[out++] = '\n';
-            ++i;
-            continue;
-        }
-        qsizetype k = i;
-        while (k < size && !plain(text[k]))
-            ++k;
-        QByteArray encoded;
-        AppendThroughConverter(FCodePage.Encoder, QStringView(text + i, k - i), encoded);
-        const qsizetype needed = out + encoded.size() + 2 * (size - k) + 2;
-        if (needed > FBytes.size()) {
-            Reserve(needed);
-            FBytes.resize(needed);
-            data = FBytes.data();
-        }
-        std::memcpy(data + out, encoded.constData(), static_cast<size_t>(encoded.size()));
-        out += encoded.size();
-        i = k;
-    }
-    data[out++] = '\r';
-    data[out++] = '\n';
-    FBytes.resize(out);
+    AddEntry(AEntry);
+    Put("\r\n", 2);
 }
 
 void TArquivoTexto::AddLines(const QString& AText)
 {
     // The same bytes as adding every line of SplitLines(AText): only a final break goes.
-    qsizetype size = AText.size();
-    if (size == 0)
+    QStringView text(AText);
+    if (text.isEmpty())
         return;
-    if (AText.endsWith(QLatin1Char('\n')))
-        size -= AText.endsWith(QLatin1String("\r\n")) ? 2 : 1;
-    else if (AText.endsWith(QLatin1Char('\r')))
-        size -= 1;
-    Add(size == AText.size() ? AText : AText.left(size));
+    if (text.endsWith(u'\n'))
+        text.chop(text.endsWith(u"\r\n") ? 2 : 1);
+    else if (text.endsWith(u'\r'))
+        text.chop(1);
+    AddEntry(text);
+    Put("\r\n", 2);
 }
 
-void TArquivoTexto::AddAscii(const QString& AEntry)
+void TArquivoTexto::AddEntry(QStringView AEntry)
 {
-    // Most script text is ASCII with CR LF breaks already: converted at once, and rewritten
-    // only when a break is a lone CR or LF.
-    const qsizetype start = FBytes.size();
-    const QByteArray bytes = AEntry.toLatin1();
-    const char* begin = bytes.constData();
-    const char* end = begin + bytes.size();
-    bool soltas = false;
-    for (const char* p = begin; !soltas && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
-        soltas = p == begin || p[-1] != '\r';
-    for (const char* p = begin; !soltas && (p = static_cast<const char*>(std::memchr(p, '\r', end - p))); ++p)
-        soltas = p + 1 == end || p[1] != '\n';
-    if (soltas) {
-        Reserve(start + 2 * bytes.size() + 2);
-        for (const char* p = begin; p < end; ++p) {
-            if (*p == '\r' || *p == '\n') {
-                if (*p == '\r' && p + 1 < end && p[1] == '\n')
-                    ++p;
-                FBytes.append("\r\n", 2);
-            } else {
-                FBytes.append(*p);
-            }
-        }
-    } else {
-        Reserve(start + bytes.size() + 2);
-        FBytes.append(bytes);
+    if (!FCodePage.AsciiCompatible) {
+        AddThroughLines(AEntry);
+        return;
     }
-    FBytes.append("\r\n", 2);
+    if (QtPrivate::isAscii(AEntry)) {
+        AddAscii(AEntry);
+        return;
+    }
+    // One pass over the entry: ASCII runs are copied as they stand, line breaks become CR LF,
+    // and only the runs of other characters go through the converter.
+    const char16_t* text = AEntry.utf16();
+    const qsizetype size = AEntry.size();
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype j = i;
+        while (j < size && text[j] < 0x80)
+            ++j;
+        if (j > i)
+            AddAscii(AEntry.sliced(i, j - i));
+        qsizetype k = j;
+        while (k < size && text[k] >= 0x80)
+            ++k;
+        if (k > j)
+            AddRun(AEntry.sliced(j, k - j));
+        i = k;
+    }
 }
 
-void TArquivoTexto::Reserve(qsizetype ASize)
+void TArquivoTexto::AddAscii(QStringView AEntry)
 {
-    // Grows geometrically: a file is gathered from many small entries.
-    if (ASize > FBytes.capacity())
-        FBytes.reserve(qMax(ASize, 2 * FBytes.capacity()));
+    const QByteArray bytes = AEntry.toLatin1();
+    PutLines(bytes.constData(), bytes.constData() + bytes.size());
 }
 
-void TArquivoTexto::AddThroughLines(const QString& AEntry)
+void TArquivoTexto::AddRun(QStringView ARun)
 {
+    // In pieces, so that a long run needs no converted copy of its whole length; a piece
+    // never ends between the two halves of a surrogate pair.
+    constexpr qsizetype C_PEDACO = 4096;
+    QByteArray encoded;
+    while (!ARun.isEmpty()) {
+        qsizetype size = qMin(ARun.size(), C_PEDACO);
+        if (size < ARun.size() && ARun[size - 1].isHighSurrogate())
+            --size;
+        encoded.clear();
+        AppendThroughConverter(FCodePage.Encoder, ARun.first(size), encoded);
+        Put(encoded.constData(), encoded.size());
+        ARun = ARun.sliced(size);
+    }
+}
+
+void TArquivoTexto::PutLines(const char* ABegin, const char* AEnd)
+{
+    // Most script text has CR LF breaks already: the text goes out in the pieces between
+    // breaks, each break written as CR LF.
+    const char* lf = static_cast<const char*>(std::memchr(ABegin, '\n', AEnd - ABegin));
+    const char* cr = static_cast<const char*>(std::memchr(ABegin, '\r', AEnd - ABegin));
+    const char* p = ABegin;
+    while (lf || cr) {
+        const char* quebra = !lf ? cr : !cr ? lf : std::min(cr, lf);
+        Put(p, quebra - p);
+        Put("\r\n", 2);
+        p = quebra + (quebra == cr && quebra + 1 == lf ? 2 : 1);
+        if (lf && lf < p)
+            lf = static_cast<const char*>(std::memchr(p, '\n', AEnd - p));
+        if (cr && cr < p)
+            cr = static_cast<const char*>(std::memchr(p, '\r', AEnd - p));
+    }
+    Put(p, AEnd - p);
+}
+
+void TArquivoTexto::AddThroughLines(QStringView AEntry)
+{
+    // Every line but the last gets its line end here; the entry's own comes from the caller.
+    QByteArray encoded;
+    const auto addLine = [&](QStringView ALine) {
+        encoded.clear();
+        AppendEncoded(FCodePage, ALine, encoded);
+        Put(encoded.constData(), encoded.size());
+    };
     qsizetype start = 0;
     const qsizetype size = AEntry.size();
     for (qsizetype i = 0; i < size; ++i) {
         const QChar c = AEntry[i];
         if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        AddLine(QStringView(AEntry).mid(start, i - start));
+        addLine(AEntry.sliced(start, i - start));
+        Put("\r\n", 2);
         if (c == QLatin1Char('\r') && i + 1 < size && AEntry[i + 1] == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
-    // What follows the last break is a line too, empty or not, as when the entry itself is
-    // written followed by a line end.
-    AddLine(QStringView(AEntry).mid(start));
+    addLine(AEntry.sliced(start));
 }
 
-void TArquivoTexto::AddLine(QStringView ALine)
+void TArquivoTexto::Put(const char* AData, qsizetype ASize)
 {
-    AppendEncoded(FCodePage, ALine, FBytes);
-    FBytes += "\r\n";
+    if (!FArquivo) {
+        FBytes.append(AData, ASize);
+        return;
+    }
+    // The buffer grows up to its size and is then written out each time it fills.
+    while (ASize > 0) {
+        const qsizetype parte = qMin(ASize, FBuffer - FBytes.size());
+        if (FBytes.capacity() < FBytes.size() + parte)
+            FBytes.reserve(qMin(FBuffer, qMax(FBytes.size() + parte, 2 * FBytes.capacity())));
+        FBytes.append(AData, parte);
+        AData += parte;
+        ASize -= parte;
+        if (FBytes.size() == FBuffer)
+            Flush();
+    }
+}
+
+void TArquivoTexto::Flush()
+{
+    // A failed write (a full disk) is reported at once with its reason.
+    if (!FArquivo->Write(FBytes))
+        FArquivo->Commit();
+    FBytes.resize(0);
 }
 
 void TArquivoTexto::SaveToFile(const QString& AFileName) const
 {
     WriteFileBytes(AFileName, FBytes);
+}
+
+void TArquivoTexto::Commit()
+{
+    Q_ASSERT(FArquivo);
+    Flush();
+    FArquivo->Commit();
 }

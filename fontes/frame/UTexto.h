@@ -7,6 +7,8 @@
 #include <QStringEncoder>
 #include <QStringList>
 
+#include <memory>
+
 // A code page's encoder, and whether it writes ASCII as it stands.
 struct TCodePage {
     QStringEncoder Encoder;
@@ -19,28 +21,49 @@ TCodePage& CodePageFor(const QString& ACodePage);
 void AppendEncoded(TCodePage& ACodePage, QStringView AText, QByteArray& AOut);
 QByteArray EncodeText(TCodePage& ACodePage, QStringView AText);
 
+class TArquivoNovo;
+
+// What a streamed text file holds in memory at most before writing it out.
+inline constexpr qsizetype C_BUFFER_TEXTO = 64 * 1024;
+
 class TArquivoTexto {
 public:
-    // An empty code page name means the configured output code page.
+    // Gathered in memory; an empty code page name means the configured output code page.
     explicit TArquivoTexto(const QString& ACodePage = {});
+    // Streamed: written beside AFileName (TArquivoNovo) through a buffer of ABuffer bytes
+    // that is written out whenever it fills, so memory stays flat however long the file;
+    // Commit moves the file into place, and without Commit nothing stays under the name.
+    TArquivoTexto(const QString& ACodePage, const QString& AFileName, qsizetype ABuffer = C_BUFFER_TEXTO);
+    ~TArquivoTexto();
+    TArquivoTexto(const TArquivoTexto&) = delete;
+    TArquivoTexto& operator=(const TArquivoTexto&) = delete;
 
     // Adds one entry followed by a line end; line breaks inside it (CR, LF or both) become CR LF.
     void Add(const QString& AEntry);
     // Adds the lines of a text (as SplitLines gives them), each followed by a line end.
     void AddLines(const QString& AText);
+    // The rest only for a file gathered in memory.
     void Clear() { FBytes.clear(); }
     bool IsEmpty() const { return FBytes.isEmpty(); }
     const QByteArray& Bytes() const { return FBytes; }
     // Writes the gathered text to AFileName, overwriting; raises EFileError on failure.
     void SaveToFile(const QString& AFileName) const;
+    // A streamed file: writes what the buffer holds and moves the file into place; raises
+    // EFileError with the system's reason when any write failed.
+    void Commit();
 
 private:
-    void AddAscii(const QString& AEntry);
-    void Reserve(qsizetype ASize);
-    void AddThroughLines(const QString& AEntry);
-    void AddLine(QStringView ALine);
+    void AddEntry(QStringView AEntry);
+    void AddAscii(QStringView AEntry);
+    void AddRun(QStringView ARun);
+    void AddThroughLines(QStringView AEntry);
+    void Put(const char* AData, qsizetype ASize);
+    void PutLines(const char* ABegin, const char* AEnd);
+    void Flush();
     TCodePage& FCodePage;
     QByteArray FBytes;
+    std::unique_ptr<TArquivoNovo> FArquivo;
+    qsizetype FBuffer = 0;
 };
 
 // Splits a text into lines at CR, LF or CR LF; a final line break adds no empty line.

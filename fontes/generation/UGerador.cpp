@@ -227,15 +227,14 @@ void TGeradorScript::AntecipaObjetos(const std::function<QString(const QString&)
 {
     if (!LRepository->PrefetchesFiles())
         return;
+    TCatalogueQuery objetos(*FSession, u"ODSGeraObjetos"_s, FSession->Dialect().ODSGeraObjetos);
+    objetos.SetVariable(u"CIDPROJ"_s, FCIDPROJ);
+    objetos.SetVariable(u"CIDVERS"_s, FCIDVERS);
+    objetos.Open();
     QStringList nomes;
-    TCatalogueQuery& scripts = *ODSGeraScripts;
-    for (; !scripts.Eof(); scripts.Next()) {
-        if (!EhObjeto(static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s))))
-            continue;
-        if (const QString nome = ANomeDoScript(scripts.FieldAsString(u"CSCRISCRI"_s)); !nome.isEmpty())
+    for (; !objetos.Eof(); objetos.Next())
+        if (const QString nome = ANomeDoScript(objetos.FieldAsString(u"CSCRISCRI"_s)); !nome.isEmpty())
             nomes << nome;
-    }
-    scripts.First();
     LRepository->PrefetchFiles(nomes);
 }
 
@@ -299,9 +298,9 @@ void TGeradorScript::AdicionaScript(
     } else if (ATipoScript == TTipoScript::Usuario) {
         ++ACntScrUsua;
         const QString nomeObjCompilar = QString::asprintf("scrpatch%03d.pdc", ACntScrUsua);
-        TArquivoTexto userScript(FCodePage);
+        TArquivoTexto userScript(FCodePage, OutputFile(nomeObjCompilar));
         userScript.AddLines(AScript);
-        userScript.SaveToFile(OutputFile(nomeObjCompilar));
+        userScript.Commit();
         AOutput.Add(u"PROMPT Compilando: "_s + nomeObjCompilar + u';');
         AScript = u'@' + nomeObjCompilar + u';';
     }
@@ -315,7 +314,6 @@ void TGeradorScript::DoGeraScript()
     FObjetosNaoBaixados.clear();
     int cntScrUsua = 0;
     const QString fileName = OutputFile(u"Script_%1.pdc"_s.arg(FCIDVERS));
-    TArquivoTexto outputscriptFile(FCodePage);
     LoadSVNInfo();
     AntecipaObjetos([this](const QString& AScript) {
         QString script = ReplaceMacros(AScript);
@@ -324,11 +322,13 @@ void TGeradorScript::DoGeraScript()
             DecodeComandoScript(script, nome);
         return nome;
     });
+    // Written as it is built, beside its name: it takes its place whole at the end.
+    TArquivoTexto outputscriptFile(FCodePage, fileName);
 
     const auto finaliza = [&] {
         ODSGeraScripts->Close();
         if (QDir().mkpath(QFileInfo(fileName).absolutePath()))
-            outputscriptFile.SaveToFile(fileName);
+            outputscriptFile.Commit();
         UnloadSVNInfo();
     };
     const auto gera = [&] {
@@ -369,11 +369,26 @@ void TGeradorScript::DoGeraScript()
 // ---------------------------------------------------------------------------------------
 // Change-log script and release notes
 
+const std::vector<TGeradorScript::TEntradaChangeLog>& TGeradorScript::EntradasChangeLog()
+{
+    if (FEntradasChangeLog)
+        return *FEntradasChangeLog;
+    // The query was opened on its first row with the generator; read once for all outputs.
+    std::vector<TEntradaChangeLog> entradas;
+    for (TCatalogueQuery& entries = *ODSGeraChangeLogs; !entries.Eof(); entries.Next())
+        entradas.push_back({entries.FieldAsInteger(u"NORDECHGL"_s), entries.FieldAsString(u"CTIPOCHGL"_s),
+            entries.FieldAsString(u"CMODUCHGL"_s), entries.FieldAsString(u"CCLIECHGL"_s),
+            entries.FieldAsInteger(u"ATENDIMENTO"_s), entries.FieldAsInteger(u"TAREFA"_s),
+            entries.FieldAsString(u"CCOMECHGL"_s), entries.FieldAsString(u"CCMESCHGL"_s),
+            entries.FieldAsString(u"TipoCHGL"_s)});
+    return FEntradasChangeLog.emplace(std::move(entradas));
+}
+
 void TGeradorScript::GeraScriptChangeLog()
 {
     CheckInitialized();
     const QString fileName = OutputFile(u"Changelogs_%1.pdc"_s.arg(FCIDVERS));
-    TArquivoTexto ChangeLogFile(FCodePage);
+    TArquivoTexto ChangeLogFile(FCodePage, fileName);
     const auto ParseCL = [this](const QString& AChangeLog) { return ExpandeMacros(AChangeLog, false); };
     ExecutaESalva(
         [&] {
@@ -381,27 +396,21 @@ void TGeradorScript::GeraScriptChangeLog()
                 ChangeLogFile.Add(ExpandeMacrosSql(line, false));
             ChangeLogFile.Add(QString());
 
-            TCatalogueQuery& entries = *ODSGeraChangeLogs;
-            entries.First();
-            const bool temEntradas = !entries.Eof();
-            for (; !entries.Eof(); entries.Next()) {
-                const QString AChangeLogPt = entries.FieldAsString(u"CCOMECHGL"_s);
-                QString AChangeLogEs = entries.FieldAsString(u"CCMESCHGL"_s);
-                if (AChangeLogEs == C_SEM_TRADUCAO)
-                    AChangeLogEs = AChangeLogPt;
+            const std::vector<TEntradaChangeLog>& entries = EntradasChangeLog();
+            for (const TEntradaChangeLog& entry : entries) {
+                const QString& AChangeLogPt = entry.CCOMECHGL;
+                const QString& AChangeLogEs = entry.CCMESCHGL == C_SEM_TRADUCAO ? AChangeLogPt : entry.CCMESCHGL;
                 ChangeLogFile.Add(u"  ---Info ChangeLog"_s);
                 // Built by concatenation: catalogue texts may hold "%n" markers of their own.
-                ChangeLogFile.Add(u"  IncluiCHL("_s + QString::number(entries.FieldAsInteger(u"NORDECHGL"_s)) + u", "_s
-                    + SqlLiteral(entries.FieldAsString(u"CTIPOCHGL"_s)) + u", "_s
-                    + SqlLiteral(entries.FieldAsString(u"CMODUCHGL"_s)) + u", "_s
-                    + SqlLiteral(entries.FieldAsString(u"CCLIECHGL"_s)) + u", "_s
-                    + QString::number(entries.FieldAsInteger(u"ATENDIMENTO"_s)) + u", "_s
-                    + QString::number(entries.FieldAsInteger(u"TAREFA"_s)) + u", "_s);
+                ChangeLogFile.Add(u"  IncluiCHL("_s + QString::number(entry.NORDECHGL) + u", "_s
+                    + SqlLiteral(entry.CTIPOCHGL) + u", "_s + SqlLiteral(entry.CMODUCHGL) + u", "_s
+                    + SqlLiteral(entry.CCLIECHGL) + u", "_s + QString::number(entry.ATENDIMENTO) + u", "_s
+                    + QString::number(entry.TAREFA) + u", "_s);
                 ChangeLogFile.Add(SqlLiteral(ParseCL(AChangeLogPt)) + u',');
                 ChangeLogFile.Add(SqlLiteral(ParseCL(AChangeLogEs)));
                 ChangeLogFile.Add(u"  );"_s);
             }
-            if (temEntradas) {
+            if (!entries.empty()) {
                 ChangeLogFile.Add(u"  ---envia aviso aos usuários "_s);
                 ChangeLogFile.Add(u"  INSERT INTO CFGAVIS         "_s);
                 ChangeLogFile.Add(
@@ -417,7 +426,7 @@ void TGeradorScript::GeraScriptChangeLog()
             ChangeLogFile.Add(u"END;"_s);
             ChangeLogFile.Add(u"/"_s);
         },
-        [&] { ChangeLogFile.SaveToFile(fileName); });
+        [&] { ChangeLogFile.Commit(); });
 }
 
 void TGeradorScript::DoGeraChangeLog()
@@ -428,9 +437,8 @@ void TGeradorScript::DoGeraChangeLog()
 
 void TGeradorScript::GeraChl(const QString& ALang)
 {
-    TCatalogueQuery& entries = *ODSGeraChangeLogs;
     const QString fileName = OutputFile(u"Changelogs_%1.%2.txt"_s.arg(FCIDVERS, ALang));
-    TArquivoTexto ChangeLogFile(FCodePage);
+    TArquivoTexto ChangeLogFile(FCodePage, fileName);
     const auto AdicionaChangeLog = [&](const QString& AChangeLog, const QString& ATipoChangeLog) {
         const QString texto = ExpandeMacros(AChangeLog, false);
         if (ATipoChangeLog.isEmpty()) {
@@ -443,14 +451,13 @@ void TGeradorScript::GeraChl(const QString& ALang)
     };
     ExecutaESalva(
         [&] {
-            entries.First();
             AdicionaChangeLog(u"Version %_VERSAO_%"_s, {});
             AdicionaChangeLog({}, {});
-            const QString coluna = ALang == u"pt"_s ? u"CCOMECHGL"_s : u"CCMESCHGL"_s;
-            for (; !entries.Eof(); entries.Next())
-                AdicionaChangeLog(entries.FieldAsString(coluna), entries.FieldAsString(u"TipoCHGL"_s));
+            const bool pt = ALang == u"pt"_s;
+            for (const TEntradaChangeLog& entry : EntradasChangeLog())
+                AdicionaChangeLog(pt ? entry.CCOMECHGL : entry.CCMESCHGL, entry.TipoCHGL);
         },
-        [&] { ChangeLogFile.SaveToFile(fileName); });
+        [&] { ChangeLogFile.Commit(); });
 }
 
 // ---------------------------------------------------------------------------------------

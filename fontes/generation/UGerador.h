@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TArquivoTexto;
 
@@ -48,8 +50,8 @@ public:
     // the repository reads its files from.
     void LoadSVNInfo();
     // Names the version's object files, in script order, to a repository that fetches ahead;
-    // ANomeDoScript gives the name a script's text checks out (empty: none). The scripts
-    // query is left on its first row.
+    // ANomeDoScript gives the name a script's text checks out (empty: none). Reads only the
+    // object scripts' texts, in a query of its own: the scripts query is not moved.
     void AntecipaObjetos(const std::function<QString(const QString&)>& ANomeDoScript);
     void UnloadSVNInfo();
     // Checks a file out of the version's repository into the output folder; refuses (EFileError)
@@ -104,8 +106,26 @@ protected:
     QStringList FObjetosNaoBaixados;
 
 private:
+    // One active change-log entry, as the three change-log outputs use it.
+    struct TEntradaChangeLog {
+        qint64 NORDECHGL = 0;
+        QString CTIPOCHGL;
+        QString CMODUCHGL;
+        QString CCLIECHGL;
+        qint64 ATENDIMENTO = 0;
+        qint64 TAREFA = 0;
+        QString CCOMECHGL;
+        QString CCMESCHGL;
+        QString TipoCHGL;
+    };
+    // The version's active change-log entries, read from ODSGeraChangeLogs the first time
+    // they are asked for and kept for the other outputs.
+    const std::vector<TEntradaChangeLog>& EntradasChangeLog();
+
     void Inicializa(TCatalogueSession* ASession, const QString& CIDPROJ, const QString& CIDVERS,
         const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
     void AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScript, TTipoScript ATipoScript);
     void GeraChl(const QString& ALang);
+
+    std::optional<std::vector<TEntradaChangeLog>> FEntradasChangeLog;
 };

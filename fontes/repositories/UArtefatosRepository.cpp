@@ -13,6 +13,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+
 TProjectRepositoryVariables emptyRepoVar;
 
 TProjectRepositoryVariables TProjectRepositoryVariables::Clear()
@@ -148,35 +151,74 @@ void TArtefatosRepository::GeraCabecalhoScript(const QString& ANomeDoArquivo) co
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(
             QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(ANomeDoArquivo, file.errorString()));
-    QByteArray bytes = file.readAll();
+    const QByteArray original = file.readAll();
     file.close();
 
     const QFileInfo info(ANomeDoArquivo);
-    const QDateTime created = info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+    const QByteArray bytes = ComMacros(original, info.birthTime().isValid() ? info.birthTime() : info.lastModified());
+    if (bytes != original)
+        WriteFileBytes(ANomeDoArquivo, bytes);
+}
+
+QByteArray TArtefatosRepository::ComMacros(const QByteArray& ABytes, const QDateTime& ACriado) const
+{
     const std::pair<QString, QString> macros[] = {
         {QStringLiteral("%_FILE_REVISION_%"), SqlLiteral(QStringLiteral("v1.0"))},
         {QStringLiteral("%_VERSAO_%"), SqlLiteral(fCIDVERS)},
-        {QStringLiteral("%_FILE_DATE_%"), SqlLiteral(FormataDataHora(created))},
+        {QStringLiteral("%_FILE_DATE_%"), SqlLiteral(FormataDataHora(ACriado))},
     };
-
-    const QByteArray original = bytes;
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    if (ABytes.startsWith("\xFF\xFE") || ABytes.startsWith("\xFE\xFF")) {
         // UTF-16 is decoded and encoded again whole: the round trip keeps every code unit.
-        const auto encoding = bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
-        QString text = QStringDecoder(encoding).decode(bytes);
+        const auto encoding = ABytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
+        QString text = QStringDecoder(encoding).decode(ABytes);
         for (const auto& [macro, value] : macros)
             text.replace(macro, value);
         QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
-        bytes = encoder.encode(text);
-    } else {
-        // Byte-oriented files are edited in place, so no byte outside the macros changes,
-        // whatever the file's real encoding.
-        TCodePage& codePage = CodePageFor(bytes.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8") : QString());
-        for (const auto& [macro, value] : macros)
-            bytes.replace(macro.toLatin1(), EncodeText(codePage, value));
+        return encoder.encode(text);
     }
-    if (bytes != original)
-        WriteFileBytes(ANomeDoArquivo, bytes);
+    // Byte-oriented files are edited as bytes, so no byte outside the macros changes, whatever
+    // the file's real encoding. Most files hold no macro at all.
+    if (!ABytes.contains('%'))
+        return ABytes;
+    TCodePage& codePage = CodePageFor(ABytes.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8") : QString());
+    std::pair<QByteArray, QByteArray> trocas[std::size(macros)];
+    bool valoresSemMacro = true;
+    for (size_t i = 0; i < std::size(macros); ++i) {
+        trocas[i] = {macros[i].first.toLatin1(), EncodeText(codePage, macros[i].second)};
+        valoresSemMacro = valoresSemMacro && !trocas[i].second.contains('%');
+    }
+    const auto emSequencia = [&] {
+        QByteArray bytes = ABytes;
+        for (const auto& [macro, value] : trocas)
+            bytes.replace(macro, value);
+        return bytes;
+    };
+    const auto macroEm = [&](const char* APos) {
+        const QByteArrayView resto(APos, ABytes.constData() + ABytes.size() - APos);
+        return std::find_if(
+            std::begin(trocas), std::end(trocas), [&](const auto& ATroca) { return resto.startsWith(ATroca.first); });
+    };
+    // One pass finds the macros, unless a value holds "%" or two macros share a "%": then
+    // each macro is replaced in turn over the whole text, as the rule goes.
+    if (!valoresSemMacro)
+        return emSequencia();
+    QByteArray result;
+    result.reserve(ABytes.size());
+    const char* fim = ABytes.constData() + ABytes.size();
+    const char* copiado = ABytes.constData();
+    for (const char* p = copiado; (p = static_cast<const char*>(std::memchr(p, '%', fim - p)));) {
+        const auto troca = macroEm(p);
+        if (troca == std::end(trocas)) {
+            ++p;
+            continue;
+        }
+        const char* depois = p + troca->first.size();
+        if (macroEm(depois - 1) != std::end(trocas))
+            return emSequencia();
+        result.append(copiado, p - copiado).append(troca->second);
+        p = copiado = depois;
+    }
+    return result.append(copiado, fim - copiado);
 }
 
 // ---------------------------------------------------------------------------------------

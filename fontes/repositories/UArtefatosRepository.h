@@ -1,6 +1,7 @@
 #pragma once
 // Repositories of object source files: the location records, the folder lists, the
 // abstract repository and the factory that builds the right kind for a version.
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -84,6 +85,9 @@ public:
 
     // Substitutes the file macros in a checked-out file; a missing file is left alone.
     void GeraCabecalhoScript(const QString& ANomeDoArquivo) const;
+    // The bytes of an object file with its file macros substituted, "%_FILE_DATE_%" by
+    // ACriado: what GeraCabecalhoScript writes, for a file still in memory.
+    QByteArray ComMacros(const QByteArray& ABytes, const QDateTime& ACriado) const;
 
     const TProjectRepositoryConfig& RepoConfig() const { return fRepoConfig; }
     const TProjectRepositoryVariables& RepoVariables() const { return fRepoVariables; }

@@ -1,6 +1,7 @@
 #include "repositories/UArtefatosRepositorySVN.h"
 
 #include "frame/UConsole.h"
+#include "frame/UData.h"
 #include "frame/UMainIni.h"
 #include "repositories/UHtmlTools.h"
 #include "repositories/UHttpClient.h"
@@ -98,12 +99,17 @@ bool TArtefatosRepositorySVN::CheckoutFile(const QString& ADestfolder, QString& 
     const QString arquivo = destino + AFileName;
     listaFilesVersao << arquivo;
 
-    const std::optional<THttpResposta> antecipada = FAntecipada.Toma(HttpClient(), fileURL);
-    const bool baixou = antecipada ? GravaInetFile(*antecipada, fileURL, arquivo, listaFilesVersao)
-                                   : GetInetFile(HttpClient(), fileURL, arquivo, listaFilesVersao);
-    if (baixou && !SemMacros(nome, true))
-        GeraCabecalhoScript(arquivo);
-    return baixou;
+    std::optional<THttpResposta> resposta = FAntecipada.Toma(HttpClient(), fileURL);
+    // A file kept byte for byte goes straight to disk as it comes; one with macros is
+    // substituted in memory, so that it is written once.
+    if (SemMacros(nome, true))
+        return resposta ? GravaInetFile(*resposta, fileURL, arquivo, listaFilesVersao)
+                        : GetInetFile(HttpClient(), fileURL, arquivo, listaFilesVersao);
+    if (!resposta)
+        resposta = HttpClient().Get(fileURL, true);
+    const QDateTime criado = Agora();
+    return GravaInetFile(*resposta, fileURL, arquivo, listaFilesVersao,
+        [&](const QByteArray& ABody) { return ComMacros(ABody, criado); });
 }
 
 TArtefatosRepositorySVN::TAlvo TArtefatosRepositorySVN::Alvo(const QString& ANome) const

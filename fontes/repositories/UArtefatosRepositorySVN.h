@@ -40,7 +40,8 @@ public:
     // The files of the names are fetched a batch at a time over several
     // connections, when the checkout of the first of each batch comes.
     void PrefetchFiles(const QStringList& AFileNames) override;
-    bool PrefetchesFiles() const override { return true; }
+    // Without a location there is no server to fetch from, and no name worth reading ahead.
+    bool PrefetchesFiles() const override { return !fRepoConfig.REPO_INFO.isEmpty(); }
 
     // The connection the repository's requests share, opened at the first request (libcurl
     // is loaded then, not when a run without repository files builds this object).

@@ -125,13 +125,16 @@ bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& File
     return true;
 }
 
-bool GravaInetFile(const THttpResposta& AResposta, const QString& fileURL, const QString& FileName, QStringList& Files)
+bool GravaInetFile(const THttpResposta& AResposta, const QString& fileURL, const QString& FileName, QStringList& Files,
+    const std::function<QByteArray(const QByteArray&)>& AConteudo)
 {
-    TArquivoNovo file(FileName);
-    if (!file.Write(AResposta.Body))
-        file.Commit();
     // The body is at hand: the same check as isValidFile, without reading the file back.
-    GuardaArquivo(file, AResposta, !AResposta.Body.contains("404 Not Found"), fileURL, FileName, Files);
+    const bool valido = !AResposta.Body.contains("404 Not Found");
+    TArquivoNovo file(FileName);
+    if (!file.Write(
+            AConteudo && valido && FalhaDaResposta(AResposta).isEmpty() ? AConteudo(AResposta.Body) : AResposta.Body))
+        file.Commit();
+    GuardaArquivo(file, AResposta, valido, fileURL, FileName, Files);
     return true;
 }
 

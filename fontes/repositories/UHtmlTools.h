@@ -3,6 +3,7 @@
 // requests share a kept-alive connection; the client's user agent is set by NovoClienteHttp.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -34,8 +35,10 @@ std::unique_ptr<THttpClient> NovoClienteHttp();
 // Raises EFileError, with the system's reason, when the local file cannot be written, and
 // EHttpError (nothing left under the name) for an answer the client refuses.
 bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& FileName, QStringList& Files);
-// As GetInetFile, for an answer fetched earlier (and so within the limits).
-bool GravaInetFile(const THttpResposta& AResposta, const QString& fileURL, const QString& FileName, QStringList& Files);
+// As GetInetFile, for an answer fetched earlier (and so within the limits). When the answer is
+// the file, AConteudo (when given) makes the bytes written of its body: the file is written once.
+bool GravaInetFile(const THttpResposta& AResposta, const QString& fileURL, const QString& FileName, QStringList& Files,
+    const std::function<QByteArray(const QByteArray&)>& AConteudo = {});
 
 // False when any line of the local file holds "404 Not Found".
 bool isValidFile(const QString& Filename);

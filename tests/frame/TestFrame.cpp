@@ -244,6 +244,53 @@ TEST(TextFile, AddLinesWritesTheLinesOfSplitLines)
     }
 }
 
+// A streamed file writes the same bytes as one gathered in memory, wherever its buffer's end
+// falls: inside a CR LF, between the bytes of one character, inside an entry longer than the
+// buffer, and a long run of other characters split next to a surrogate pair.
+TEST(TextFile, AStreamedFileHasTheBytesOfOneGatheredInMemoryWhateverItsBuffer)
+{
+    const QString longa = QString(4095, QChar(0x00E7)) + QString::fromUtf8("😀") + QString(10, QChar(0x00E3));
+    const QString entries[] = {
+        QString::fromUtf8("ação\r\nção"),
+        "um\r\ndois\rtres\nquatro\r",
+        QString::fromUtf8("x😀y\n😀"),
+        QString(100, 'a') + "\r\n" + QString(50, 'b'),
+        "",
+        QString::fromUtf8("\r\n中\r\n"),
+        longa,
+    };
+    QTemporaryDir dir;
+    for (const char* codePage : {"UTF-8", "windows-1252"}) {
+        TArquivoTexto memoria(QString::fromLatin1(codePage));
+        for (const QString& entry : entries)
+            memoria.Add(entry);
+        memoria.AddLines(QString::fromUtf8("linha\r\nção\r\n"));
+        for (const qsizetype buffer : {1, 2, 3, 5, 7, 64, 4096, 100000}) {
+            const QString name = dir.filePath(QStringLiteral("%1-%2.txt").arg(codePage).arg(buffer));
+            TArquivoTexto streamed(QString::fromLatin1(codePage), name, buffer);
+            for (const QString& entry : entries)
+                streamed.Add(entry);
+            streamed.AddLines(QString::fromUtf8("linha\r\nção\r\n"));
+            EXPECT_FALSE(QFileInfo::exists(name)) << "in place only when committed";
+            streamed.Commit();
+            EXPECT_EQ(ReadFileBytes(name), memoria.Bytes()) << codePage << " buffer " << buffer;
+        }
+    }
+}
+
+TEST(TextFile, AStreamedFileNeverCommittedLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("Script_1.pdc");
+    WriteFile(name, "anterior\r\n");
+    {
+        TArquivoTexto streamed(QStringLiteral("windows-1252"), name, 4);
+        streamed.Add("texto bem maior que o buffer");
+    }
+    EXPECT_EQ(ReadFileBytes(name), "anterior\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Script_1.pdc"}));
+}
+
 TEST(TextFile, SplitLinesDropsOnlyAFinalBreak)
 {
     EXPECT_EQ(SplitLines("a\r\nb\nc\rd"), QStringList({"a", "b", "c", "d"}));

@@ -244,6 +244,28 @@ TEST_P(GeneratorTest, ReleaseNotesListEntriesByKindInEachLanguage)
         QStringList({"Version 17.1.1", "", "- NEW: Nueva", "- CHG: En espera de traducción", "- BUG: Desconocido"}));
 }
 
+// The names fetched ahead come from a query of their own: the active object scripts only, in
+// the order the deployment script checks them out.
+TEST_P(GeneratorTest, TheObjectScriptsQueryReadsActiveObjectScriptsInScriptOrder)
+{
+    FCatalogue->AddScript("ERP", "17.1.1", 4, 4, 2, "PKG_B.pck");
+    FCatalogue->AddScript("ERP", "17.1.1", 3, 6, 1, "PKG_A.pck");
+    FCatalogue->AddScript("ERP", "17.1.1", 4, 4, 1, "#<cmd>x</cmd><file>a.jar</file>");
+    FCatalogue->AddScript("ERP", "17.1.1", 4, 4, 3, "PKG_INATIVO.pck", {{"CSITUSCRI", "I"}});
+    FCatalogue->AddScript("ERP", "17.1.1", 2, 1, 1, "select 1 from dual;");
+    FCatalogue->AddScript("ERP", "17.1.1", 4, 5, 4, "usuario");
+    FCatalogue->AddVersion("ERP", "17.1.2");
+    FCatalogue->AddScript("ERP", "17.1.2", 4, 4, 1, "PKG_OUTRA.pck");
+    TCatalogueQuery objetos(FCatalogue->Session(), "ODSGeraObjetos", FCatalogue->Session().Dialect().ODSGeraObjetos);
+    objetos.SetVariable("CIDPROJ", "ERP");
+    objetos.SetVariable("CIDVERS", "17.1.1");
+    objetos.Open();
+    QStringList textos;
+    for (; !objetos.Eof(); objetos.Next())
+        textos << objetos.FieldAsString("CSCRISCRI");
+    EXPECT_EQ(textos, QStringList({"PKG_A.pck", "#<cmd>x</cmd><file>a.jar</file>", "PKG_B.pck"}));
+}
+
 TEST_P(GeneratorTest, WritersRequireProjectAndVersion)
 {
     for (const auto& [project, version] : {std::pair<QString, QString> {"", "17.1.1"}, {"ERP", ""}}) {

@@ -1,4 +1,5 @@
 // The repository model: location lookup, kind decision, file macros and the local-folder kind.
+#include "frame/UData.h"
 #include "frame/UErros.h"
 #include "repositories/UArtefatosRepository.h"
 #include "repositories/UArtefatosRepositoryGIT.h"
@@ -214,6 +215,22 @@ TEST_F(FileMacrosTest, BytesOutsideTheMacrosAreKeptInAnyEncoding)
     };
     for (const TCase& c : cases)
         EXPECT_EQ(Substitute(c.In), c.Out) << c.In.toHex().toStdString();
+}
+
+// The macros are found in one pass; the result is still that of replacing each macro in turn,
+// also where two macros share a "%" or a "%" stands alone.
+TEST_F(FileMacrosTest, OnePassGivesWhatReplacingEachMacroInTurnGives)
+{
+    const QDateTime criado(QDate(2024, 3, 5), QTime(10, 20, 30));
+    TArtefatosRepositoryLocal repository("P", "2.1.0", {}, {});
+    const QByteArray data = "'" + FormataDataHora(criado).toUtf8() + "'";
+    for (const QByteArray text : {"%_FILE_DATE_%_VERSAO_%", "%_VERSAO_%_FILE_REVISION_%", "%%_VERSAO_%%", "%_VERSAO_",
+             "100% %_FILE_DATE_% e %_FILE_REVISION_%%_VERSAO_%", "%", "", "sem macros"}) {
+        QByteArray emSequencia = text;
+        emSequencia.replace("%_FILE_REVISION_%", "'v1.0'").replace("%_VERSAO_%", "'2.1.0'");
+        emSequencia.replace("%_FILE_DATE_%", data);
+        EXPECT_EQ(repository.ComMacros(text, criado), emSequencia) << text.toStdString();
+    }
 }
 
 TEST_F(FileMacrosTest, AMissingFileIsLeftAlone)
