@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs every test. With BRIMLOW_SANITIZED_RUN=1 the
-# suite runs again built with AddressSanitizer and UBSan, so that a memory fault or undefined
-# behaviour fails the run.
+# Sets up the machine, checks the source layout, builds everything and runs every test; then
+# runs the suite again built with AddressSanitizer and UBSan, so that a memory fault or
+# undefined behaviour fails the run (BRIMLOW_SANITIZED_RUN=0 skips that second run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
@@ -13,7 +13,7 @@ cmake -S . -B build -G Ninja -DBRIMLOW_WERROR=ON -DBRIMLOW_TESTS=ON "${launcher[
 cmake --build build
 ctest --test-dir build --output-on-failure -j2 --timeout 600
 
-[ "${BRIMLOW_SANITIZED_RUN:-0}" = 1 ] || exit 0
+[ "${BRIMLOW_SANITIZED_RUN:-1}" = 1 ] || exit 0
 cmake -S . -B build-sanitize -G Ninja -DBRIMLOW_WERROR=ON -DBRIMLOW_TESTS=ON -DBRIMLOW_SANITIZE=ON "${launcher[@]}"
 cmake --build build-sanitize
 # Leaks are left to the libraries' owners (Qt, ICU and libcurl keep caches until exit); every
