@@ -21,13 +21,16 @@ QStringList OutLines(const TExeSandbox::TResult& AResult)
 
 class ConsoleTest : public testing::Test {
 protected:
-    // A catalogue beside the sandboxed executable, named by its settings file.
-    void WithCatalogue(const QString& AExtraSettings = {})
+    // A catalogue named by the sandboxed executable's settings file: a file beside it, or
+    // a database on the tests' server.
+    void WithCatalogue(const QString& AExtraSettings = {}, TDialetoTeste ADialeto = TDialetoTeste::Sqlite)
     {
-        FSandbox.WriteSettings("[SESSAO]\nLogonDatabase=cat\n" + AExtraSettings);
+        if (ADialeto == TDialetoTeste::Postgres)
+            FBanco = std::make_unique<TBancoTeste>();
+        FSandbox.WriteSettings("[SESSAO]\nLogonDatabase=" + (FBanco ? FBanco->Uri() : "cat") + "\n" + AExtraSettings);
         const auto created = FSandbox.RunInProcess({"-CRIACATALOGO"});
         ASSERT_EQ(created.ExitCode, 0) << created.Err.toStdString();
-        FSession.LogonDatabase = FSandbox.Path("cat.sqlite");
+        FSession.LogonDatabase = FBanco ? FBanco->Uri() : FSandbox.Path("cat.sqlite");
         FSession.LogOn();
         FSession.Execute("INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('ERP', 'A')");
         FSession.Execute("INSERT INTO SCRVERS (CIDPROJ, CIDVERS) VALUES ('ERP', '3.1.0')");
@@ -35,9 +38,18 @@ protected:
                          "CSCRISCRI, CSITUSCRI) VALUES ('ERP', '3.1.0', 2, 1, 1, '2024-03-05', 'ADMIN', "
                          "'select ''Ação'' from dual;', 'A')");
     }
+    std::unique_ptr<TBancoTeste> FBanco;
     TExeSandbox FSandbox;
     TCatalogueSession FSession;
 };
+
+// The generating commands, on both catalogue dialects.
+class ConsoleDialectTest : public ConsoleTest, public testing::WithParamInterface<TDialetoTeste> {
+protected:
+    void SetUp() override { PULA_SEM_SERVIDOR(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialetos, ConsoleDialectTest, testing::ValuesIn(DialetosTeste), NomeDialeto);
 
 TEST_F(ConsoleTest, BannerIsFiveLinesOf64ColumnsAndTheEditionLine)
 {
@@ -111,16 +123,18 @@ TEST_F(ConsoleTest, CrianovaIsNotImplemented)
     EXPECT_FALSE(result.Out.contains("done."));
 }
 
-TEST_F(ConsoleTest, GetversaoWritesEveryOutputAndEndsWithDone)
+TEST_P(ConsoleDialectTest, GetversaoWritesEveryOutputAndEndsWithDone)
 {
-    WithCatalogue();
+    WithCatalogue({}, GetParam());
     const auto result = FSandbox.RunInProcess({"-GETVERSAO", "ERP", "3.1.0", "saida/sub", "ignorado"});
     ASSERT_EQ(result.ExitCode, 0) << result.Err.toStdString();
     const QStringList lines = OutLines(result);
     ASSERT_EQ(lines.size(), 3);
+    const QString catalogue = GetParam() == TDialetoTeste::Sqlite ? QStringLiteral("cat") : FSession.NomeCatalogo();
     EXPECT_EQ(lines,
-        QStringList(
-            {"Extraindo Scripts em formato PL-SQL!", "SQLite " + lines[1].section(' ', 1, 1) + " - @cat", "done."}));
+        QStringList({"Extraindo Scripts em formato PL-SQL!", FSession.ServerVersion() + " - @" + catalogue, "done."}));
+    EXPECT_TRUE(lines[1].startsWith(GetParam() == TDialetoTeste::Sqlite ? "SQLite " : "PostgreSQL "))
+        << lines[1].toStdString();
     const QDir out(FSandbox.Path("saida/sub"));
     EXPECT_EQ(out.entryList(QDir::Files, QDir::Name),
         QStringList(
@@ -128,9 +142,9 @@ TEST_F(ConsoleTest, GetversaoWritesEveryOutputAndEndsWithDone)
     EXPECT_TRUE(ReadFileBytes(out.filePath("Script_3.1.0.pdc")).contains("select 'A\xE7\xE3o' from dual;\r\n"));
 }
 
-TEST_F(ConsoleTest, OutputCodePageIsASetting)
+TEST_P(ConsoleDialectTest, OutputCodePageIsASetting)
 {
-    WithCatalogue("[SAIDA]\nCodificacao=UTF-8\n");
+    WithCatalogue("[SAIDA]\nCodificacao=UTF-8\n", GetParam());
     ASSERT_EQ(FSandbox.RunInProcess({"-GETVERSAO", "ERP", "3.1.0", "saida"}).ExitCode, 0);
     EXPECT_TRUE(ReadFileBytes(FSandbox.Path("saida/Script_3.1.0.pdc")).contains("select 'A\xC3\xA7\xC3\xA3o' from"));
 }
