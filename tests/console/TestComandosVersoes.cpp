@@ -1,4 +1,4 @@
-// -NOVAVERSAO and -LOCALIZAR through the real executable, on both catalogue dialects, and the
+// -NOVAVERSAO and -LOCALIZAR run as the executable runs them, on both catalogue dialects, and the
 // frame of a new version as the deployment script writes it.
 #include "support/TestSupport.h"
 
@@ -18,7 +18,7 @@ protected:
         if (GetParam() == TDialetoTeste::Postgres)
             FBanco = std::make_unique<TBancoTeste>();
         FSandbox.WriteSettings(u"[SESSAO]\nLogonDatabase="_s + (FBanco ? FBanco->Uri() : u"cat"_s) + u"\n"_s);
-        const auto criado = FSandbox.Run({u"-CRIACATALOGO"_s});
+        const auto criado = FSandbox.RunInProcess({u"-CRIACATALOGO"_s});
         ASSERT_EQ(criado.ExitCode, 0) << criado.Err.toStdString();
         FSession.LogonDatabase = FBanco ? FBanco->Uri() : FSandbox.Path(u"cat.sqlite"_s);
         FSession.LogOn();
@@ -43,10 +43,10 @@ protected:
             {{"TIPO", ATipo}, {"ORDEM", AOrdem}, {"DATA", AData}, {"USUARIO", AUsuario}, {"TEXTO", ATexto},
                 {"SITUACAO", ASituacao}, {"CHAMADO", AChamado}, {"DEMANDA", ADemanda}});
     }
-    // The lines of standard output after the banner and the mode line.
+    // The lines of standard output.
     static QStringList Saida(const TExeSandbox::TResult& AResultado)
     {
-        QStringList linhas = AResultado.Out.split(u'\n').mid(7);
+        QStringList linhas = AResultado.Out.split(u'\n');
         if (!linhas.isEmpty() && linhas.last().isEmpty())
             linhas.removeLast();
         return linhas;
@@ -60,13 +60,13 @@ INSTANTIATE_TEST_SUITE_P(Dialetos, ComandosVersoesTest, testing::ValuesIn(Dialet
 
 TEST_P(ComandosVersoesTest, NovaVersaoWritesTheFrameThatTheDeploymentScriptCarries)
 {
-    const auto criada = FSandbox.Run({u"-NOVAVERSAO"_s, u"ERP"_s, u"22.2"_s, u"22.1"_s});
+    const auto criada = FSandbox.RunInProcess({u"-NOVAVERSAO"_s, u"ERP"_s, u"22.2"_s, u"22.1"_s});
     ASSERT_EQ(criada.ExitCode, 0) << criada.Err.toStdString();
     EXPECT_EQ(Saida(criada), QStringList({u"Versão 22.2 criada no projeto ERP."_s, u"done."_s}));
     EXPECT_EQ(Consulta(u"SELECT CIDDPVERS || '|' || CSITUVERS FROM SCRVERS WHERE CIDVERS = '22.2'"_s),
         QStringList({u"22.1|A"_s}));
 
-    ASSERT_EQ(FSandbox.Run({u"-GETVERSAO"_s, u"ERP"_s, u"22.2"_s, u"saida"_s}).ExitCode, 0);
+    ASSERT_EQ(FSandbox.RunInProcess({u"-GETVERSAO"_s, u"ERP"_s, u"22.2"_s, u"saida"_s}).ExitCode, 0);
     QByteArray script = ReadFileBytes(FSandbox.Path(u"saida/Script_22.2.pdc"_s));
     QByteArray esperado = ReadFileBytes(QStringLiteral(FIXTURES_DIR "/Script_22.2.pdc"));
     // The fifth line holds the generation date.
@@ -92,7 +92,7 @@ TEST_P(ComandosVersoesTest, NovaVersaoRefusesWithStatusOneAndChangesNothing)
         {{u"-NOVAVERSAO"_s, u"ERP"_s}, u"EBrimlowError: Uso: -NOVAVERSAO <projeto> <versão> [<versão requerida>]\n"_s},
     };
     for (const auto& caso : casos) {
-        const auto resultado = FSandbox.Run(caso.Argumentos);
+        const auto resultado = FSandbox.RunInProcess(caso.Argumentos);
         EXPECT_EQ(resultado.ExitCode, 1) << caso.Argumentos.join(u' ').toStdString();
         EXPECT_EQ(resultado.Err, caso.Erro);
     }
@@ -104,17 +104,17 @@ TEST_P(ComandosVersoesTest, LocalizarPrintsOneTabSeparatedLinePerMatchNewestFirs
 {
     Script(1, 1, "2024-01-01", "EST-1", u"UPDATE ATENÇÃO;"_s, "A", 12, 34);
     Script(2, 3, "2024-02-01", "EST-2", u"begin\r\n\tnull; -- atenção\nend;"_s, "I", 0, QVariant());
-    const auto achados = FSandbox.Run({u"-LOCALIZAR"_s, u"atenção"_s});
+    const auto achados = FSandbox.RunInProcess({u"-LOCALIZAR"_s, u"atenção"_s});
     ASSERT_EQ(achados.ExitCode, 0) << achados.Err.toStdString();
     EXPECT_EQ(Saida(achados),
         QStringList({u"22.1\tERP\t2-CORPO\tPL/SQL\tEST-2\t0\t\tbegin\\n\\tnull; -- atenção\\nend;"_s,
             u"22.1\tERP\t2-CORPO\tDML\tEST-1\t12\t34\tUPDATE ATENÇÃO;"_s, u"done."_s}));
 
-    EXPECT_EQ(Saida(FSandbox.Run({u"-LOCALIZAR"_s, u"upd"_s, u"3"_s})), QStringList({u"done."_s}));
-    EXPECT_EQ(Saida(FSandbox.Run({u"-LOCALIZAR"_s, u"upd"_s, u"2"_s})).size(), 2);
-    EXPECT_EQ(Saida(FSandbox.Run({u"-LOCALIZAR"_s, u"   "_s})), QStringList({u"done."_s}));
+    EXPECT_EQ(Saida(FSandbox.RunInProcess({u"-LOCALIZAR"_s, u"upd"_s, u"3"_s})), QStringList({u"done."_s}));
+    EXPECT_EQ(Saida(FSandbox.RunInProcess({u"-LOCALIZAR"_s, u"upd"_s, u"2"_s})).size(), 2);
+    EXPECT_EQ(Saida(FSandbox.RunInProcess({u"-LOCALIZAR"_s, u"   "_s})), QStringList({u"done."_s}));
 
-    const auto invalida = FSandbox.Run({u"-LOCALIZAR"_s, u"upd"_s, u"4"_s});
+    const auto invalida = FSandbox.RunInProcess({u"-LOCALIZAR"_s, u"upd"_s, u"4"_s});
     EXPECT_EQ(invalida.ExitCode, 1);
     EXPECT_EQ(invalida.Err, u"EBrimlowError: Opção de busca inválida: 4 (1 Contém, 2 Começa, 3 Termina)\n"_s);
 }
