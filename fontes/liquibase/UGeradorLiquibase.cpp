@@ -150,7 +150,174 @@ void LimpaCaracteresIlegais(pugi::xml_node ARoot)
     }
 }
 
+// The text's characters as an XML attribute value: pugixml's escapes, so that a default
+// changeSet reads exactly as one the document printer writes.
+void AppendAttribute(QString& AOut, QStringView AValue)
+{
+    for (const QChar c : AValue) {
+        const char16_t u = c.unicode();
+        if (u < 32) {
+            AOut += u"&#"_s;
+            AOut += QChar(u'0' + u / 10);
+            AOut += QChar(u'0' + u % 10);
+            AOut += u';';
+        } else if (u == u'"') {
+            AOut += u"&quot;"_s;
+        } else if (u == u'&') {
+            AOut += u"&amp;"_s;
+        } else if (u == u'<') {
+            AOut += u"&lt;"_s;
+        } else {
+            AOut += c;
+        }
+    }
+}
+
+// The same for element text, where line breaks and tabs stay as they are.
+void AppendText(QString& AOut, QStringView AText)
+{
+    for (const QChar c : AText) {
+        const char16_t u = c.unicode();
+        if (u < 32 && u != u'\t' && u != u'\n' && u != u'\r') {
+            AOut += u"&#"_s;
+            AOut += QChar(u'0' + u / 10);
+            AOut += QChar(u'0' + u % 10);
+            AOut += u';';
+        } else if (u == u'&') {
+            AOut += u"&amp;"_s;
+        } else if (u == u'<') {
+            AOut += u"&lt;"_s;
+        } else if (u == u'>') {
+            AOut += u"&gt;"_s;
+        } else {
+            AOut += c;
+        }
+    }
+}
+
+// Refuses a value XML cannot hold, as LimpaCaracteresIlegais does for a printed document.
+void ExigeTextoXml(QStringView AValue, const QString& AId, const char* AOnde)
+{
+    if (TextoXml(AValue))
+        return;
+    QString id = AId;
+    for (qsizetype i = 0; i < id.size(); ++i)
+        if (!CaractereXml(id, i))
+            id[i] = u'?';
+    throw EBrimlowError(u"Script %1: %2 contém caracteres que o XML não admite"_s.arg(id, QString::fromUtf8(AOnde)));
+}
+
+struct TEscritorUtf8 : pugi::xml_writer {
+    std::string Texto;
+    void write(const void* AData, size_t ASize) override { Texto.append(static_cast<const char*>(AData), ASize); }
+};
+
+// The ASCII that is copied as it stands: not a line break, not the code page's substitute.
+bool Simples(char16_t AChar)
+{
+    return AChar < 0x80 && AChar != u'\r' && AChar != u'\n' && AChar != 0x1a;
+}
+
 } // namespace
+
+// The changelog as it is written: every line break of the text (CR, LF or CR LF) becomes
+// CR LF, the characters go to the output code page, and the bytes to the file (beside its
+// name until Commit) whenever the buffer fills, so that memory stays flat as a version grows.
+class TSaidaChangelog {
+public:
+    explicit TSaidaChangelog(const QString& AFileName)
+        : FCodePage(CodePageFor({}))
+        , FArquivo(AFileName)
+    {
+        FBuffer.reserve(C_TAMANHO + 4096);
+    }
+
+    void Put(QStringView AText)
+    {
+        const char16_t* text = AText.utf16();
+        const qsizetype size = AText.size();
+        qsizetype i = 0;
+        while (i < size) {
+            qsizetype j = i;
+            while (j < size && Simples(text[j]))
+                ++j;
+            if (j > i) {
+                const qsizetype start = FBuffer.size();
+                FBuffer.resize(start + (j - i));
+                char* out = FBuffer.data() + start;
+                for (qsizetype k = i; k < j; ++k)
+                    *out++ = static_cast<char>(text[k]);
+                FCrAntes = false;
+                i = j;
+            }
+            if (i == size)
+                break;
+            if (text[i] == u'\r' || text[i] == u'\n') {
+                // The LF of a CR LF was written with its CR.
+                if (!(text[i] == u'\n' && FCrAntes))
+                    FBuffer.append("\r\n", 2);
+                FCrAntes = text[i] == u'\r';
+                ++i;
+                continue;
+            }
+            qsizetype k = i;
+            while (k < size && !Simples(text[k]) && text[k] != u'\r' && text[k] != u'\n')
+                ++k;
+            AppendEncoded(FCodePage, AText.mid(i, k - i), FBuffer);
+            FCrAntes = false;
+            i = k;
+        }
+        if (FBuffer.size() >= C_TAMANHO)
+            Esvazia();
+    }
+
+    // UTF-8 text, as the document printer writes it: ASCII goes as it is, the rest through Put.
+    void PutUtf8(const std::string& AText)
+    {
+        const char* text = AText.data();
+        const size_t size = AText.size();
+        size_t i = 0;
+        while (i < size) {
+            size_t j = i;
+            while (j < size && Simples(static_cast<unsigned char>(text[j])))
+                ++j;
+            if (j > i) {
+                FBuffer.append(text + i, static_cast<qsizetype>(j - i));
+                FCrAntes = false;
+            }
+            size_t k = j;
+            while (k < size && !Simples(static_cast<unsigned char>(text[k])))
+                ++k;
+            if (k > j)
+                Put(QString::fromUtf8(text + j, static_cast<qsizetype>(k - j)));
+            i = k;
+        }
+        if (FBuffer.size() >= C_TAMANHO)
+            Esvazia();
+    }
+
+    // Writes what is left and moves the file into place; raises EFileError on failure.
+    void Commit()
+    {
+        Esvazia();
+        FArquivo.Commit();
+    }
+
+private:
+    static constexpr qsizetype C_TAMANHO = 1 << 16;
+    void Esvazia()
+    {
+        FArquivo.Write(FBuffer);
+        FBuffer.resize(0);
+    }
+    TCodePage& FCodePage;
+    TArquivoNovo FArquivo;
+    QByteArray FBuffer;
+    bool FCrAntes = false;
+};
+
+TGeradorLiquibase::TGeradorLiquibase() = default;
+TGeradorLiquibase::~TGeradorLiquibase() = default;
 
 void TGeradorLiquibase::ConcatTextIFTrue(
     bool ACondic, const QString& AText, QString& AConcatAt, const QString& ASeparator)
@@ -182,19 +349,31 @@ TBitbucketBranchList TGeradorLiquibase::GetBranchesList(
 void TGeradorLiquibase::DoGeraScript()
 {
     CheckInitialized();
-    QString outXML;
+    bool gravado = false;
     ExecutaESalva(
         [&] {
             InitData();
+            try {
+                FSaida = std::make_unique<TSaidaChangelog>(xmlfileName);
+            } catch (const EBrimlowError& e) {
+                WriteErrorAndAbort(u"Error ao Grabar "_s + xmlfileName + u" -> "_s + e.Message(), 101);
+            }
             CreateAndBuildHeader();
             AddChangeSets();
-            LimpaCaracteresIlegais(dbChangeLog.Node());
-            outXML = FinalText();
+            FSaida->Put(u"</databaseChangeLog>\n"_s);
+            try {
+                FSaida->Commit();
+            } catch (const EBrimlowError& e) {
+                WriteErrorAndAbort(u"Error ao Grabar "_s + xmlfileName + u" -> "_s + e.Message(), 101);
+            }
+            gravado = true;
         },
         [&] {
             UnloadSVNInfo();
-            if (!xmlfileName.isEmpty())
-                CreateFileFromStr(outXML, xmlfileName, false);
+            // A run that failed leaves its changelog empty.
+            FSaida.reset();
+            if (!gravado && !xmlfileName.isEmpty())
+                CreateFileFromStr(QString(), xmlfileName, false);
         });
     ValidaChangelog();
 }
@@ -236,34 +415,119 @@ void TGeradorLiquibase::CreateAndBuildHeader()
     header.Set_Id(ReplaceMacros(u"%_PROJETO_%_%_VERSAO_%"_s));
     header.Set_Author(u"OrvaneBrimlow"_s);
     header.Set_Comment(ReplaceMacros(u"Projecto: %_PROJETO_% Version: %_VERSAO_% Data: %_DATA_%"_s));
+    LimpaCaracteresIlegais(dbChangeLog.Node());
+    // The document holds the header only: the script's changeSets follow its last child, as
+    // they come, and the closing tag ends the run.
+    const QString closing = u"</databaseChangeLog>"_s;
+    QString text = FinalText();
+    if (text.endsWith(closing))
+        text.chop(closing.size());
+    FSaida->Put(text);
+
+    FContextoXml.clear();
+    AppendAttribute(FContextoXml, u"release, "_s + FCIDVERS);
+    const QString sqlCheck = ExpandeMacrosSql(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s, true);
+    FSqlCheckValido = TextoXml(sqlCheck);
+    FSqlCheckXml.clear();
+    AppendText(FSqlCheckXml, sqlCheck);
 }
 
-IXMLDatabaseChangeLog_changeSet TGeradorLiquibase::AddChangeSet(
-    const QString& AStoredChangeSet, const QString& AAuthor, const QString& AId)
+void TGeradorLiquibase::AddStoredChangeSet(const QString& AStoredChangeSet, TChangeSetEmCurso& AChangeSet,
+    const QString& AComment, const QString& AScript, TTipoScript ATipoScript)
 {
-    if (!AStoredChangeSet.isEmpty()) {
-        TXMLDocumentPtr document;
-        try {
-            document = LoadXMLData(AStoredChangeSet);
-        } catch (const EXMLParseError& e) {
-            throw EXMLParseError(u"changeSet do script "_s + AId + u": "_s + e.Message());
-        }
-        const auto stored = GetDocBinding<IXMLDatabaseChangeLog_changeSet>(document, u"changeSet"_s);
-        ReplaceMacrosInTree(stored.Node());
-        document->SetGeneratorProperties();
-        return dbChangeLog.AppendChildCopy(stored).As<IXMLDatabaseChangeLog_changeSet>();
+    TXMLDocumentPtr document;
+    try {
+        document = LoadXMLData(AStoredChangeSet);
+    } catch (const EXMLParseError& e) {
+        throw EXMLParseError(u"changeSet do script "_s + AChangeSet.Id + u": "_s + e.Message());
     }
-    const IXMLDatabaseChangeLog_changeSet changeSet = dbChangeLog.Get_ChangeSet().Add();
-    changeSet.Set_Dbms(u"oracle"_s);
-    changeSet.Set_Author(AAuthor);
-    changeSet.Set_Context(u"release, "_s + FCIDVERS);
-    const IXMLDatabaseChangeLog_changeSet_preConditions preConditions = changeSet.Get_PreConditions();
-    preConditions.Set_OnFailMessage(u"Version ya foi ejecutada en la base!"_s);
-    preConditions.Set_OnFail(u"MARK_RAN"_s);
-    const IXMLSqlCheck check = preConditions.Get_SqlCheck().Add();
-    check.Set_ExpectedResult(u"0"_s);
-    check.SetText(ExpandeMacrosSql(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s, true));
-    return changeSet;
+    const auto changeSet = GetDocBinding<IXMLDatabaseChangeLog_changeSet>(document, u"changeSet"_s);
+    ReplaceMacrosInTree(changeSet.Node());
+    changeSet.Set_Id(AChangeSet.Id);
+    // Reading the comment creates it, empty, when the stored changeSet has none.
+    if (changeSet.Get_Comment().isEmpty())
+        changeSet.Set_Comment(AComment);
+    AChangeSet.Author = QString::fromUtf8(changeSet.Node().attribute("author").value());
+    AddChange(AChangeSet, AScript, ATipoScript);
+    for (const TMudancaChangeSet& mudanca : AChangeSet.Mudancas) {
+        if (!mudanca.Executable.isEmpty()) {
+            const TXMLNode execute = changeSet.Get_ExecuteCommand().Add();
+            execute.SetAttribute(u"executable"_s, mudanca.Executable);
+            for (const QString& argumento : mudanca.Arguments)
+                execute.Node().append_child("arg").append_attribute("value").set_value(argumento.toUtf8().constData());
+            continue;
+        }
+        const IXMLSqlFile sqlFile = changeSet.Get_SqlFile().Add();
+        sqlFile.Set_StripComments(u"false"_s);
+        sqlFile.Set_SplitStatements(u"false"_s);
+        sqlFile.Set_RelativeToChangelogFile(u"true"_s);
+        sqlFile.Set_EndDelimiter(QString());
+        sqlFile.Set_Encoding(u"UTF-8"_s);
+        sqlFile.Set_Path(mudanca.Path);
+    }
+    RemoveEmptyMarks(changeSet.Node());
+    LimpaCaracteresIlegais(changeSet.Node());
+    TEscritorUtf8 writer;
+    changeSet.Node().print(writer, "  ", pugi::format_indent, pugi::encoding_utf8, 1);
+    FSaida->PutUtf8(writer.Texto);
+}
+
+void TGeradorLiquibase::AddDefaultChangeSet(
+    TChangeSetEmCurso& AChangeSet, const QString& AComment, const QString& AScript, TTipoScript ATipoScript)
+{
+    AddChange(AChangeSet, AScript, ATipoScript);
+    // Checked in the order the document printer's check walks them: attributes, then the
+    // children in turn. Comments lose what XML cannot hold; elsewhere it is refused.
+    ExigeTextoXml(AChangeSet.Author, AChangeSet.Id, "author");
+    ExigeTextoXml(FCIDVERS, AChangeSet.Id, "context");
+    ExigeTextoXml(AChangeSet.Id, AChangeSet.Id, "id");
+    if (!FSqlCheckValido)
+        ExigeTextoXml(u"\x01"_s, AChangeSet.Id, "sqlCheck");
+    for (const TMudancaChangeSet& mudanca : AChangeSet.Mudancas) {
+        ExigeTextoXml(mudanca.Path, AChangeSet.Id, "path");
+        ExigeTextoXml(mudanca.Executable, AChangeSet.Id, "executable");
+        for (const QString& argumento : mudanca.Arguments)
+            ExigeTextoXml(argumento, AChangeSet.Id, "value");
+    }
+
+    QString& t = FTextoChangeSet;
+    t.resize(0);
+    t += u"  <changeSet dbms=\"oracle\" author=\""_s;
+    AppendAttribute(t, AChangeSet.Author);
+    t += u"\" context=\""_s;
+    t += FContextoXml;
+    t += u"\" id=\""_s;
+    AppendAttribute(t, AChangeSet.Id);
+    t += u"\">\n    <preConditions onFailMessage=\"Version ya foi ejecutada en la base!\" onFail=\"MARK_RAN\">\n"
+         u"      <sqlCheck expectedResult=\"0\">"_s;
+    t += FSqlCheckXml;
+    t += u"</sqlCheck>\n    </preConditions>\n    <comment>"_s;
+    AppendText(t, TextoXml(AComment) ? AComment : SemCaracteresIlegais(AComment));
+    t += u"</comment>\n"_s;
+    for (const TMudancaChangeSet& mudanca : AChangeSet.Mudancas) {
+        if (mudanca.Executable.isEmpty()) {
+            t += u"    <sqlFile stripComments=\"false\" splitStatements=\"false\" relativeToChangelogFile=\"true\" "
+                 u"endDelimiter=\"\" encoding=\"UTF-8\" path=\""_s;
+            AppendAttribute(t, mudanca.Path);
+            t += u"\" />\n"_s;
+            continue;
+        }
+        t += u"    <executeCommand executable=\""_s;
+        AppendAttribute(t, mudanca.Executable);
+        if (mudanca.Arguments.isEmpty()) {
+            t += u"\" />\n"_s;
+            continue;
+        }
+        t += u"\">\n"_s;
+        for (const QString& argumento : mudanca.Arguments) {
+            t += u"      <arg value=\""_s;
+            AppendAttribute(t, argumento);
+            t += u"\" />\n"_s;
+        }
+        t += u"    </executeCommand>\n"_s;
+    }
+    t += u"  </changeSet>\n"_s;
+    FSaida->Put(t);
 }
 
 void TGeradorLiquibase::ReplaceMacrosInTree(pugi::xml_node AElement) const
@@ -290,6 +554,7 @@ void TGeradorLiquibase::ReplaceMacrosInTree(pugi::xml_node AElement) const
 void TGeradorLiquibase::AddChangeSets()
 {
     TCatalogueQuery& scripts = *ODSGeraScripts;
+    TChangeSetEmCurso changeSet;
     for (; !scripts.Eof(); scripts.Next()) {
         const QString descBloco
             = scripts.FieldAsString(u"CIDBLOC"_s) + u" - "_s + scripts.FieldAsString(u"CDESCBLOC"_s);
@@ -304,22 +569,26 @@ void TGeradorLiquibase::AddChangeSets()
 
         const QString script = scripts.FieldAsString(u"CSCRISCRI"_s);
         // The first line only: texts typed here may end their lines with LF alone.
-        QString scriptComment = script.left(50);
-        static const QRegularExpression lineBreak(u"[\r\n]"_s);
-        if (const qsizetype lineEnd = scriptComment.indexOf(lineBreak); lineEnd >= 0)
-            scriptComment.truncate(lineEnd);
+        QStringView scriptComment = QStringView(script).left(50);
+        for (qsizetype i = 0; i < scriptComment.size(); ++i)
+            if (scriptComment[i] == u'\r' || scriptComment[i] == u'\n') {
+                scriptComment.truncate(i);
+                break;
+            }
+        const QString comment = u'(' + descBloco + u")::"_s + commentStr + u" :: "_s + scriptComment.toString();
 
-        const IXMLDatabaseChangeLog_changeSet changeSet = AddChangeSet(
-            scripts.FieldAsString(u"LIQUIBASE_CHANGESET_XML"_s), usuario, scripts.FieldAsString(u"ID"_s));
-        changeSet.Set_Id(scripts.FieldAsString(u"ID"_s));
-        if (changeSet.Get_Comment().isEmpty())
-            changeSet.Set_Comment(u'(' + descBloco + u")::"_s + commentStr + u" :: "_s + scriptComment);
-        AddChange(changeSet, script, static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s)));
+        changeSet.Id = scripts.FieldAsString(u"ID"_s);
+        changeSet.Author = usuario;
+        changeSet.Mudancas.clear();
+        const auto tipo = static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s));
+        if (const QString stored = scripts.FieldAsString(u"LIQUIBASE_CHANGESET_XML"_s); !stored.isEmpty())
+            AddStoredChangeSet(stored, changeSet, comment, script, tipo);
+        else
+            AddDefaultChangeSet(changeSet, comment, script, tipo);
     }
 }
 
-void TGeradorLiquibase::AddChange(
-    const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript, TTipoScript ATipoScript)
+void TGeradorLiquibase::AddChange(TChangeSetEmCurso& AChangeSet, const QString& AScript, TTipoScript ATipoScript)
 {
     switch (ATipoScript) {
     case TTipoScript::DML:
@@ -361,7 +630,7 @@ void TGeradorLiquibase::BaixaObjeto(QString& AReference)
             u"Erro ao Baixar o Obj "_s + AReference + u" ! Verifique as configurações e o script!!"_s, 101);
 }
 
-void TGeradorLiquibase::AddComando(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript)
+void TGeradorLiquibase::AddComando(TChangeSetEmCurso& AChangeSet, const QString& AScript)
 {
     QString comando = ReplaceMacros(AScript);
     QString arquivo;
@@ -369,24 +638,21 @@ void TGeradorLiquibase::AddComando(const IXMLDatabaseChangeLog_changeSet& AChang
     static const QRegularExpression brancos(u"\\s+"_s);
     const QStringList palavras = comando.split(brancos, Qt::SkipEmptyParts);
     if (palavras.isEmpty())
-        WriteErrorAndAbort(u"Erro ao gerar script Bloco: @Relativo, Id: "_s + AChangeSet.Get_Id() + u", Autor: "_s
-                + AChangeSet.Get_Author() + u" \r\n<< Script nao possui comandos validos ou bloco incorreto >>"_s,
+        WriteErrorAndAbort(u"Erro ao gerar script Bloco: @Relativo, Id: "_s + AChangeSet.Id + u", Autor: "_s
+                + AChangeSet.Author + u" \r\n<< Script nao possui comandos validos ou bloco incorreto >>"_s,
             101);
     // The file the command loads goes beside the changelog as it is; the command itself runs
     // as Liquibase's executeCommand, its first word the program and the others its arguments.
     if (!arquivo.isEmpty())
         BaixaObjeto(arquivo);
-    const TXMLNode execute = AChangeSet.Get_ExecuteCommand().Add();
-    execute.SetAttribute(u"executable"_s, palavras.first());
-    for (const QString& palavra : palavras.mid(1))
-        execute.Node().append_child("arg").append_attribute("value").set_value(palavra.toUtf8().constData());
+    AChangeSet.Mudancas.append({QString(), palavras.first(), palavras.mid(1)});
     WriteConsole(u"Comando "_s + palavras.join(u' ') + u" em executeCommand"_s
             + (arquivo.isEmpty() ? QString() : u", com o arquivo "_s + arquivo),
         true);
 }
 
-void TGeradorLiquibase::CreateCLChangeAsSQLFile(const IXMLDatabaseChangeLog_changeSet& AChangeSet,
-    const QString& AContent, const QString& AFileName, const QString& ABlocoReferencia)
+void TGeradorLiquibase::CreateCLChangeAsSQLFile(
+    TChangeSetEmCurso& AChangeSet, const QString& AContent, const QString& AFileName, const QString& ABlocoReferencia)
 {
     const QList<TSqlPlusCommand> commands = SplitSqlPlus(ReplaceMacros(AContent));
     const bool split = commands.size() > 1;
@@ -397,23 +663,16 @@ void TGeradorLiquibase::CreateCLChangeAsSQLFile(const IXMLDatabaseChangeLog_chan
         const QString fileName = split ? SplitFileName(AFileName, written) : AFileName;
         ++written;
         GravaTexto(FArquivoSql, command.Text, fileName, true);
-        const IXMLSqlFile sqlFile = AChangeSet.Get_SqlFile().Add();
-        sqlFile.Set_StripComments(u"false"_s);
-        sqlFile.Set_SplitStatements(u"false"_s);
-        sqlFile.Set_RelativeToChangelogFile(u"true"_s);
-        sqlFile.Set_EndDelimiter(QString());
-        sqlFile.Set_Encoding(u"UTF-8"_s);
-        sqlFile.Set_Path(fileName);
+        AChangeSet.Mudancas.append({fileName, QString(), QStringList()});
     }
     if (written == 0)
-        WriteErrorAndAbort(u"Erro ao gerar script Bloco: "_s + ABlocoReferencia + u", Id: "_s + AChangeSet.Get_Id()
-                + u", Autor: "_s + AChangeSet.Get_Author()
+        WriteErrorAndAbort(u"Erro ao gerar script Bloco: "_s + ABlocoReferencia + u", Id: "_s + AChangeSet.Id
+                + u", Autor: "_s + AChangeSet.Author
                 + u" \r\n<< Script nao possui comandos validos ou bloco incorreto >>"_s,
             101);
 }
 
-void TGeradorLiquibase::CreateCLChangeFromFile(
-    const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AFileName)
+void TGeradorLiquibase::CreateCLChangeFromFile(TChangeSetEmCurso& AChangeSet, const QString& AFileName)
 {
     const QString fileName = OutputFile(AFileName);
     QFile file(fileName);

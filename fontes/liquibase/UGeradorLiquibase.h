@@ -7,12 +7,34 @@
 #include "repositories/UArtefatosRepositoryGIT.h"
 
 #include <functional>
+#include <memory>
 
 // Passed to the repository factory when only the repository's kind and location matter.
 inline constexpr bool C_NO_INITIALIZE = false;
 
+// One change a script adds to its changeSet: an sqlFile entry naming Path, or, when
+// Executable is set, an executeCommand running it with Arguments.
+struct TMudancaChangeSet {
+    QString Path;
+    QString Executable;
+    QStringList Arguments;
+};
+
+// The changeSet of the script being written: its id and author (named by the errors) and the
+// changes gathered for it, in order.
+struct TChangeSetEmCurso {
+    QString Id;
+    QString Author;
+    QList<TMudancaChangeSet> Mudancas;
+};
+
+class TSaidaChangelog;
+
 class TGeradorLiquibase : public TGeradorScript {
 public:
+    TGeradorLiquibase();
+    ~TGeradorLiquibase() override;
+
     // Nothing to prepare beyond the base.
     void InternalInit() override { }
     // Writes Script_<version>.xml and its SQL files into the output folder.
@@ -40,10 +62,10 @@ public:
     void CreateFileFromStr(const QString& AText, const QString& AFileName, bool AFileNameRelative);
     // Splits AContent into its commands and writes each SQL or PL/SQL command to a file with
     // a sqlFile entry in AChangeSet; several commands go to <name>_000.<ext>, <name>_001.<ext>...
-    void CreateCLChangeAsSQLFile(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AContent,
-        const QString& AFileName, const QString& ABlocoReferencia);
+    void CreateCLChangeAsSQLFile(TChangeSetEmCurso& AChangeSet, const QString& AContent, const QString& AFileName,
+        const QString& ABlocoReferencia);
     // The same for a file lying in the output folder, which is replaced by its split files.
-    void CreateCLChangeFromFile(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AFileName);
+    void CreateCLChangeFromFile(TChangeSetEmCurso& AChangeSet, const QString& AFileName);
     // Appends AText to AConcatAt (after ASeparator when AConcatAt is not empty) when ACondic.
     static void ConcatTextIFTrue(bool ACondic, const QString& AText, QString& AConcatAt, const QString& ASeparator);
 
@@ -54,16 +76,21 @@ private:
     // Expands the macros in every attribute value and text below AElement: expanded after
     // parsing, catalogue values such as a project "P&D" cannot break or alter the XML.
     void ReplaceMacrosInTree(pugi::xml_node AElement) const;
-    // The script's changeSet: its stored one (a parse error names the row AId), else the default.
-    IXMLDatabaseChangeLog_changeSet AddChangeSet(
-        const QString& AStoredChangeSet, const QString& AAuthor, const QString& AId);
-    void AddChange(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript, TTipoScript ATipoScript);
+    // The script's stored changeSet (a parse error names the row AChangeSet.Id), its changes
+    // made, written to the changelog.
+    void AddStoredChangeSet(const QString& AStoredChangeSet, TChangeSetEmCurso& AChangeSet, const QString& AComment,
+        const QString& AScript, TTipoScript ATipoScript);
+    // The writer's default changeSet of the script, its changes made, written to the changelog.
+    void AddDefaultChangeSet(
+        TChangeSetEmCurso& AChangeSet, const QString& AComment, const QString& AScript, TTipoScript ATipoScript);
+    void AddChange(TChangeSetEmCurso& AChangeSet, const QString& AScript, TTipoScript ATipoScript);
     // Checks a repository file out beside the changelog; one that cannot be fetched is fatal (101).
     void BaixaObjeto(QString& AReference);
     // An embedded command ("#<cmd>...</cmd><file>...</file>"): its file checked out as it is,
     // the command an executeCommand of its words.
-    void AddComando(const IXMLDatabaseChangeLog_changeSet& AChangeSet, const QString& AScript);
-    // The serialised changelog with its header, without empty namespace and schemaName marks.
+    void AddComando(TChangeSetEmCurso& AChangeSet, const QString& AScript);
+    // The serialised header document (changelog preconditions and header changeSet) with the
+    // changelog's start tag, without empty namespace and schemaName marks.
     QString FinalText();
     // Reads the written changelog back: one that is not well-formed XML is fatal (101).
     void ValidaChangelog() const;
@@ -71,6 +98,14 @@ private:
     void GravaTexto(TArquivoTexto& AArquivo, const QString& AText, const QString& AFileName, bool AFileNameRelative);
 
     IXMLDatabaseChangeLog dbChangeLog;
+    // The changelog being written, changeSet by changeSet.
+    std::unique_ptr<TSaidaChangelog> FSaida;
+    // The parts of the default changeSet that are the same for every script, escaped.
+    QString FContextoXml;
+    QString FSqlCheckXml;
+    bool FSqlCheckValido = true;
+    // The default changeSet being written, reused from script to script.
+    QString FTextoChangeSet;
     QString xmlfileName;
     int cntScrUsua = 0;
     QString oldNameSpace;
