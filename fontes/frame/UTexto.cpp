@@ -14,6 +14,11 @@
 #include <cstring>
 #include <map>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // Encodes through ICU, "?" standing for what the code page cannot hold: the ICU converters
@@ -145,16 +150,38 @@ QString SystemReason(int AErrno)
 
 } // namespace
 
+namespace {
+
+// A name of its own beside AFileName for the file being written, different at every call.
+QString NomeAoLado(const QString& AFileName)
+{
+    static std::atomic<unsigned> counter;
+    static const qint64 pid = QCoreApplication::applicationPid();
+    return AFileName + QStringLiteral(".tmp%1-%2").arg(pid).arg(counter++);
+}
+
+} // namespace
+
 TArquivoNovo::TArquivoNovo(const QString& AFileName)
     : FFileName(AFileName)
 {
+#ifdef Q_OS_LINUX
+    // An unnamed file in the folder, named by Commit once complete: creating and moving a
+    // second name costs two more searches of the folder, the bulk of writing many files.
+    const qsizetype barra = AFileName.lastIndexOf(u'/');
+    const QString pasta = barra < 0 ? QStringLiteral(".") : barra == 0 ? QStringLiteral("/") : AFileName.left(barra);
+    if (const int fd = ::open(QFile::encodeName(pasta).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); fd >= 0) {
+        if (FFile.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            FSemNome = true;
+            return;
+        }
+        ::close(fd);
+    }
+#endif
     // A name of its own beside the final one, created exclusively: an existing file or link
     // under it is never opened.
-    static std::atomic<unsigned> counter;
-    static const qint64 pid = QCoreApplication::applicationPid();
-    const QString prefix = AFileName + QStringLiteral(".tmp%1-").arg(pid);
     for (int attempt = 0;; ++attempt) {
-        FFile.setFileName(prefix + QString::number(counter++));
+        FFile.setFileName(NomeAoLado(AFileName));
         errno = 0;
         if (FFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             break;
@@ -168,13 +195,14 @@ TArquivoNovo::~TArquivoNovo()
 {
     if (!FCommitted) {
         FFile.close();
-        FFile.remove();
+        if (!FSemNome)
+            FFile.remove();
     }
 }
 
 QString TArquivoNovo::TempName() const
 {
-    return FFile.fileName();
+    return FSemNome ? QStringLiteral("/proc/self/fd/%1").arg(FFile.handle()) : FFile.fileName();
 }
 
 bool TArquivoNovo::Write(const char* AData, qint64 ASize)
@@ -197,7 +225,8 @@ bool TArquivoNovo::Write(const char* AData, qint64 ASize)
 void TArquivoNovo::Falha(const QString& AReason)
 {
     FFile.close();
-    FFile.remove();
+    if (!FSemNome)
+        FFile.remove();
     FCommitted = true;
     throw EFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(FFileName, AReason));
 }
@@ -206,17 +235,56 @@ void TArquivoNovo::Commit()
 {
     if (!FErro.isEmpty())
         Falha(FErro);
+    if (FSemNome) {
+        DaNome();
+        return;
+    }
     errno = 0;
     FFile.close();
     if (FFile.error() != QFileDevice::NoError)
         Falha(errno ? SystemReason(errno) : FFile.errorString());
+    Substitui(FFile.fileName());
+}
+
+void TArquivoNovo::Substitui(const QString& ATempName)
+{
     // rename replaces a file or a link standing under the name, never what the link points to.
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(FFile.fileName().toStdU16String()),
-        std::filesystem::path(FFileName.toStdU16String()), error);
-    if (error)
+    std::filesystem::rename(
+        std::filesystem::path(ATempName.toStdU16String()), std::filesystem::path(FFileName.toStdU16String()), error);
+    if (error) {
+        QFile::remove(ATempName);
         Falha(QString::fromStdString(error.message()));
+    }
     FCommitted = true;
+}
+
+void TArquivoNovo::DaNome()
+{
+#ifdef Q_OS_LINUX
+    // A link never replaces what stands under the name, and never follows a link standing
+    // there: when the name is taken, the file gets a name beside it and replaces it.
+    const QByteArray arquivo = "/proc/self/fd/" + QByteArray::number(FFile.handle());
+    QString nome = FFileName;
+    for (int attempt = 0;; ++attempt) {
+        if (::linkat(AT_FDCWD, arquivo.constData(), AT_FDCWD, QFile::encodeName(nome).constData(), AT_SYMLINK_FOLLOW)
+            == 0)
+            break;
+        if (errno != EEXIST || attempt > 100)
+            Falha(SystemReason(errno));
+        nome = NomeAoLado(FFileName);
+    }
+    errno = 0;
+    FFile.close();
+    if (FFile.error() != QFileDevice::NoError) {
+        const QString reason = errno ? SystemReason(errno) : FFile.errorString();
+        QFile::remove(nome);
+        Falha(reason);
+    }
+    if (nome != FFileName)
+        Substitui(nome);
+    FCommitted = true;
+#endif
 }
 
 TArquivoTexto::TArquivoTexto(const QString& ACodePage)

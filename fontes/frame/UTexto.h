@@ -78,8 +78,9 @@ QString SqlLiteral(const QString& AText);
 // A file written beside its final name and moved into place whole by Commit: a failed write
 // (a full disk) leaves the earlier file of that name as it was, and nothing is ever written
 // through a symbolic link standing under the name (the link itself is replaced). Without
-// Commit the partial file is removed. There is no sync to disk: every run writes its files
-// anew, and a sync per file would dominate runs of many small files.
+// Commit the partial file is removed. On Linux the file has no name until Commit links it
+// into place (or, when the name is taken, beside it, and moves it over). There is no sync to disk: every run writes its
+// files anew, and a sync per file would dominate runs of many small files.
 class TArquivoNovo {
 public:
     // Opens the file beside AFileName; raises EFileError with the system's reason.
@@ -99,8 +100,14 @@ public:
 
 private:
     [[noreturn]] void Falha(const QString& AReason);
+    // Moves the complete file ATempName into place.
+    void Substitui(const QString& ATempName);
+    // Links the complete unnamed file into place.
+    void DaNome();
     QString FFileName;
     QFile FFile;
     QString FErro;
+    // Where the system offers it, the file is written without a name until Commit.
+    bool FSemNome = false;
     bool FCommitted = false;
 };
