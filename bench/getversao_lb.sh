@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Times -GETVERSAO_LB on the synthetic 10,000-script version of make_catalogue.sh (every
-# seventh script carrying a stored changeSet with preconditions) against the floor of reading
-# the same scripts with the sqlite3 CLI to /dev/null.
+# seventh script carrying a stored changeSet with preconditions) against its floor:
+# floor_getversao_lb, a C program running the same catalogue queries with libsqlite3 and
+# writing the same 10,001 files with the same bytes. Checks that the files are the same (the
+# generation time aside), then times both in paired rounds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 source bench/common.sh
 work="$root/bench/work/getversao_lb"
 prepare_bench_folder "$work"
+cmake --build build-bench --target floor_getversao_lb >/dev/null
+cp build-bench/bin/floor_getversao_lb "$work/"
 sqlite3 "$work/bench.sqlite" <<'SQL'
 UPDATE SCRSCRI
    SET LIQUIBASE_CHANGESET_XML =
@@ -18,16 +22,22 @@ UPDATE SCRSCRI
  WHERE NORDESCRI % 7 = 0;
 SQL
 
-floor() {
-  sqlite3 "$work/bench.sqlite" "SELECT CSCRISCRI FROM SCRSCRI WHERE CIDPROJ = 'BENCH' AND CIDVERS = '10.0.0'
-    AND CSITUSCRI = 'A' ORDER BY CIDBLOC, NORDESCRI" > /dev/null
+floor="$work/floor_getversao_lb $work/bench.sqlite BENCH 10.0.0 $work/floor"
+run="$work/brimlow -GETVERSAO_LB BENCH 10.0.0 $work/saida"
+
+# The same files with the same bytes, but for the header comment that carries the time of the run.
+rm -rf "$work/floor" "$work/saida"
+$floor && $run >/dev/null
+same_but_time() {
+  diff -rq -x "Script_10.0.0.xml" "$work/floor" "$work/saida" >/dev/null &&
+    cmp -s <(grep -av '<comment>Projecto: ' "$work/floor/Script_10.0.0.xml") \
+      <(grep -av '<comment>Projecto: ' "$work/saida/Script_10.0.0.xml")
 }
-run() { rm -rf "$work/saida"; "$work/brimlow" -GETVERSAO_LB BENCH 10.0.0 "$work/saida" >/dev/null; }
+if ! same_but_time; then
+  echo "the floor's files differ from -GETVERSAO_LB's" >&2
+  exit 1
+fi
+printf -- 'files written:       %d, the same bytes in both\n' "$(ls "$work/saida" | wc -l)"
 
-best_of_three
-cpu=$( { /usr/bin/time -f '%U %S' "$work/brimlow" -GETVERSAO_LB BENCH 10.0.0 "$work/saida2" >/dev/null; } 2>&1 | tail -1)
-
-printf -- 'files written:      %d\n' "$(ls "$work/saida" | wc -l)"
-printf -- 'floor (sqlite3):    %.3f s\n' "$best_floor"
-printf -- '-GETVERSAO_LB:      %.3f s (user and system CPU of one run: %s s)\n' "$best_run" "$cpu"
-printf -- 'time ratio:         %.2f (goal <= 4)\n' "$(echo "$best_run / $best_floor" | bc -l)"
+paired_runs "${ROUNDS:-5}" "${RUNS:-5}" "rm -rf $work/floor $work/saida" "$floor" "$run"
+echo "goal: ratio <= 1.3"
