@@ -264,12 +264,22 @@ void TArquivoNovo::DaNome()
 #ifdef Q_OS_LINUX
     // A link never replaces what stands under the name, and never follows a link standing
     // there: when the name is taken, the file gets a name beside it and replaces it.
-    const QByteArray arquivo = "/proc/self/fd/" + QByteArray::number(FFile.handle());
+    // The descriptor itself where the kernel allows it (from 6.10 on), else its /proc entry.
+    static std::atomic<bool> peloDescritor = true;
+    const auto liga = [this](const QString& ANome) {
+        const QByteArray nome = QFile::encodeName(ANome);
+        if (peloDescritor) {
+            if (::linkat(FFile.handle(), "", AT_FDCWD, nome.constData(), AT_EMPTY_PATH) == 0)
+                return true;
+            if (errno != ENOENT && errno != EPERM)
+                return false;
+            peloDescritor = false;
+        }
+        const QByteArray arquivo = "/proc/self/fd/" + QByteArray::number(FFile.handle());
+        return ::linkat(AT_FDCWD, arquivo.constData(), AT_FDCWD, nome.constData(), AT_SYMLINK_FOLLOW) == 0;
+    };
     QString nome = FFileName;
-    for (int attempt = 0;; ++attempt) {
-        if (::linkat(AT_FDCWD, arquivo.constData(), AT_FDCWD, QFile::encodeName(nome).constData(), AT_SYMLINK_FOLLOW)
-            == 0)
-            break;
+    for (int attempt = 0; !liga(nome); ++attempt) {
         if (errno != EEXIST || attempt > 100)
             Falha(SystemReason(errno));
         nome = NomeAoLado(FFileName);
