@@ -170,13 +170,10 @@ TArquivoNovo::TArquivoNovo(const QString& AFileName)
     // second name costs two more searches of the folder, the bulk of writing many files.
     const qsizetype barra = AFileName.lastIndexOf(u'/');
     const QString pasta = barra < 0 ? QStringLiteral(".") : barra == 0 ? QStringLiteral("/") : AFileName.left(barra);
-    if (const int fd = ::open(QFile::encodeName(pasta).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); fd >= 0) {
-        if (FFile.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-            FSemNome = true;
-            return;
-        }
-        ::close(fd);
-    }
+    // Written through the descriptor itself: a QFile on it would ask the system about it first.
+    FDescritor = ::open(QFile::encodeName(pasta).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (FDescritor >= 0)
+        return;
 #endif
     // A name of its own beside the final one, created exclusively: an existing file or link
     // under it is never opened.
@@ -193,16 +190,26 @@ TArquivoNovo::TArquivoNovo(const QString& AFileName)
 
 TArquivoNovo::~TArquivoNovo()
 {
-    if (!FCommitted) {
-        FFile.close();
-        if (!FSemNome)
-            FFile.remove();
+    if (!FCommitted)
+        Descarta();
+}
+
+void TArquivoNovo::Descarta()
+{
+#ifdef Q_OS_LINUX
+    if (FDescritor >= 0) {
+        ::close(FDescritor);
+        FDescritor = -1;
+        return;
     }
+#endif
+    FFile.close();
+    FFile.remove();
 }
 
 QString TArquivoNovo::TempName() const
 {
-    return FSemNome ? QStringLiteral("/proc/self/fd/%1").arg(FFile.handle()) : FFile.fileName();
+    return FDescritor >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(FDescritor) : FFile.fileName();
 }
 
 bool TArquivoNovo::Write(const char* AData, qint64 ASize)
@@ -211,7 +218,12 @@ bool TArquivoNovo::Write(const char* AData, qint64 ASize)
         return false;
     while (ASize > 0) {
         errno = 0;
+#ifdef Q_OS_LINUX
+        const qint64 written
+            = FDescritor >= 0 ? ::write(FDescritor, AData, static_cast<size_t>(ASize)) : FFile.write(AData, ASize);
+#else
         const qint64 written = FFile.write(AData, ASize);
+#endif
         if (written <= 0) {
             FErro = errno ? SystemReason(errno) : FFile.errorString();
             return false;
@@ -224,9 +236,7 @@ bool TArquivoNovo::Write(const char* AData, qint64 ASize)
 
 void TArquivoNovo::Falha(const QString& AReason)
 {
-    FFile.close();
-    if (!FSemNome)
-        FFile.remove();
+    Descarta();
     FCommitted = true;
     throw EFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(FFileName, AReason));
 }
@@ -235,7 +245,7 @@ void TArquivoNovo::Commit()
 {
     if (!FErro.isEmpty())
         Falha(FErro);
-    if (FSemNome) {
+    if (FDescritor >= 0) {
         DaNome();
         return;
     }
@@ -269,13 +279,13 @@ void TArquivoNovo::DaNome()
     const auto liga = [this](const QString& ANome) {
         const QByteArray nome = QFile::encodeName(ANome);
         if (peloDescritor) {
-            if (::linkat(FFile.handle(), "", AT_FDCWD, nome.constData(), AT_EMPTY_PATH) == 0)
+            if (::linkat(FDescritor, "", AT_FDCWD, nome.constData(), AT_EMPTY_PATH) == 0)
                 return true;
             if (errno != ENOENT && errno != EPERM)
                 return false;
             peloDescritor = false;
         }
-        const QByteArray arquivo = "/proc/self/fd/" + QByteArray::number(FFile.handle());
+        const QByteArray arquivo = "/proc/self/fd/" + QByteArray::number(FDescritor);
         return ::linkat(AT_FDCWD, arquivo.constData(), AT_FDCWD, nome.constData(), AT_SYMLINK_FOLLOW) == 0;
     };
     QString nome = FFileName;
@@ -284,10 +294,10 @@ void TArquivoNovo::DaNome()
             Falha(SystemReason(errno));
         nome = NomeAoLado(FFileName);
     }
-    errno = 0;
-    FFile.close();
-    if (FFile.error() != QFileDevice::NoError) {
-        const QString reason = errno ? SystemReason(errno) : FFile.errorString();
+    const int fechado = ::close(FDescritor);
+    FDescritor = -1;
+    if (fechado != 0) {
+        const QString reason = SystemReason(errno);
         QFile::remove(nome);
         Falha(reason);
     }

@@ -104,10 +104,12 @@ private:
     void Substitui(const QString& ATempName);
     // Links the complete unnamed file into place.
     void DaNome();
+    // Closes the partial file and removes it.
+    void Descarta();
     QString FFileName;
     QFile FFile;
+    // Where the system offers it (Linux), the file written without a name until Commit.
+    int FDescritor = -1;
     QString FErro;
-    // Where the system offers it, the file is written without a name until Commit.
-    bool FSemNome = false;
     bool FCommitted = false;
 };
