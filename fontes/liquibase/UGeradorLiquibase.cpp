@@ -11,7 +11,11 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -303,17 +307,96 @@ public:
         FArquivo.Commit();
     }
 
+    // Once committed: empty when the text written is well-formed XML, else the parser's
+    // message and line.
+    QString ErroXml() { return FVerificacao.Erro(); }
+
 private:
+    // Reads the text as it is written, on a thread of its own: the check of the whole
+    // changelog costs about as much as writing it, and runs beside it.
+    class TVerificacao {
+    public:
+        TVerificacao()
+            : FThread([this] { Verifica(); })
+        {
+        }
+        ~TVerificacao() { Termina(); }
+        TVerificacao(const TVerificacao&) = delete;
+        TVerificacao& operator=(const TVerificacao&) = delete;
+
+        void Adiciona(QByteArray ABloco)
+        {
+            {
+                const std::lock_guard lock(FMutex);
+                FBlocos.push_back(std::move(ABloco));
+            }
+            FSinal.notify_one();
+        }
+        // Waits for the check of every block added.
+        QString Erro()
+        {
+            Termina();
+            return FErro;
+        }
+
+    private:
+        void Termina()
+        {
+            if (!FThread.joinable())
+                return;
+            {
+                const std::lock_guard lock(FMutex);
+                FFim = true;
+            }
+            FSinal.notify_one();
+            FThread.join();
+        }
+        void Verifica()
+        {
+            QXmlStreamReader reader;
+            for (bool fim = false; !fim;) {
+                QByteArray bloco;
+                {
+                    std::unique_lock lock(FMutex);
+                    FSinal.wait(lock, [this] { return !FBlocos.empty() || FFim; });
+                    if (!FBlocos.empty()) {
+                        bloco = std::move(FBlocos.front());
+                        FBlocos.pop_front();
+                    }
+                    fim = FBlocos.empty() && FFim;
+                }
+                if (bloco.isEmpty()
+                    || (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError))
+                    continue;
+                // Where the block ends short of the document's end the reader stops with a
+                // premature end, and goes on with the next block.
+                reader.addData(bloco);
+                while (!reader.atEnd())
+                    reader.readNext();
+            }
+            if (reader.hasError())
+                FErro = u"%1 (linha %2)"_s.arg(reader.errorString(), QString::number(reader.lineNumber()));
+        }
+        std::mutex FMutex;
+        std::condition_variable FSinal;
+        std::deque<QByteArray> FBlocos;
+        bool FFim = false;
+        QString FErro;
+        std::thread FThread;
+    };
+
     static constexpr qsizetype C_TAMANHO = 1 << 16;
     void Esvazia()
     {
         FArquivo.Write(FBuffer);
-        FBuffer.resize(0);
+        FVerificacao.Adiciona(std::exchange(FBuffer, QByteArray()));
+        FBuffer.reserve(C_TAMANHO + 4096);
     }
     TCodePage& FCodePage;
     TArquivoNovo FArquivo;
     QByteArray FBuffer;
     bool FCrAntes = false;
+    TVerificacao FVerificacao;
 };
 
 TGeradorLiquibase::TGeradorLiquibase() = default;
@@ -350,6 +433,7 @@ void TGeradorLiquibase::DoGeraScript()
 {
     CheckInitialized();
     bool gravado = false;
+    QString malFormado;
     ExecutaESalva(
         [&] {
             InitData();
@@ -367,6 +451,7 @@ void TGeradorLiquibase::DoGeraScript()
                 WriteErrorAndAbort(u"Error ao Grabar "_s + xmlfileName + u" -> "_s + e.Message(), 101);
             }
             gravado = true;
+            malFormado = FSaida->ErroXml();
         },
         [&] {
             UnloadSVNInfo();
@@ -375,21 +460,9 @@ void TGeradorLiquibase::DoGeraScript()
             if (!gravado && !xmlfileName.isEmpty())
                 CreateFileFromStr(QString(), xmlfileName, false);
         });
-    ValidaChangelog();
-}
-
-void TGeradorLiquibase::ValidaChangelog() const
-{
-    QFile file(xmlfileName);
-    if (!file.open(QIODevice::ReadOnly))
-        WriteErrorAndAbort(u"Error ao Grabar "_s + xmlfileName + u" -> "_s + file.errorString(), 101);
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd())
-        reader.readNext();
-    if (reader.hasError())
-        WriteErrorAndAbort(u"O changelog gravado %1 não é um XML bem formado: %2 (linha %3)"_s.arg(
-                               xmlfileName, reader.errorString(), QString::number(reader.lineNumber())),
-            101);
+    // The changelog is never reported done unless it is well-formed.
+    if (!malFormado.isEmpty())
+        WriteErrorAndAbort(u"O changelog gravado %1 não é um XML bem formado: %2"_s.arg(xmlfileName, malFormado), 101);
 }
 
 void TGeradorLiquibase::InitData()

@@ -92,8 +92,6 @@ private:
     // The serialised header document (changelog preconditions and header changeSet) with the
     // changelog's start tag, without empty namespace and schemaName marks.
     QString FinalText();
-    // Reads the written changelog back: one that is not well-formed XML is fatal (101).
-    void ValidaChangelog() const;
     // CreateFileFromStr through the given file's code page.
     void GravaTexto(TArquivoTexto& AArquivo, const QString& AText, const QString& AFileName, bool AFileNameRelative);
 
