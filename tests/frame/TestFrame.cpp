@@ -319,6 +319,29 @@ TEST(OutputFile, ALinkUnderTheNameIsReplacedNotWrittenThrough)
         QStringList({"Script_1.pdc", "scrpatch001.pdc"}));
 }
 
+// Until Commit nothing stands under the name (what was written is read through TempName);
+// without Commit nothing is left; with it the file stands alone under its name, also over an
+// earlier one.
+TEST(OutputFile, NothingStandsUnderTheNameBeforeCommitNorIsLeftWithoutIt)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("scrdata001.pdc");
+    {
+        TArquivoNovo file(name);
+        ASSERT_TRUE(file.Write("parte"));
+        EXPECT_FALSE(QFileInfo::exists(name));
+        EXPECT_EQ(ReadFileBytes(file.TempName()), "parte");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    for (const QByteArray text : {"um\r\n", "dois\r\n"}) {
+        TArquivoNovo file(name);
+        ASSERT_TRUE(file.Write(text));
+        file.Commit();
+        EXPECT_EQ(ReadFileBytes(name), text);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"scrdata001.pdc"}));
+    }
+}
+
 // A write that fails part way (here the file size limit of a child process standing in for a
 // full disk) leaves the earlier file whole, no partial file beside it, and the system's reason.
 TEST(OutputFile, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)

@@ -140,6 +140,25 @@ TEST_F(GeradorLiquibaseTest, DefaultChangeSetLayoutIdAndComment)
     EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 
+// The default changeSets are written as the document printer writes the stored ones: the same
+// escapes in attributes and texts, line breaks in texts ended by CR LF like every other line.
+TEST_F(GeradorLiquibaseTest, DefaultChangeSetValuesAreEscapedAsThePrinterEscapesThem)
+{
+    FCatalogue.Session().Execute(
+        u"UPDATE SCRBLOC SET CDESCBLOC = :D WHERE CIDBLOC = 2"_s, {{u"D"_s, u"A&B <C> \"D\" 'E'"_s}});
+    Script(2, 1, 1, u"UPDATE X SET Y = 'a&b<c>'"_s, {{u"CLOGIUSUA"_s, u"us\"&<>'\tr\nx"_s}});
+    Gera();
+    const QString changeLog = ChangeLog();
+    EXPECT_TRUE(changeLog.contains(
+        u"<changeSet dbms=\"oracle\" author=\"us&quot;&amp;&lt;>'&#09;r&#10;x\" context=\"release, 17.2.0\" "
+        "id=\"ERP_17.2.0_2_1\">\r\n"_s))
+        << changeLog.toStdString();
+    EXPECT_TRUE(changeLog.contains(u"<comment>(2 - A&amp;B &lt;C&gt; \"D\" 'E')::us\"&amp;&lt;&gt;'\tr\r\n"
+                                   "x@05/03/2024 :: UPDATE X SET Y = 'a&amp;b&lt;c&gt;'</comment>\r\n"_s))
+        << changeLog.toStdString();
+    EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
+}
+
 TEST_F(GeradorLiquibaseTest, CommentsOfTheScripts)
 {
     const struct {
