@@ -204,7 +204,9 @@ void TArquivoNovo::Descarta()
     }
 #endif
     FFile.close();
-    FFile.remove();
+    // An unnamed file already closed has nothing left to remove.
+    if (!FFile.fileName().isEmpty())
+        FFile.remove();
 }
 
 QString TArquivoNovo::TempName() const
