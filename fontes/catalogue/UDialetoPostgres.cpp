@@ -1,16 +1,16 @@
-// The catalogue statements written for PostgreSQL. As for SQLite, Oracle's DECODE becomes
-// CASE, NVL becomes COALESCE over NULLIF(x, ''), the (+) outer join a LEFT JOIN, and the
-// owner prefix is dropped (the connection's schema holds the tables). Oracle's ROWID becomes
-// the identity column IDLINHA, read as "ROWID": a key that does not move when a row changes.
+// The catalogue statements written for PostgreSQL, where they differ from SQLite's. As for
+// SQLite, Oracle's DECODE becomes CASE, NVL becomes COALESCE over NULLIF(x, ''), the (+) outer
+// join a LEFT JOIN, and the owner prefix is dropped (the connection's schema holds the tables).
+// Oracle's ROWID becomes the identity column IDLINHA, read as "ROWID": a key that does not move
+// when a row changes.
 #include "catalogue/UDialeto.h"
 
 namespace {
 
 TCatalogueDialect MakePostgresDialect()
 {
-    TCatalogueDialect d;
+    TCatalogueDialect d = SqliteDialect();
     d.Name = QStringLiteral("PostgreSQL");
-    d.TabelasCatalogo = {"SCRPROJ", "SCRVERS", "SCRBLOC", "SCRTIPS", "SCRSCRI", "SCRCHGL", "SCRURLP", "SCRURLV"};
     d.CriaCatalogo = {
         // Oracle's DATE keeps the time of day: a timestamp to the second here.
         R"(CREATE TABLE SCRPROJ (
@@ -160,16 +160,6 @@ $$)",
  WHERE SCRURLV.CIDPROJ = :CIDPROJ
    AND SCRURLV.CIDVERS = :CIDVERS)";
 
-    d.ODSBlocos = R"(SELECT SCRBLOC.CIDBLOC "IdBloco", SCRBLOC.CDESCBLOC "Descrição"
-  FROM SCRBLOC
- WHERE SCRBLOC.CIDBLOC <> 5
- ORDER BY SCRBLOC.CIDBLOC)";
-
-    d.ODSTips = R"(SELECT SCRTIPS.CIDTIPS "IdTipo", SCRTIPS.CDESCTIPS "Descrição"
-  FROM SCRTIPS
- WHERE SCRTIPS.CIDTIPS <> 6
- ORDER BY SCRTIPS.CIDTIPS)";
-
     d.ODSScripts = R"(SELECT SCRSCRI.IDLINHA "ROWID",
        SCRSCRI.CIDPROJ||'_'||SCRSCRI.CIDVERS||'_'||SCRSCRI.CIDBLOC||'_'||SCRSCRI.NORDESCRI  ID,
        SCRSCRI.CIDVERS, SCRSCRI.CIDPROJ,
@@ -213,16 +203,6 @@ $$)",
    AND SCRSCRI.CSITUSCRI = 'A'
  ORDER BY SCRSCRI.CIDBLOC, SCRSCRI.NORDESCRI)";
 
-    d.ODSGeraObjetos = R"(SELECT SCRSCRI.CSCRISCRI
-  FROM SCRSCRI, SCRBLOC, SCRTIPS
- WHERE SCRSCRI.CIDBLOC = SCRBLOC.CIDBLOC
-   AND SCRSCRI.CIDTIPS = SCRTIPS.CIDTIPS
-   AND SCRSCRI.CIDPROJ = :CIDPROJ
-   AND SCRSCRI.CIDVERS = :CIDVERS
-   AND SCRSCRI.CSITUSCRI = 'A'
-   AND SCRSCRI.CIDTIPS IN (4, 6)
- ORDER BY SCRSCRI.CIDBLOC, SCRSCRI.NORDESCRI)";
-
     d.ODSGeraChangeLogs = R"(SELECT SCRCHGL.IDLINHA "ROWID",
        SCRCHGL.CIDVERS, SCRCHGL.CIDPROJ,
        SCRCHGL.NORDECHGL, SCRCHGL.CTIPOCHGL, SCRCHGL.DDATACHGL,
@@ -244,29 +224,6 @@ SELECT SCRVERS.IDLINHA "ROWID",
  WHERE SCRVERS.CIDPROJ = :CIDPROJ
    AND SCRVERS.CIDVERS = :CIDVERS)";
 
-    d.ODSBuscaURLs = R"(SELECT 
-       COALESCE(NULLIF(SCRURLV.CTRUNURLV, ''), NULLIF(SCRURLP.CTRUNURLP, '')) REPO_INFO,
-       COALESCE(NULLIF(SCRURLV.CPACKURLV, ''), NULLIF(SCRURLP.CPACKURLP, ''), 'packages') PACKS,
-       COALESCE(NULLIF(SCRURLV.CPROCURLV, ''), NULLIF(SCRURLP.CPROCURLP, ''), 'procedures') PROCS,
-       COALESCE(NULLIF(SCRURLV.CTRIGURLV, ''), NULLIF(SCRURLP.CTRIGURLP, ''), 'triggers') TRIGS,
-       COALESCE(NULLIF(SCRURLV.CVIEWURLV, ''), NULLIF(SCRURLP.CVIEWURLP, ''), 'views') VIEWS,
-       COALESCE(NULLIF(SCRURLV.CVWMDURLV, ''), NULLIF(SCRURLP.CVWMDURLP, ''), 'views/modelo') VIEWSMODELOS,
-       COALESCE(NULLIF(SCRURLV.CSCRIURLV, ''), NULLIF(SCRURLP.CSCRIURLP, ''), 'listasBI') SCRIPTS,
-       COALESCE(NULLIF(SCRURLV.CJAVAURLV, ''), NULLIF(SCRURLP.CJAVAURLP, ''), 'java') JAVA
-  FROM SCRURLP LEFT JOIN ( 
-         SELECT *
-           FROM SCRURLV
-          WHERE SCRURLV.CIDPROJ = :CIDPROJ
-            AND SCRURLV.CIDVERS = :CIDVERS
-       ) SCRURLV ON SCRURLP.CIDPROJ = SCRURLV.CIDPROJ
- WHERE SCRURLP.CIDPROJ = :CIDPROJ)";
-
-    d.OQRGravaChangeSet = R"(UPDATE SCRSCRI
-   SET LIQUIBASE_CHANGESET_XML = :LIQUIBASE_CHANGESET_XML
- WHERE CIDPROJ = :CIDPROJ
-   AND CIDVERS = :CIDVERS
-   AND CIDBLOC = :CIDBLOC
-   AND NORDESCRI = :NORDESCRI)";
     return d;
 }
 
