@@ -37,11 +37,6 @@ static sqlite3* open_catalogue(const char* file, const char* project, const char
     return db;
 }
 
-static void set_required_version(const char* required)
-{
-    snprintf(Required, sizeof Required, "%s", required ? required : "");
-}
-
 /* A statement with the project and the version bound. */
 static sqlite3_stmt* prepare(sqlite3* db, const char* sql)
 {
@@ -59,6 +54,19 @@ static int step(sqlite3_stmt* statement)
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         die("step failed");
     return rc == SQLITE_ROW;
+}
+
+/* The version row's required version, for %_VERSAO_REQ_%; empty without the row. */
+static void read_required_version(sqlite3* db)
+{
+    /* The generator's own query of the version row. */
+    sqlite3_stmt* version = prepare(db,
+        "SELECT SCRVERS.ROWID, SCRVERS.CIDVERS, SCRVERS.CIDPROJ, SCRVERS.CIDDPVERS, SCRVERS.DDTFEVERS,"
+        " SCRVERS.DDTESVERS, SCRVERS.CSITUVERS FROM SCRVERS WHERE SCRVERS.CIDPROJ = :CIDPROJ AND"
+        " SCRVERS.CIDVERS = :CIDVERS");
+    const char* required = step(version) ? (const char*)sqlite3_column_text(version, 3) : NULL;
+    snprintf(Required, sizeof Required, "%s", required ? required : "");
+    sqlite3_finalize(version);
 }
 
 /* The text with %_VERSAO_%, %_VERSAO_UNDER_%, %_PROJETO_%, %_DATA_% (and %_VERSAO_REQ_% when

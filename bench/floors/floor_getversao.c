@@ -20,11 +20,6 @@ static const char* const ChangeLogsSql
       " CASE SCRCHGL.CTIPOCHGL WHEN 'N' THEN 'NEW' WHEN 'M' THEN 'CHG' ELSE 'BUG' END \"TipoCHGL\""
       " FROM SCRCHGL WHERE SCRCHGL.CIDPROJ = :CIDPROJ AND SCRCHGL.CIDVERS = :CIDVERS AND SCRCHGL.CSITUCHGL = 'A'"
       " ORDER BY CASE SCRCHGL.CTIPOCHGL WHEN 'N' THEN 1 WHEN 'M' THEN 2 ELSE 3 END, SCRCHGL.NORDECHGL";
-static const char* const VersionSql
-    = "SELECT SCRVERS.ROWID, SCRVERS.CIDVERS, SCRVERS.CIDPROJ, SCRVERS.CIDDPVERS, SCRVERS.DDTFEVERS,"
-      " SCRVERS.DDTESVERS, SCRVERS.CSITUVERS FROM SCRVERS WHERE SCRVERS.CIDPROJ = :CIDPROJ AND SCRVERS.CIDVERS = "
-      ":CIDVERS";
-
 static const char* const Hyphens = "--------------------------------------------- ";
 static const char* const ChangeLogStart[]
     = {"DECLARE", "  P_CIDVERS VARCHAR2(10);", "  P_CIDPROJ VARCHAR2(30);", "  P_DATAVERSAO DATE;",
@@ -195,10 +190,7 @@ int main(int argc, char** argv)
     if (argc != 5)
         die("usage: floor_getversao <catalogue> <project> <version> <folder>");
     sqlite3* db = open_catalogue(argv[1], argv[2], argv[3]);
-    sqlite3_stmt* version = prepare(db, VersionSql);
-    if (step(version))
-        set_required_version((const char*)sqlite3_column_text(version, 3));
-    sqlite3_finalize(version);
+    read_required_version(db);
     mkdir(argv[4], 0777);
     write_script(db, argv[4]);
     write_change_logs(db, argv[4]);

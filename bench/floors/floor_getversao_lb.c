@@ -17,11 +17,6 @@ static const char* const ScriptsSql
       " FROM SCRSCRI, SCRBLOC, SCRTIPS WHERE SCRSCRI.CIDBLOC = SCRBLOC.CIDBLOC AND SCRSCRI.CIDTIPS = SCRTIPS.CIDTIPS"
       " AND SCRSCRI.CIDPROJ = :CIDPROJ AND SCRSCRI.CIDVERS = :CIDVERS AND SCRSCRI.CSITUSCRI = 'A'"
       " ORDER BY SCRSCRI.CIDBLOC, SCRSCRI.NORDESCRI";
-static const char* const VersionSql
-    = "SELECT SCRVERS.ROWID, SCRVERS.CIDVERS, SCRVERS.CIDPROJ, SCRVERS.CIDDPVERS, SCRVERS.DDTFEVERS,"
-      " SCRVERS.DDTESVERS, SCRVERS.CSITUVERS FROM SCRVERS WHERE SCRVERS.CIDPROJ = :CIDPROJ AND SCRVERS.CIDVERS = "
-      ":CIDVERS";
-
 static const char* const Namespace = "http://www.liquibase.org/xml/ns/dbchangelog";
 static const char* const Indent = "                   ";
 
@@ -448,10 +443,7 @@ int main(int argc, char** argv)
     if (argc != 5)
         die("usage: floor_getversao_lb <catalogue> <project> <version> <folder>");
     sqlite3* db = open_catalogue(argv[1], argv[2], argv[3]);
-    sqlite3_stmt* version = prepare(db, VersionSql);
-    if (step(version))
-        set_required_version((const char*)sqlite3_column_text(version, 3));
-    sqlite3_finalize(version);
+    read_required_version(db);
     mkdir(argv[4], 0777);
     write_changelog(db, argv[4]);
     sqlite3_close(db);
