@@ -277,6 +277,11 @@ QString TCatalogueQuery::FieldAsString(const QString& AColumn) const
     return FEof ? QString() : FCursor->Text(ColumnIndex(AColumn));
 }
 
+QByteArrayView TCatalogueQuery::FieldAsUtf8(const QString& AColumn) const
+{
+    return FEof ? QByteArrayView() : FCursor->Utf8(ColumnIndex(AColumn));
+}
+
 qint64 TCatalogueQuery::FieldAsInteger(const QString& AColumn) const
 {
     return FEof ? 0 : FCursor->Integer(ColumnIndex(AColumn));
@@ -290,5 +295,10 @@ QDateTime TCatalogueQuery::FieldAsDate(const QString& AColumn) const
 QDate TCatalogueQuery::FieldAsDay(const QString& AColumn) const
 {
     // Reads the day straight from the text: no local-time conversion per row.
-    return QDate::fromString(FieldAsString(AColumn).left(10), Qt::ISODate);
+    return CatalogueTextToDay(FieldAsString(AColumn));
+}
+
+QDate CatalogueTextToDay(const QString& AText)
+{
+    return QDate::fromString(AText.left(10), Qt::ISODate);
 }

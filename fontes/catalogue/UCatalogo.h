@@ -121,6 +121,8 @@ public:
     // Column values of the current row by column name (without regard to case).
     QVariant Field(const QString& AColumn) const;
     QString FieldAsString(const QString& AColumn) const; // null reads as empty
+    // The text's UTF-8 bytes, valid until the row changes; null reads as empty.
+    QByteArrayView FieldAsUtf8(const QString& AColumn) const;
     qint64 FieldAsInteger(const QString& AColumn) const; // null reads as 0
     QDateTime FieldAsDate(const QString& AColumn) const; // null reads as invalid
     QDate FieldAsDay(const QString& AColumn) const;      // the calendar day; null reads as invalid
@@ -141,6 +143,8 @@ private:
 // Dates are stored as text "YYYY-MM-DD HH:MM:SS", optionally with milliseconds.
 QDateTime CatalogueTextToDate(const QString& AText);
 QString CatalogueDateToText(const QDateTime& ADate);
+// The calendar day a date text starts with; invalid when it starts with none.
+QDate CatalogueTextToDay(const QString& AText);
 // Maps a dotted version string to a number that orders versions numerically; a version too
 // large for the number (a first group from 9224 on) maps to the largest qint64.
 qint64 ConverteVersaoStrToNum(const QString& AVersao);

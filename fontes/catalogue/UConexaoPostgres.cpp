@@ -129,6 +129,12 @@ public:
         return QString::fromUtf8(
             PQgetvalue(FResult.get(), FLinha, AColumn), PQgetlength(FResult.get(), FLinha, AColumn));
     }
+    QByteArrayView Utf8(int AColumn) const override
+    {
+        if (IsNull(AColumn))
+            return {};
+        return QByteArrayView(PQgetvalue(FResult.get(), FLinha, AColumn), PQgetlength(FResult.get(), FLinha, AColumn));
+    }
     qint64 Integer(int AColumn) const override
     {
         return IsNull(AColumn) ? 0 : std::strtoll(PQgetvalue(FResult.get(), FLinha, AColumn), nullptr, 10);

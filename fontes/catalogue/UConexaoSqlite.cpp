@@ -159,6 +159,11 @@ public:
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement.get(), AColumn));
         return text ? QString::fromUtf8(text, sqlite3_column_bytes(FStatement.get(), AColumn)) : QString();
     }
+    QByteArrayView Utf8(int AColumn) const override
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStatement.get(), AColumn));
+        return text ? QByteArrayView(text, sqlite3_column_bytes(FStatement.get(), AColumn)) : QByteArrayView();
+    }
     qint64 Integer(int AColumn) const override { return sqlite3_column_int64(FStatement.get(), AColumn); }
     QVariant Value(int AColumn) const override
     {

@@ -2,6 +2,7 @@
 // What a catalogue dialect provides behind the session and the query class: a forward-only
 // cursor over one statement's rows, and a connection that opens cursors and runs writing
 // statements. Only the catalogue layer sees these.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -22,6 +23,9 @@ public:
     virtual QString ColumnName(int AColumn) const = 0;
     virtual bool IsNull(int AColumn) const = 0;
     virtual QString Text(int AColumn) const = 0;
+    // The text's UTF-8 bytes as the catalogue holds them (null reads as empty), valid until
+    // the next row: a long text reaches a file without a QString in between.
+    virtual QByteArrayView Utf8(int AColumn) const = 0;
     virtual qint64 Integer(int AColumn) const = 0;
     // The value with the column's own type: integer, real, text or null.
     virtual QVariant Value(int AColumn) const = 0;
