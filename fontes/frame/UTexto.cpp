@@ -325,8 +325,8 @@ TArquivoTexto::~TArquivoTexto() = default;
 
 void TArquivoTexto::Add(const QString& AEntry)
 {
-    AddEntry(AEntry);
-    Put("\r\n", 2);
+    Write(AEntry);
+    EndLine();
 }
 
 void TArquivoTexto::AddLines(const QString& AText)
@@ -339,11 +339,11 @@ void TArquivoTexto::AddLines(const QString& AText)
         text.chop(text.endsWith(u"\r\n") ? 2 : 1);
     else if (text.endsWith(u'\r'))
         text.chop(1);
-    AddEntry(text);
-    Put("\r\n", 2);
+    Write(text);
+    EndLine();
 }
 
-void TArquivoTexto::AddEntry(QStringView AEntry)
+void TArquivoTexto::Write(QStringView AEntry)
 {
     if (!FCodePage.AsciiCompatible) {
         AddThroughLines(AEntry);
@@ -373,25 +373,79 @@ void TArquivoTexto::AddEntry(QStringView AEntry)
     }
 }
 
+namespace {
+
+// The end of the run of ASCII bytes from ABegin on, looked at eight bytes at a time.
+const char* FimAscii(const char* ABegin, const char* AEnd)
+{
+    const char* p = ABegin;
+    for (quint64 bytes = 0; AEnd - p >= 8; p += 8) {
+        std::memcpy(&bytes, p, sizeof bytes);
+        if (bytes & 0x8080808080808080ULL)
+            break;
+    }
+    while (p < AEnd && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    return p;
+}
+
+} // namespace
+
+void TArquivoTexto::Write(QByteArrayView AUtf8)
+{
+    if (!FCodePage.AsciiCompatible) {
+        Write(QString::fromUtf8(AUtf8));
+        return;
+    }
+    // As Write(QString::fromUtf8(AUtf8)), without decoding the ASCII runs: they go out as they
+    // stand, and only the runs of other bytes are decoded and go through the converter.
+    const char* p = AUtf8.data();
+    const char* const fim = p + AUtf8.size();
+    while (p < fim) {
+        const char* const ascii = FimAscii(p, fim);
+        PutLines(p, ascii);
+        const char* outros = ascii;
+        while (outros < fim && static_cast<unsigned char>(*outros) >= 0x80)
+            ++outros;
+        if (outros > ascii)
+            AddRun(QString::fromUtf8(ascii, outros - ascii));
+        p = outros;
+    }
+}
+
 void TArquivoTexto::AddAscii(QStringView AEntry)
 {
-    const QByteArray bytes = AEntry.toLatin1();
-    PutLines(bytes.constData(), bytes.constData() + bytes.size());
+    // Narrowed through a piece of the stack, not a converted copy of the whole entry; a piece
+    // never ends on a CR, which would split a CR LF into two breaks.
+    char pedaco[1024];
+    while (!AEntry.isEmpty()) {
+        qsizetype size = qMin(AEntry.size(), qsizetype(sizeof pedaco));
+        if (size < AEntry.size() && AEntry[size - 1] == u'\r')
+            --size;
+        std::transform(AEntry.utf16(), AEntry.utf16() + size, pedaco, [](char16_t c) { return char(c); });
+        PutLines(pedaco, pedaco + size);
+        AEntry = AEntry.sliced(size);
+    }
 }
 
 void TArquivoTexto::AddRun(QStringView ARun)
 {
-    // In pieces, so that a long run needs no converted copy of its whole length; a piece
-    // never ends between the two halves of a surrogate pair.
+    // Encoded straight into the buffer, in pieces so that a long run needs no room of its
+    // whole length; a piece never ends between the two halves of a surrogate pair. A run of
+    // characters from U+0080 on holds no U+001A: every SUB (0x1A) the converter writes
+    // stands for a character the code page cannot hold.
     constexpr qsizetype C_PEDACO = 4096;
-    QByteArray encoded;
     while (!ARun.isEmpty()) {
         qsizetype size = qMin(ARun.size(), C_PEDACO);
         if (size < ARun.size() && ARun[size - 1].isHighSurrogate())
             --size;
-        encoded.clear();
-        AppendThroughConverter(FCodePage.Encoder, ARun.first(size), encoded);
-        Put(encoded.constData(), encoded.size());
+        const qsizetype inicio = FBytes.size();
+        FBytes.resize(inicio + FCodePage.Encoder.requiredSpace(size));
+        char* const fim = FCodePage.Encoder.appendToBuffer(FBytes.data() + inicio, ARun.first(size));
+        std::replace(FBytes.data() + inicio, fim, '\x1a', '?');
+        FBytes.resize(fim - FBytes.constData());
+        if (FArquivo && FBytes.size() >= FBuffer)
+            Flush();
         ARun = ARun.sliced(size);
     }
 }

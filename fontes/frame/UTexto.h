@@ -42,6 +42,11 @@ public:
     void Add(const QString& AEntry);
     // Adds the lines of a text (as SplitLines gives them), each followed by a line end.
     void AddLines(const QString& AText);
+    // Adds text without a line end, line breaks inside it becoming CR LF: a QString, or UTF-8
+    // bytes that reach the file without one. A CR LF split between two calls makes two breaks.
+    void Write(QStringView AText);
+    void Write(QByteArrayView AUtf8);
+    void EndLine() { Put("\r\n", 2); }
     // The rest only for a file gathered in memory.
     void Clear() { FBytes.clear(); }
     bool IsEmpty() const { return FBytes.isEmpty(); }
@@ -53,7 +58,6 @@ public:
     void Commit();
 
 private:
-    void AddEntry(QStringView AEntry);
     void AddAscii(QStringView AEntry);
     void AddRun(QStringView ARun);
     void AddThroughLines(QStringView AEntry);

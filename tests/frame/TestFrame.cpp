@@ -278,6 +278,35 @@ TEST(TextFile, AStreamedFileHasTheBytesOfOneGatheredInMemoryWhateverItsBuffer)
     }
 }
 
+// UTF-8 bytes reach the file as their QString would, also where they are not valid UTF-8.
+TEST(TextFile, Utf8BytesWriteWhatTheirTextWrites)
+{
+    const QByteArray casos[] = {
+        "",
+        "ascii only\r\nsecond\rthird\n",
+        "Vers\xC3\xA3o \xE2\x82\xAC \xE4\xB8\xAD \xF0\x9F\x98\x80!",
+        "\xEF\xBB\xBF"
+        "bom at the start",
+        "cut \xC3",
+        "\xC3(bad) \xFF\xFE \xED\xA0\x80 \xC0\xAF"
+        " end",
+        "ctl\x1A\xC3\xA7\x1A",
+        QByteArray(1023, 'a') + "\r\n" + QByteArray(2000, 'b') + "\xC3\xA7\r",
+    };
+    for (const char* codePage : {"windows-1252", "UTF-8"})
+        for (const QByteArray& bytes : casos) {
+            TArquivoTexto texto(QString::fromLatin1(codePage));
+            texto.Add(QString::fromUtf8(bytes));
+            TArquivoTexto utf8(QString::fromLatin1(codePage));
+            utf8.Write(QByteArrayView(bytes));
+            utf8.EndLine();
+            EXPECT_EQ(utf8.Bytes(), texto.Bytes()) << codePage << " " << bytes.toHex().toStdString();
+        }
+    TArquivoTexto longa(QStringLiteral("windows-1252"));
+    longa.Add(QString(1023, 'a') + "\r\nb");
+    EXPECT_EQ(longa.Bytes(), QByteArray(1023, 'a') + "\r\nb\r\n") << "a CR LF across the narrowing pieces";
+}
+
 TEST(TextFile, AStreamedFileNeverCommittedLeavesNothing)
 {
     QTemporaryDir dir;
