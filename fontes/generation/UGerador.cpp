@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,8 +36,80 @@ const QStringList InicioScrChangeLog = {
 
 };
 
+// The script macros, in the order they are replaced in.
+constexpr int C_NUM_MACROS = 5;
+constexpr const char* C_NOMES_MACROS[C_NUM_MACROS]
+    = {"%_VERSAO_%", "%_VERSAO_UNDER_%", "%_VERSAO_REQ_%", "%_PROJETO_%", "%_DATA_%"};
+const QString C_MACROS[C_NUM_MACROS] = {QString::fromLatin1(C_NOMES_MACROS[0]), QString::fromLatin1(C_NOMES_MACROS[1]),
+    QString::fromLatin1(C_NOMES_MACROS[2]), QString::fromLatin1(C_NOMES_MACROS[3]),
+    QString::fromLatin1(C_NOMES_MACROS[4])};
+// "%_VERSAO_REQ_%", left as it stands in the change-log texts.
+constexpr int C_MACRO_REQ = 2;
+
+// The macros' values for one text, each computed when first asked for: every "%_DATA_%" of
+// a text gets the same time.
+class TValoresMacros {
+public:
+    explicit TValoresMacros(const TGeradorScript& AGerador)
+        : FGerador(AGerador)
+    {
+    }
+    const QString& Valor(int AMacro)
+    {
+        if (!FCalculados[AMacro]) {
+            FValores[AMacro] = AMacro == 0 ? FGerador.CIDVERS()
+                : AMacro == 1              ? QString(FGerador.CIDVERS()).replace(u'.', u'_')
+                : AMacro == 2              ? FGerador.VersaoReq()
+                : AMacro == 3              ? FGerador.CIDPROJ()
+                                           : FormataDataHora(Agora());
+            FCalculados[AMacro] = true;
+        }
+        return FValores[AMacro];
+    }
+    // Whether the value, put where its macro stands, can form neither a macro nor a line break
+    // with what surrounds it: then the macros a text holds can be replaced where they stand.
+    bool Isolado(int AMacro)
+    {
+        const QString& v = Valor(AMacro);
+        return !v.isEmpty() && !v.contains(u'%') && !v.contains(u'\r') && !v.contains(u'\n')
+            && std::none_of(std::begin(C_MACROS), std::end(C_MACROS), [&](const QString& n) { return n.contains(v); });
+    }
+
+private:
+    const TGeradorScript& FGerador;
+    QString FValores[C_NUM_MACROS];
+    bool FCalculados[C_NUM_MACROS] = {};
+};
+
 const QString C_HIFENS = u"--------------------------------------------- "_s;
 const QString C_SEM_TRADUCAO = u"En espera de traducción"_s;
+
+void AppendNumero(QByteArray& ALinha, qint64 ANumero)
+{
+    char digitos[24];
+    const auto fim = std::to_chars(std::begin(digitos), std::end(digitos), ANumero).ptr;
+    ALinha.append(digitos, fim - digitos);
+}
+
+// Writes SqlLiteral(AText) without building it.
+void EscreveLiteral(TArquivoTexto& AArquivo, QStringView AText)
+{
+    AArquivo.Write(u"'");
+    for (qsizetype aspa; (aspa = AText.indexOf(u'\'')) >= 0; AText = AText.sliced(aspa + 1)) {
+        AArquivo.Write(AText.first(aspa + 1));
+        AArquivo.Write(u"'");
+    }
+    AArquivo.Write(AText);
+    AArquivo.Write(u"'");
+}
+
+// The text without its final line break (CR, LF or CR LF), if it has one.
+QByteArrayView SemQuebraFinal(QByteArrayView ATexto)
+{
+    if (ATexto.endsWith('\n'))
+        return ATexto.chopped(ATexto.endsWith("\r\n") ? 2 : 1);
+    return ATexto.endsWith('\r') ? ATexto.chopped(1) : ATexto;
+}
 
 // A file name the generators write themselves for version AVersao (ignoring case).
 bool NomeGerado(const QString& AName, const QString& AVersao)
@@ -137,42 +210,61 @@ QString TGeradorScript::ExpandeMacros(const QString& AScript, bool AIncluiReq) c
     const qsizetype first = proximo(0);
     if (first < 0)
         return AScript;
-    static const QString nomes[]
-        = {u"%_VERSAO_%"_s, u"%_VERSAO_UNDER_%"_s, u"%_VERSAO_REQ_%"_s, u"%_PROJETO_%"_s, u"%_DATA_%"_s};
-    QString valores[5];
-    bool calculados[5] = {};
-    // Computed once per call: every "%_DATA_%" of a text gets the same time.
-    const auto valor = [&](int i) -> const QString& {
-        if (!calculados[i]) {
-            valores[i] = i == 0 ? FCIDVERS
-                : i == 1        ? QString(FCIDVERS).replace(u'.', u'_')
-                : i == 2        ? FVersaoReq
-                : i == 3        ? FCIDPROJ
-                                : FormataDataHora(Agora());
-            calculados[i] = true;
-        }
-        return valores[i];
-    };
-
-    bool presentes[5] = {};
+    TValoresMacros valores(*this);
+    bool presentes[C_NUM_MACROS] = {};
     for (qsizetype p = first; p >= 0; p = proximo(p + 1))
-        for (int i = 0; i < 5; ++i)
-            presentes[i] = presentes[i] || QStringView(AScript).mid(p).startsWith(nomes[i]);
+        for (int i = 0; i < C_NUM_MACROS; ++i)
+            presentes[i] = presentes[i] || QStringView(AScript).mid(p).startsWith(C_MACROS[i]);
     // Replacing only the macros the text holds gives the same text unless a value could form
-    // a macro with what surrounds it (empty, holding "%", or part of a macro's name): then
-    // every macro is looked for in turn.
+    // a macro with what surrounds it: then every macro is looked for in turn.
     bool exato = true;
-    for (int i = 0; i < 5; ++i)
-        if (presentes[i] && (i != 2 || AIncluiReq)) {
-            const QString& v = valor(i);
-            exato = exato && !v.isEmpty() && !v.contains(u'%')
-                && std::none_of(std::begin(nomes), std::end(nomes), [&](const QString& n) { return n.contains(v); });
-        }
+    for (int i = 0; i < C_NUM_MACROS; ++i)
+        if (presentes[i] && (i != C_MACRO_REQ || AIncluiReq))
+            exato = exato && valores.Isolado(i);
     QString result = AScript;
-    for (int i = 0; i < 5; ++i)
-        if ((i != 2 || AIncluiReq) && (presentes[i] || (!exato && result.contains(nomes[i]))))
-            result.replace(nomes[i], valor(i));
+    for (int i = 0; i < C_NUM_MACROS; ++i)
+        if ((i != C_MACRO_REQ || AIncluiReq) && (presentes[i] || (!exato && result.contains(C_MACROS[i]))))
+            result.replace(C_MACROS[i], valores.Valor(i));
     return result;
+}
+
+std::optional<std::vector<TGeradorScript::TMacroNoTexto>> TGeradorScript::MacrosUtf8(
+    QByteArrayView ATexto, bool AIncluiReq) const
+{
+    std::vector<TMacroNoTexto> macros;
+    TValoresMacros valores(*this);
+    const auto macroEm = [&ATexto](qsizetype APos) {
+        const QByteArrayView resto = ATexto.sliced(APos);
+        for (int i = 0; i < C_NUM_MACROS; ++i)
+            if (resto.startsWith(QLatin1StringView(C_NOMES_MACROS[i])))
+                return i;
+        return -1;
+    };
+    for (qsizetype p = ATexto.indexOf('%'); p >= 0; p = ATexto.indexOf('%', p + 1)) {
+        const int i = macroEm(p);
+        if (i < 0 || (i == C_MACRO_REQ && !AIncluiReq))
+            continue;
+        // Two macros sharing a "%", or a value that could form a macro or a line break with
+        // its surroundings: only replacing macro by macro over the whole text is exact.
+        const qsizetype tamanho = C_MACROS[i].size();
+        if (!valores.Isolado(i) || macroEm(p + tamanho - 1) >= 0)
+            return std::nullopt;
+        macros.push_back({p, tamanho, valores.Valor(i)});
+        p += tamanho - 1;
+    }
+    return macros;
+}
+
+void TGeradorScript::EscreveComMacros(
+    TArquivoTexto& AOutput, QByteArrayView ATexto, const std::vector<TMacroNoTexto>& AMacros)
+{
+    qsizetype de = 0;
+    for (const TMacroNoTexto& macro : AMacros) {
+        AOutput.Write(ATexto.sliced(de, macro.Posicao - de));
+        AOutput.Write(QStringView(macro.Valor));
+        de = macro.Posicao + macro.Tamanho;
+    }
+    AOutput.Write(ATexto.sliced(de));
 }
 
 QString TGeradorScript::ReplaceMacros(const QString& AScript) const
@@ -296,16 +388,63 @@ void TGeradorScript::AdicionaScript(
             AOutput.Add(u"PROMPT Compilando: "_s + nomeObjCompilar + u';');
         }
     } else if (ATipoScript == TTipoScript::Usuario) {
-        ++ACntScrUsua;
-        const QString nomeObjCompilar = QString::asprintf("scrpatch%03d.pdc", ACntScrUsua);
-        TArquivoTexto userScript(FCodePage, OutputFile(nomeObjCompilar));
-        userScript.AddLines(AScript);
-        userScript.Commit();
-        AOutput.Add(u"PROMPT Compilando: "_s + nomeObjCompilar + u';');
-        AScript = u'@' + nomeObjCompilar + u';';
+        AdicionaScriptUsuario(AOutput, ACntScrUsua, [&](TArquivoTexto& AUserScript) { AUserScript.AddLines(AScript); });
+        return;
     }
     if (!AScript.isEmpty())
         AOutput.Add(AScript);
+}
+
+void TGeradorScript::AdicionaDemanda(
+    TArquivoTexto& AOutput, qint64 AAtendimento, qint64 ATarefa, QByteArrayView AUsuario, QByteArrayView ADataTexto)
+{
+    // Built from the row's bytes: a line for nearly every script.
+    QByteArray& linha = FLinha;
+    linha.resize(0);
+    linha.append("---- Demanda: ");
+    AppendNumero(linha, AAtendimento);
+    linha.append("/Chamado: ");
+    AppendNumero(linha, ATarefa);
+    linha.append("/Resp: ").append(AUsuario).append("/Data: ");
+    if (!AppendDDMMYYYY(linha, ADataTexto, FDateSeparator))
+        linha.append(FormataDDMMYYYY(CatalogueTextToDay(QString::fromUtf8(ADataTexto)), FDateSeparator).toUtf8());
+    AOutput.Write(QByteArrayView(linha));
+    AOutput.EndLine();
+}
+
+bool TGeradorScript::AdicionaScriptUtf8(
+    TArquivoTexto& AOutput, int& ACntScrUsua, QByteArrayView AScript, TTipoScript ATipoScript)
+{
+    if (EhObjeto(ATipoScript))
+        return false;
+    // A user script's file drops the text's final line break, as AddLines does.
+    const QByteArrayView texto = ATipoScript == TTipoScript::Usuario ? SemQuebraFinal(AScript) : AScript;
+    const std::optional<std::vector<TMacroNoTexto>> macros = MacrosUtf8(texto, true);
+    if (!macros)
+        return false;
+    const auto escreve = [&](TArquivoTexto& AArquivo) {
+        if (texto.isEmpty())
+            return;
+        EscreveComMacros(AArquivo, texto, *macros);
+        AArquivo.EndLine();
+    };
+    if (ATipoScript == TTipoScript::Usuario)
+        AdicionaScriptUsuario(AOutput, ACntScrUsua, escreve);
+    else
+        escreve(AOutput);
+    return true;
+}
+
+void TGeradorScript::AdicionaScriptUsuario(
+    TArquivoTexto& AOutput, int& ACntScrUsua, const std::function<void(TArquivoTexto&)>& AConteudo)
+{
+    ++ACntScrUsua;
+    const QString nomeObjCompilar = QString::asprintf("scrpatch%03d.pdc", ACntScrUsua);
+    TArquivoTexto userScript(FCodePage, OutputFile(nomeObjCompilar));
+    AConteudo(userScript);
+    userScript.Commit();
+    AOutput.Add(u"PROMPT Compilando: "_s + nomeObjCompilar + u';');
+    AOutput.Add(u'@' + nomeObjCompilar + u';');
 }
 
 void TGeradorScript::DoGeraScript()
@@ -338,7 +477,7 @@ void TGeradorScript::DoGeraScript()
             AdicionaScript(outputscriptFile, cntScrUsua, line, TTipoScript::Nenhum);
 
         qint64 blocoAtual = 0;
-        const QString separador = DateSeparator();
+        FDateSeparator = DateSeparator();
         TCatalogueQuery& scripts = *ODSGeraScripts;
         for (; !scripts.Eof(); scripts.Next()) {
             const qint64 novoBloco = scripts.FieldAsInteger(u"CIDBLOC"_s);
@@ -351,15 +490,21 @@ void TGeradorScript::DoGeraScript()
             }
             const qint64 atendimento = scripts.FieldAsInteger(u"ATENDIMENTO"_s);
             const qint64 tarefa = scripts.FieldAsInteger(u"TAREFA"_s);
-            const QString usuario = scripts.FieldAsString(u"CLOGIUSUA"_s);
-            if (!(atendimento == 0 && tarefa == 0 && usuario == u"ADMIN"_s))
+            const QByteArrayView usuario = scripts.FieldAsUtf8(u"CLOGIUSUA"_s);
+            if (atendimento == 0 && tarefa == 0 && usuario == "ADMIN")
+                ;
+            else if (!usuario.contains('%'))
+                AdicionaDemanda(outputscriptFile, atendimento, tarefa, usuario, scripts.FieldAsUtf8(u"DDATASCRI"_s));
+            else
                 AdicionaScript(outputscriptFile, cntScrUsua,
                     u"---- Demanda: %1/Chamado: %2/Resp: %3/Data: %4"_s.arg(atendimento)
                         .arg(tarefa)
-                        .arg(usuario, FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s), separador)),
+                        .arg(QString::fromUtf8(usuario),
+                            FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s), FDateSeparator)),
                     TTipoScript::Nenhum);
-            AdicionaScript(outputscriptFile, cntScrUsua, scripts.FieldAsString(u"CSCRISCRI"_s),
-                static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s)));
+            const auto tipo = static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s));
+            if (!AdicionaScriptUtf8(outputscriptFile, cntScrUsua, scripts.FieldAsUtf8(u"CSCRISCRI"_s), tipo))
+                AdicionaScript(outputscriptFile, cntScrUsua, scripts.FieldAsString(u"CSCRISCRI"_s), tipo);
         }
         GeraScriptChangeLog();
     };
@@ -401,13 +546,24 @@ void TGeradorScript::GeraScriptChangeLog()
                 const QString& AChangeLogPt = entry.CCOMECHGL;
                 const QString& AChangeLogEs = entry.CCMESCHGL == C_SEM_TRADUCAO ? AChangeLogPt : entry.CCMESCHGL;
                 ChangeLogFile.Add(u"  ---Info ChangeLog"_s);
-                // Built by concatenation: catalogue texts may hold "%n" markers of their own.
-                ChangeLogFile.Add(u"  IncluiCHL("_s + QString::number(entry.NORDECHGL) + u", "_s
-                    + SqlLiteral(entry.CTIPOCHGL) + u", "_s + SqlLiteral(entry.CMODUCHGL) + u", "_s
-                    + SqlLiteral(entry.CCLIECHGL) + u", "_s + QString::number(entry.ATENDIMENTO) + u", "_s
-                    + QString::number(entry.TAREFA) + u", "_s);
-                ChangeLogFile.Add(SqlLiteral(ParseCL(AChangeLogPt)) + u',');
-                ChangeLogFile.Add(SqlLiteral(ParseCL(AChangeLogEs)));
+                // Written piece by piece: catalogue texts may hold "%n" markers of their own.
+                ChangeLogFile.Write(u"  IncluiCHL(");
+                ChangeLogFile.Write(QString::number(entry.NORDECHGL));
+                for (const QString* texto : {&entry.CTIPOCHGL, &entry.CMODUCHGL, &entry.CCLIECHGL}) {
+                    ChangeLogFile.Write(u", ");
+                    EscreveLiteral(ChangeLogFile, *texto);
+                }
+                for (const qint64 numero : {entry.ATENDIMENTO, entry.TAREFA}) {
+                    ChangeLogFile.Write(u", ");
+                    ChangeLogFile.Write(QString::number(numero));
+                }
+                ChangeLogFile.Write(u", ");
+                ChangeLogFile.EndLine();
+                EscreveLiteral(ChangeLogFile, ParseCL(AChangeLogPt));
+                ChangeLogFile.Write(u",");
+                ChangeLogFile.EndLine();
+                EscreveLiteral(ChangeLogFile, ParseCL(AChangeLogEs));
+                ChangeLogFile.EndLine();
                 ChangeLogFile.Add(u"  );"_s);
             }
             if (!entries.empty()) {

@@ -5,6 +5,7 @@
 #include "catalogue/UCodigos.h"
 #include "repositories/UArtefatosRepository.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -125,7 +126,32 @@ private:
     void Inicializa(TCatalogueSession* ASession, const QString& CIDPROJ, const QString& CIDVERS,
         const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
     void AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScript, TTipoScript ATipoScript);
+    // AdicionaScript for a script text read as UTF-8 bytes, which go to the files without a
+    // QString in between. False, with nothing written, for an object script or for macros
+    // only AdicionaScript replaces exactly.
+    bool AdicionaScriptUtf8(TArquivoTexto& AOutput, int& ACntScrUsua, QByteArrayView AScript, TTipoScript ATipoScript);
+    // Writes the next scrpatchNNN.pdc with AConteudo and calls it from the deployment script.
+    // The "---- Demanda: ..." line of a script row whose user name holds no macro.
+    void AdicionaDemanda(TArquivoTexto& AOutput, qint64 AAtendimento, qint64 ATarefa, QByteArrayView AUsuario,
+        QByteArrayView ADataTexto);
+    void AdicionaScriptUsuario(
+        TArquivoTexto& AOutput, int& ACntScrUsua, const std::function<void(TArquivoTexto&)>& AConteudo);
+
+    // A macro of a text read as bytes: where it stands, its length and its value.
+    struct TMacroNoTexto {
+        qsizetype Posicao = 0;
+        qsizetype Tamanho = 0;
+        QString Valor;
+    };
+    // The macros of a UTF-8 text that ExpandeMacros replaces, where they stand; nothing when
+    // only replacing macro by macro over the whole text gives ExpandeMacros' result.
+    std::optional<std::vector<TMacroNoTexto>> MacrosUtf8(QByteArrayView ATexto, bool AIncluiReq) const;
+    static void EscreveComMacros(
+        TArquivoTexto& AOutput, QByteArrayView ATexto, const std::vector<TMacroNoTexto>& AMacros);
     void GeraChl(const QString& ALang);
 
     std::optional<std::vector<TEntradaChangeLog>> FEntradasChangeLog;
+    // The date separator of the run, and a line built from a row's bytes.
+    QString FDateSeparator;
+    QByteArray FLinha;
 };

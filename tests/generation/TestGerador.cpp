@@ -3,6 +3,7 @@
 #include "frame/UAmbiente.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
+#include "frame/UTexto.h"
 #include "generation/UGerador.h"
 #include "support/TestSupport.h"
 
@@ -167,6 +168,60 @@ TEST_P(GeneratorTest, ReplaceMacrosExpandsTheFiveMacrosCaseSensitively)
     FCatalogue->AddVersion("DATA", "1.0");
     EXPECT_EQ(Gerador("DATA", "1.0")->ReplaceMacros("%_%_PROJETO_%_% %_PROJETO_%_VERSAO_%"),
         "01/07/2024 08:09:10 %_PROJETO_1.0");
+}
+
+// Inline and user scripts reach their files from the catalogue's bytes; the files hold what
+// replacing the macros one after another over the whole text gives, also where a value or a
+// shared "%" makes the macros depend on each other.
+TEST_P(GeneratorTest, ScriptTextsWrittenFromTheirBytesHaveEveryMacroReplacedAsTheRuleGoes)
+{
+    FCatalogue->AddProject("DATA");
+    const QString textos[] = {
+        "a %_VERSAO_% ção\r\n%_VERSAO_UNDER_%\n%_VERSAO_REQ_%",
+        "%_DATA_%_VERSAO_% %_VERSAO_%_DATA_%",
+        "%_PROJETO%_VERSAO_REQ_%_%",
+        "%_%_PROJETO_%_% %_PROJETO_%_VERSAO_%",
+        QString::fromUtf8("€%_PROJETO_%€ 中 %_DATA_%\r"),
+        "100% sem macros %_ %",
+    };
+    for (const auto& [projeto, versao, requerida] :
+        {std::tuple {"ERP", "17.1.2", "17.0.9"}, {"ERP", "2.0", ""}, {"DATA", "1.0", "%_DATA_%"}}) {
+        FCatalogue->AddVersion(projeto, versao, requerida);
+        int ordem = 0;
+        for (const QString& texto : textos) {
+            FCatalogue->AddScript(projeto, versao, 2, 1, ++ordem, texto, {{"CLOGIUSUA", "ADMIN"}});
+            FCatalogue->AddScript(projeto, versao, 4, 5, ordem, texto, {{"CLOGIUSUA", "ADMIN"}});
+        }
+        const auto gerador = Gerador(projeto, versao);
+        gerador->DoGeraScript();
+
+        TArquivoTexto esperado(QStringLiteral("windows-1252"));
+        for (const QString& texto : textos)
+            esperado.Add(gerador->ReplaceMacros(texto));
+        const QByteArray script = ReadFileBytes(Out(QStringLiteral("Script_%1.pdc").arg(versao)));
+        EXPECT_TRUE(script.contains("---- 2-CORPO\r\n--------------------------------------------- \r\n"
+            + esperado.Bytes() + "---------------------------------------------"))
+            << projeto << " " << versao;
+        for (int i = 0; i < ordem; ++i) {
+            TArquivoTexto usuario(QStringLiteral("windows-1252"));
+            usuario.AddLines(gerador->ReplaceMacros(textos[i]));
+            EXPECT_EQ(ReadFileBytes(Out(QString::asprintf("scrpatch%03d.pdc", i + 1))), usuario.Bytes())
+                << projeto << " " << versao << " " << textos[i].toStdString();
+        }
+    }
+}
+
+TEST_P(GeneratorTest, DemandLinesHaveTheRowsValuesAndMacrosOnlyThroughTheUserName)
+{
+    FCatalogue->AddScript("ERP", "17.1.1", 2, 1, 1, "um",
+        {{"CLOGIUSUA", QString::fromUtf8("joão")}, {"ATENDIMENTO", 2000000000}, {"TAREFA", -1},
+            {"DDATASCRI", "2024-12-31 23:59:59"}});
+    FCatalogue->AddScript("ERP", "17.1.1", 2, 1, 2, "dois", {{"CLOGIUSUA", "%_PROJETO_% %_VERSAO_%"}});
+    Gerador()->DoGeraScript();
+    const QStringList lines = Lines(Out("Script_17.1.1.pdc"));
+    EXPECT_EQ(lines.mid(C_CABECALHO.size() + 3),
+        QStringList({"---- Demanda: 2000000000/Chamado: -1/Resp: joão/Data: 31/12/2024", "um",
+            "---- Demanda: 0/Chamado: 0/Resp: ERP 17.1.1/Data: 05/03/2024", "dois"}));
 }
 
 TEST_P(GeneratorTest, DecodeComandoScriptTakesTheFirstTagsIgnoringCase)
