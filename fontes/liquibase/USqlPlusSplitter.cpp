@@ -216,19 +216,22 @@ QList<TSqlPlusCommand> TSqlPlusSplitter::Split(QStringView AScript)
 {
     if (AScript.startsWith(QChar(0xFEFF)))
         AScript = AScript.mid(1);
+    // The line breaks are found by searching for each kind: a script is mostly long lines.
     qsizetype start = 0;
     const qsizetype size = AScript.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = AScript[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        Line(AScript.mid(start, i - start));
-        if (c == u'\r' && i + 1 < size && AScript[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    qsizetype cr = AScript.indexOf(u'\r');
+    qsizetype lf = AScript.indexOf(u'\n');
+    while (cr >= 0 || lf >= 0) {
+        const qsizetype i = cr < 0 ? lf : lf < 0 ? cr : qMin(cr, lf);
+        Line(AScript.sliced(start, i - start));
+        start = i + (i == cr && i + 1 == lf ? 2 : 1);
+        if (cr >= 0 && cr < start)
+            cr = AScript.indexOf(u'\r', start);
+        if (lf >= 0 && lf < start)
+            lf = AScript.indexOf(u'\n', start);
     }
     if (start < size)
-        Line(AScript.mid(start));
+        Line(AScript.sliced(start));
     if (FSqlPlusContinued)
         FinishSqlPlus();
     if (FPending)
