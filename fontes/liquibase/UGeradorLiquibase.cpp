@@ -154,49 +154,55 @@ void LimpaCaracteresIlegais(pugi::xml_node ARoot)
     }
 }
 
+// Appends AText with each character that AEscape gives an escape for replaced by it: the
+// runs between such characters are appended whole.
+template <class TEscape> void AppendEscaped(QString& AOut, QStringView AText, TEscape AEscape)
+{
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const char16_t u = AText[i].unicode();
+        const QStringView escape = AEscape(u);
+        if (escape.isEmpty() && (u >= 32 || !AEscape.Codes(u)))
+            continue;
+        AOut += AText.sliced(run, i - run);
+        run = i + 1;
+        if (!escape.isEmpty()) {
+            AOut += escape;
+            continue;
+        }
+        AOut += u"&#";
+        AOut += QChar(u'0' + u / 10);
+        AOut += QChar(u'0' + u % 10);
+        AOut += u';';
+    }
+    AOut += AText.sliced(run);
+}
+
 // The text's characters as an XML attribute value: pugixml's escapes, so that a default
 // changeSet reads exactly as one the document printer writes.
 void AppendAttribute(QString& AOut, QStringView AValue)
 {
-    for (const QChar c : AValue) {
-        const char16_t u = c.unicode();
-        if (u < 32) {
-            AOut += u"&#"_s;
-            AOut += QChar(u'0' + u / 10);
-            AOut += QChar(u'0' + u % 10);
-            AOut += u';';
-        } else if (u == u'"') {
-            AOut += u"&quot;"_s;
-        } else if (u == u'&') {
-            AOut += u"&amp;"_s;
-        } else if (u == u'<') {
-            AOut += u"&lt;"_s;
-        } else {
-            AOut += c;
+    struct TEscape {
+        QStringView operator()(char16_t u) const
+        {
+            return u == u'"' ? u"&quot;" : u == u'&' ? u"&amp;" : u == u'<' ? u"&lt;" : QStringView();
         }
-    }
+        bool Codes(char16_t) const { return true; }
+    };
+    AppendEscaped(AOut, AValue, TEscape());
 }
 
 // The same for element text, where line breaks and tabs stay as they are.
 void AppendText(QString& AOut, QStringView AText)
 {
-    for (const QChar c : AText) {
-        const char16_t u = c.unicode();
-        if (u < 32 && u != u'\t' && u != u'\n' && u != u'\r') {
-            AOut += u"&#"_s;
-            AOut += QChar(u'0' + u / 10);
-            AOut += QChar(u'0' + u % 10);
-            AOut += u';';
-        } else if (u == u'&') {
-            AOut += u"&amp;"_s;
-        } else if (u == u'<') {
-            AOut += u"&lt;"_s;
-        } else if (u == u'>') {
-            AOut += u"&gt;"_s;
-        } else {
-            AOut += c;
+    struct TEscape {
+        QStringView operator()(char16_t u) const
+        {
+            return u == u'&' ? u"&amp;" : u == u'<' ? u"&lt;" : u == u'>' ? u"&gt;" : QStringView();
         }
-    }
+        bool Codes(char16_t u) const { return u != u'\t' && u != u'\n' && u != u'\r'; }
+    };
+    AppendEscaped(AOut, AText, TEscape());
 }
 
 // Refuses a value XML cannot hold, as LimpaCaracteresIlegais does for a printed document.
