@@ -11,11 +11,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -264,8 +260,10 @@ public:
                 break;
             if (text[i] == u'\r' || text[i] == u'\n') {
                 // The LF of a CR LF was written with its CR.
-                if (!(text[i] == u'\n' && FCrAntes))
+                if (!(text[i] == u'\n' && FCrAntes)) {
                     FBuffer.append("\r\n", 2);
+                    ++FLinhas;
+                }
                 FCrAntes = text[i] == u'\r';
                 ++i;
                 continue;
@@ -313,96 +311,46 @@ public:
         FArquivo.Commit();
     }
 
-    // Once committed: empty when the text written is well-formed XML, else the parser's
-    // message and line.
-    QString ErroXml() { return FVerificacao.Erro(); }
+    // Writes a changeSet the document printer made of a stored one, checked first: the parser
+    // of stored changeSets lets some faults through (a repeated attribute), while everything
+    // else of the changelog is escaped as it is built. The piece is read inside the document's
+    // root element, so that its prefixes resolve as they do in the document.
+    void PutChangeSetArmazenado(const std::string& AText)
+    {
+        if (FErroXml.isEmpty()) {
+            static const QByteArray raiz = HeaderText().section(u"\r\n"_s, 1).toUtf8();
+            static const qsizetype quebrasDaRaiz = raiz.count('\n');
+            QXmlStreamReader reader;
+            reader.addData(raiz);
+            reader.addData(QByteArray::fromRawData(AText.data(), static_cast<qsizetype>(AText.size())));
+            reader.addData(QByteArrayLiteral("</databaseChangeLog>"));
+            while (!reader.atEnd())
+                reader.readNext();
+            if (reader.hasError())
+                FErroXml = u"%1 (linha %2)"_s.arg(
+                    reader.errorString(), QString::number(FLinhas + reader.lineNumber() - quebrasDaRaiz));
+        }
+        PutUtf8(AText);
+    }
+
+    // Empty when every piece written is well-formed XML, else the parser's message and the
+    // line of the changelog.
+    const QString& ErroXml() const { return FErroXml; }
 
 private:
-    // Reads the text as it is written, on a thread of its own: the check of the whole
-    // changelog costs about as much as writing it, and runs beside it.
-    class TVerificacao {
-    public:
-        TVerificacao()
-            : FThread([this] { Verifica(); })
-        {
-        }
-        ~TVerificacao() { Termina(); }
-        TVerificacao(const TVerificacao&) = delete;
-        TVerificacao& operator=(const TVerificacao&) = delete;
-
-        void Adiciona(QByteArray ABloco)
-        {
-            {
-                const std::lock_guard lock(FMutex);
-                FBlocos.push_back(std::move(ABloco));
-            }
-            FSinal.notify_one();
-        }
-        // Waits for the check of every block added.
-        QString Erro()
-        {
-            Termina();
-            return FErro;
-        }
-
-    private:
-        void Termina()
-        {
-            if (!FThread.joinable())
-                return;
-            {
-                const std::lock_guard lock(FMutex);
-                FFim = true;
-            }
-            FSinal.notify_one();
-            FThread.join();
-        }
-        void Verifica()
-        {
-            QXmlStreamReader reader;
-            for (bool fim = false; !fim;) {
-                QByteArray bloco;
-                {
-                    std::unique_lock lock(FMutex);
-                    FSinal.wait(lock, [this] { return !FBlocos.empty() || FFim; });
-                    if (!FBlocos.empty()) {
-                        bloco = std::move(FBlocos.front());
-                        FBlocos.pop_front();
-                    }
-                    fim = FBlocos.empty() && FFim;
-                }
-                if (bloco.isEmpty()
-                    || (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError))
-                    continue;
-                // Where the block ends short of the document's end the reader stops with a
-                // premature end, and goes on with the next block.
-                reader.addData(bloco);
-                while (!reader.atEnd())
-                    reader.readNext();
-            }
-            if (reader.hasError())
-                FErro = u"%1 (linha %2)"_s.arg(reader.errorString(), QString::number(reader.lineNumber()));
-        }
-        std::mutex FMutex;
-        std::condition_variable FSinal;
-        std::deque<QByteArray> FBlocos;
-        bool FFim = false;
-        QString FErro;
-        std::thread FThread;
-    };
-
     static constexpr qsizetype C_TAMANHO = 1 << 16;
     void Esvazia()
     {
         FArquivo.Write(FBuffer);
-        FVerificacao.Adiciona(std::exchange(FBuffer, QByteArray()));
-        FBuffer.reserve(C_TAMANHO + 4096);
+        FBuffer.resize(0);
     }
     TCodePage& FCodePage;
     TArquivoNovo FArquivo;
     QByteArray FBuffer;
     bool FCrAntes = false;
-    TVerificacao FVerificacao;
+    // The line breaks written so far.
+    qsizetype FLinhas = 0;
+    QString FErroXml;
 };
 
 TGeradorLiquibase::TGeradorLiquibase() = default;
@@ -548,7 +496,7 @@ void TGeradorLiquibase::AddStoredChangeSet(const QString& AStoredChangeSet, TCha
     LimpaCaracteresIlegais(changeSet.Node());
     TEscritorUtf8 writer;
     changeSet.Node().print(writer, "  ", pugi::format_indent, pugi::encoding_utf8, 1);
-    FSaida->PutUtf8(writer.Texto);
+    FSaida->PutChangeSetArmazenado(writer.Texto);
 }
 
 void TGeradorLiquibase::AddDefaultChangeSet(

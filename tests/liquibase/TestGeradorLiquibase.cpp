@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
 
@@ -386,12 +387,18 @@ TEST_F(GeradorLiquibaseTest, CharactersXmlCannotHoldAreDroppedFromCommentsAndRef
 TEST_F(GeradorLiquibaseTest, AChangelogThatIsNotWellFormedIsNeverReportedDone)
 {
     // The parser of stored changeSets lets a repeated attribute through; reading back catches it.
-    Script(2, 1, 1, u"SELECT 1 FROM DUAL"_s,
+    Script(2, 1, 1, u"SELECT 1 FROM DUAL"_s);
+    Script(2, 1, 2, u"SELECT 2 FROM DUAL"_s,
         {{u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\" author=\"B\"/>"_s}});
+    Script(2, 1, 3, u"SELECT 3 FROM DUAL"_s);
     const QString message = MessageOf([&] { Gera(); });
-    EXPECT_TRUE(message.startsWith(
-        u"EAbortError: O changelog gravado "_s + Out(u"Script_17.2.0.xml"_s) + u" não é um XML bem formado: "_s))
-        << message.toStdString();
+    const QStringList lines = Text(Out(u"Script_17.2.0.xml"_s)).split(u"\r\n"_s);
+    const qsizetype line = lines.indexOf(QRegularExpression(u".*author=\"B\".*"_s)) + 1;
+    EXPECT_EQ(message,
+        u"EAbortError: O changelog gravado "_s + Out(u"Script_17.2.0.xml"_s)
+            + u" não é um XML bem formado: Attribute 'author' redefined. (linha %1)"_s.arg(line));
+    EXPECT_GT(line, 10) << "the changelog's own line, the whole changelog written";
+    EXPECT_TRUE(lines.contains(u"  </changeSet>"_s));
 }
 
 // Catalogue values inside SQL literals of the changelog are quoted like every other literal.
