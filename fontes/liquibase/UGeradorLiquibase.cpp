@@ -236,6 +236,7 @@ public:
         , FArquivo(AFileName)
     {
         FBuffer.reserve(C_TAMANHO + 4096);
+        Le(HeaderText().section(u"\r\n"_s, 1).toUtf8());
     }
 
     void Put(QStringView AText)
@@ -313,22 +314,17 @@ public:
 
     // Writes a changeSet the document printer made of a stored one, checked first: the parser
     // of stored changeSets lets some faults through (a repeated attribute), while everything
-    // else of the changelog is escaped as it is built. The piece is read inside the document's
-    // root element, so that its prefixes resolve as they do in the document.
+    // else of the changelog is escaped as it is built. One reader takes the pieces in turn
+    // inside the document's root element, so that prefixes resolve as in the document.
     void PutChangeSetArmazenado(const std::string& AText)
     {
         if (FErroXml.isEmpty()) {
-            static const QByteArray raiz = HeaderText().section(u"\r\n"_s, 1).toUtf8();
-            static const qsizetype quebrasDaRaiz = raiz.count('\n');
-            QXmlStreamReader reader;
-            reader.addData(raiz);
-            reader.addData(QByteArray::fromRawData(AText.data(), static_cast<qsizetype>(AText.size())));
-            reader.addData(QByteArrayLiteral("</databaseChangeLog>"));
-            while (!reader.atEnd())
-                reader.readNext();
-            if (reader.hasError())
+            const QByteArray texto(AText.data(), static_cast<qsizetype>(AText.size()));
+            const qsizetype antes = FQuebrasLidas;
+            Le(texto);
+            if (FLeitor.error() != QXmlStreamReader::PrematureEndOfDocumentError)
                 FErroXml = u"%1 (linha %2)"_s.arg(
-                    reader.errorString(), QString::number(FLinhas + reader.lineNumber() - quebrasDaRaiz));
+                    FLeitor.errorString(), QString::number(FLinhas + FLeitor.lineNumber() - antes));
         }
         PutUtf8(AText);
     }
@@ -351,6 +347,16 @@ private:
     // The line breaks written so far.
     qsizetype FLinhas = 0;
     QString FErroXml;
+    // The reader of the stored changeSets' pieces, and the line breaks it was given.
+    QXmlStreamReader FLeitor;
+    qsizetype FQuebrasLidas = 0;
+    void Le(const QByteArray& ATexto)
+    {
+        FQuebrasLidas += ATexto.count('\n');
+        FLeitor.addData(ATexto);
+        while (!FLeitor.atEnd())
+            FLeitor.readNext();
+    }
 };
 
 TGeradorLiquibase::TGeradorLiquibase() = default;

@@ -387,7 +387,8 @@ TEST_F(GeradorLiquibaseTest, CharactersXmlCannotHoldAreDroppedFromCommentsAndRef
 TEST_F(GeradorLiquibaseTest, AChangelogThatIsNotWellFormedIsNeverReportedDone)
 {
     // The parser of stored changeSets lets a repeated attribute through; reading back catches it.
-    Script(2, 1, 1, u"SELECT 1 FROM DUAL"_s);
+    Script(2, 1, 1, u"SELECT 1 FROM DUAL"_s,
+        {{u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\">\n<comment>um\ndois</comment></changeSet>"_s}});
     Script(2, 1, 2, u"SELECT 2 FROM DUAL"_s,
         {{u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\" author=\"B\"/>"_s}});
     Script(2, 1, 3, u"SELECT 3 FROM DUAL"_s);
