@@ -199,42 +199,35 @@ void TGeradorScript::CheckInitialized() const
 
 QString TGeradorScript::ExpandeMacros(const QString& AScript, bool AIncluiReq) const
 {
-    // Where "%_" stands, found through the "%" characters: a single character is searched
-    // for much faster than a text.
-    const auto proximo = [&AScript](qsizetype ADe) {
-        for (qsizetype p = AScript.indexOf(u'%', ADe); p >= 0; p = AScript.indexOf(u'%', p + 1))
-            if (p + 1 < AScript.size() && AScript[p + 1] == u'_')
-                return p;
-        return qsizetype(-1);
-    };
-    const qsizetype first = proximo(0);
-    if (first < 0)
+    if (!AScript.contains(u"%_"))
         return AScript;
+    if (const auto macros = MacrosEm(QStringView(AScript), AIncluiReq)) {
+        QString result;
+        qsizetype de = 0;
+        for (const TMacroNoTexto& macro : *macros) {
+            result += QStringView(AScript).sliced(de, macro.Posicao - de);
+            result += macro.Valor;
+            de = macro.Posicao + macro.Tamanho;
+        }
+        result += QStringView(AScript).sliced(de);
+        return result;
+    }
+    // Each macro works on the result of the one before.
     TValoresMacros valores(*this);
-    bool presentes[C_NUM_MACROS] = {};
-    for (qsizetype p = first; p >= 0; p = proximo(p + 1))
-        for (int i = 0; i < C_NUM_MACROS; ++i)
-            presentes[i] = presentes[i] || QStringView(AScript).mid(p).startsWith(C_MACROS[i]);
-    // Replacing only the macros the text holds gives the same text unless a value could form
-    // a macro with what surrounds it: then every macro is looked for in turn.
-    bool exato = true;
-    for (int i = 0; i < C_NUM_MACROS; ++i)
-        if (presentes[i] && (i != C_MACRO_REQ || AIncluiReq))
-            exato = exato && valores.Isolado(i);
     QString result = AScript;
     for (int i = 0; i < C_NUM_MACROS; ++i)
-        if ((i != C_MACRO_REQ || AIncluiReq) && (presentes[i] || (!exato && result.contains(C_MACROS[i]))))
+        if ((i != C_MACRO_REQ || AIncluiReq) && result.contains(C_MACROS[i]))
             result.replace(C_MACROS[i], valores.Valor(i));
     return result;
 }
 
-std::optional<std::vector<TGeradorScript::TMacroNoTexto>> TGeradorScript::MacrosUtf8(
-    QByteArrayView ATexto, bool AIncluiReq) const
+template <class TTexto>
+std::optional<std::vector<TGeradorScript::TMacroNoTexto>> TGeradorScript::MacrosEm(TTexto ATexto, bool AIncluiReq) const
 {
     std::vector<TMacroNoTexto> macros;
     TValoresMacros valores(*this);
     const auto macroEm = [&ATexto](qsizetype APos) {
-        const QByteArrayView resto = ATexto.sliced(APos);
+        const TTexto resto = ATexto.sliced(APos);
         for (int i = 0; i < C_NUM_MACROS; ++i)
             if (resto.startsWith(QLatin1StringView(C_NOMES_MACROS[i])))
                 return i;
@@ -419,7 +412,7 @@ bool TGeradorScript::AdicionaScriptUtf8(
         return false;
     // A user script's file drops the text's final line break, as AddLines does.
     const QByteArrayView texto = ATipoScript == TTipoScript::Usuario ? SemQuebraFinal(AScript) : AScript;
-    const std::optional<std::vector<TMacroNoTexto>> macros = MacrosUtf8(texto, true);
+    const std::optional<std::vector<TMacroNoTexto>> macros = MacrosEm(texto, true);
     if (!macros)
         return false;
     const auto escreve = [&](TArquivoTexto& AArquivo) {

@@ -143,9 +143,9 @@ private:
         qsizetype Tamanho = 0;
         QString Valor;
     };
-    // The macros of a UTF-8 text that ExpandeMacros replaces, where they stand; nothing when
-    // only replacing macro by macro over the whole text gives ExpandeMacros' result.
-    std::optional<std::vector<TMacroNoTexto>> MacrosUtf8(QByteArrayView ATexto, bool AIncluiReq) const;
+    // The macros of a text (a QStringView, or UTF-8 bytes) that ExpandeMacros replaces, where
+    // they stand; nothing when only replacing macro by macro over the whole text is exact.
+    template <class TTexto> std::optional<std::vector<TMacroNoTexto>> MacrosEm(TTexto ATexto, bool AIncluiReq) const;
     static void EscreveComMacros(
         TArquivoTexto& AOutput, QByteArrayView ATexto, const std::vector<TMacroNoTexto>& AMacros);
     void GeraChl(const QString& ALang);

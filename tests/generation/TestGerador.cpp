@@ -156,6 +156,7 @@ TEST_P(GeneratorTest, ReplaceMacrosExpandsTheFiveMacrosCaseSensitively)
         {"%_versao_% %_PROJETO_% %_VERSAO_REQ_%", "%_versao_% ERP 17.0.9"},
         {"%_DATA_% e %_DATA_%", "01/07/2024 08:09:10 e 01/07/2024 08:09:10"},
         {"100% sem macros", "100% sem macros"},
+        {"%_DATA_%_VERSAO_% %_VERSAO_% %_", "%_DATA_17.1.1 17.1.1 %_"},
     };
     for (const TCase& c : cases)
         EXPECT_EQ(gerador->ReplaceMacros(c.In), c.Out);
