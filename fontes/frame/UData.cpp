@@ -50,6 +50,22 @@ QString FormataDDMMYYYY(const QDate& AData, const QString& ASeparador)
 {
     if (!AData.isValid())
         return ASeparador + ASeparador;
+    // Digit by digit for the years of four digits: a line of every script carries a day.
+    if (const int ano = AData.year(); ano >= 1000 && ano <= 9999) {
+        QString result;
+        result.reserve(8 + 2 * ASeparador.size());
+        const auto dois = [&result](int AValor) {
+            result += QChar(u'0' + AValor / 10);
+            result += QChar(u'0' + AValor % 10);
+        };
+        dois(AData.day());
+        result += ASeparador;
+        dois(AData.month());
+        result += ASeparador;
+        dois(ano / 100);
+        dois(ano % 100);
+        return result;
+    }
     const auto digitos
         = [](int AValor, int ALargura) { return QString::number(AValor).rightJustified(ALargura, u'0'); };
     return digitos(AData.day(), 2) + ASeparador + digitos(AData.month(), 2) + ASeparador + digitos(AData.year(), 4);

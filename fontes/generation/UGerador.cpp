@@ -139,6 +139,7 @@ void TGeradorScript::Inicializa(TCatalogueSession* ASession, const QString& CIDP
     // Object files are copied byte by byte around their macros: the code page must write
     // ASCII as it stands, or one file would mix two encodings.
     FCodePage = OutputCodePage();
+    FDateSeparator = DateSeparator();
     if (!CodePageFor(FCodePage).AsciiCompatible)
         throw EBrimlowError(u"Codificação de saída [%1] (Codificacao da seção SAIDA) não é compatível com ASCII; "
                             u"use uma codificação de 8 bits, como windows-1252, ou UTF-8."_s.arg(FCodePage));
@@ -470,7 +471,6 @@ void TGeradorScript::DoGeraScript()
             AdicionaScript(outputscriptFile, cntScrUsua, line, TTipoScript::Nenhum);
 
         qint64 blocoAtual = 0;
-        FDateSeparator = DateSeparator();
         TCatalogueQuery& scripts = *ODSGeraScripts;
         for (; !scripts.Eof(); scripts.Next()) {
             const qint64 novoBloco = scripts.FieldAsInteger(u"CIDBLOC"_s);

@@ -98,6 +98,8 @@ protected:
     QString FDestfolder;
     // The output code page, read once from the settings for every file of the run.
     QString FCodePage;
+    // The locale's date separator, read once for the run.
+    QString FDateSeparator;
     TCatalogueSession* FSession = nullptr;
     TProjectRepositoryVariables FRepoVariables;
     std::unique_ptr<TCatalogueQuery> ODSGeraScripts;
@@ -151,7 +153,6 @@ private:
     void GeraChl(const QString& ALang);
 
     std::optional<std::vector<TEntradaChangeLog>> FEntradasChangeLog;
-    // The date separator of the run, and a line built from a row's bytes.
-    QString FDateSeparator;
+    // A line built from a row's bytes.
     QByteArray FLinha;
 };

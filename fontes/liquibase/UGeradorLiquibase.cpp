@@ -598,7 +598,7 @@ void TGeradorLiquibase::AddChangeSets()
         ConcatTextIFTrue(atendimento != 0, u"Demanda: "_s + QString::number(atendimento), commentStr, u","_s);
         ConcatTextIFTrue(tarefa != 0, u"Chamado: "_s + QString::number(tarefa), commentStr, u","_s);
         ConcatTextIFTrue(true, usuario, commentStr, u" - "_s);
-        ConcatTextIFTrue(true, FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s)), commentStr, u"@"_s);
+        ConcatTextIFTrue(true, FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s), FDateSeparator), commentStr, u"@"_s);
 
         const QString script = scripts.FieldAsString(u"CSCRISCRI"_s);
         // The first line only: texts typed here may end their lines with LF alone.
