@@ -224,8 +224,9 @@ QStringList LoadedLibraries(const QString& ALoaderLog)
     return names;
 }
 
-// libpq is loaded only for a catalogue on a server; its load there also shows that the log
-// holds the libraries loaded after the start, not only those linked in.
+// Nor Qt's SQL module and its drivers: the catalogue speaks to SQLite and libpq itself. libpq
+// is loaded only for a catalogue on a server; its load there also shows that the log holds the
+// libraries loaded after the start, not only those linked in.
 TEST_P(ConsoleDialectTest, ConsoleRunsWithoutARepositoryMapNeitherQtGuiTheWindowsNorLibcurl)
 {
     WithCatalogue({}, GetParam());
@@ -236,13 +237,11 @@ TEST_P(ConsoleDialectTest, ConsoleRunsWithoutARepositoryMapNeitherQtGuiTheWindow
         const QStringList loaded = LoadedLibraries(result.Err);
         EXPECT_TRUE(loaded.contains("libQt6Core.so.6")) << result.Err.toStdString();
         EXPECT_EQ(loaded.contains("libpq.so.5"), servidor) << loaded.join(' ').toStdString();
-        if (!servidor) {
-            EXPECT_TRUE(loaded.contains("libqsqlite.so")) << loaded.join(' ').toStdString();
-        }
         for (const QString& library : loaded)
             EXPECT_FALSE(library.startsWith("libQt6Gui") || library.startsWith("libQt6Widgets")
                 || library.startsWith("brimlow-ui") || library.startsWith("libcurl") || library.startsWith("libX")
-                || library.startsWith("libGL") || library.startsWith("libxkb"))
+                || library.startsWith("libGL") || library.startsWith("libxkb") || library.startsWith("libQt6Sql")
+                || library.startsWith("libqsql"))
                 << flag.toStdString() << " loaded " << library.toStdString();
     }
 }
