@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
+  qt6-base-dev qt6-translations-l10n
   libpugixml-dev libcurl4-openssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev
   libxml2-utils sqlite3

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSqlQuery>
 #include <cstdio>
 #include <ctime>
 
@@ -14,10 +13,11 @@ namespace {
 
 int Conta(TCatalogueSession& ASession, const char* ATabela)
 {
-    QSqlQuery query(ASession.Database());
-    query.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CIDPROJ = 'BENCH' AND CIDVERS = '10.0.1'")
-                   .arg(QString::fromLatin1(ATabela)));
-    return query.next() ? query.value(0).toInt() : -1;
+    TCatalogueQuery query(ASession, QStringLiteral("Conta"),
+        QStringLiteral("SELECT COUNT(*) AS N FROM %1 WHERE CIDPROJ = 'BENCH' AND CIDVERS = '10.0.1'")
+            .arg(QString::fromLatin1(ATabela)));
+    query.Open();
+    return query.Eof() ? -1 : static_cast<int>(query.FieldAsInteger(QStringLiteral("N")));
 }
 
 } // namespace

@@ -7,15 +7,9 @@
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 
-#include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlDatabase>
 #include <limits>
-
-namespace {
-QAtomicInteger<int> LConnectionCounter;
-} // namespace
 
 QString TextoErroCatalogo(const QString& ANome, const QString& AMensagem)
 {
@@ -73,10 +67,7 @@ bool CarregaSessao(TCatalogueSession& ASession)
 
 // ---------------------------------------------------------------------------------------
 
-TCatalogueSession::TCatalogueSession()
-    : FConnectionName(QStringLiteral("brimlow-catalogue-%1").arg(LConnectionCounter.fetchAndAddRelaxed(1)))
-{
-}
+TCatalogueSession::TCatalogueSession() = default;
 
 TCatalogueSession::~TCatalogueSession()
 {
@@ -120,7 +111,7 @@ void TCatalogueSession::Open(bool ACreate)
     const QString file = CatalogueFile();
     if (file.isEmpty())
         throw ECatalogueError(QStringLiteral("Nenhum catálogo configurado (LogonDatabase vazio)."));
-    FConexao = AbreConexaoSqlite(file, FConnectionName, ACreate);
+    FConexao = AbreConexaoSqlite(file, ACreate);
 }
 
 void TCatalogueSession::LogOff()
@@ -163,11 +154,6 @@ const TMaintenanceDialect& TCatalogueSession::MaintenanceDialect() const
 const TVersionsDialect& TCatalogueSession::VersionsDialect() const
 {
     return FConexao ? FConexao->VersionsDialect() : SqliteVersionsDialect();
-}
-
-QSqlDatabase TCatalogueSession::Database() const
-{
-    return QSqlDatabase::database(FConnectionName, false);
 }
 
 qint64 TCatalogueSession::Execute(const QString& ASql, const QVariantMap& AVariables)

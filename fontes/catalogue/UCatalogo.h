@@ -1,7 +1,7 @@
 #pragma once
-// The catalogue session and its queries: a thin layer over QtSql that keeps the names the
-// rest of the program uses (logon settings, connected flag, named bind variables, rows
-// read by column name).
+// The catalogue session and its queries: a thin layer over the dialect's connection that
+// keeps the names the rest of the program uses (logon settings, connected flag, named bind
+// variables, rows read by column name).
 #include "catalogue/UDialeto.h"
 #include "catalogue/UDialetoManutencao.h"
 #include "catalogue/UDialetoVersoes.h"
@@ -12,7 +12,6 @@
 #include <QVariant>
 #include <memory>
 
-class QSqlDatabase;
 class TCargaCatalogo;
 class TConexaoCatalogo;
 class TCursorCatalogo;
@@ -57,8 +56,6 @@ public:
     const TCatalogueDialect& Dialect() const;
     const TMaintenanceDialect& MaintenanceDialect() const;
     const TVersionsDialect& VersionsDialect() const;
-    // The QtSql connection, for tests that look at the catalogue behind the program's back.
-    QSqlDatabase Database() const;
 
     // Runs a writing statement with its bind variables; returns the key of the row it
     // inserted (0 for other statements). Raises ECatalogueError on failure.
@@ -87,7 +84,6 @@ private:
     friend class TCatalogueQuery;
     void Open(bool ACreate);
     TConexaoCatalogo& Conexao() const;
-    QString FConnectionName;
     std::unique_ptr<TConexaoCatalogo> FConexao;
 };
 

@@ -3,6 +3,7 @@
 #include "catalogue/UDialeto.h"
 #include "catalogue/UDialetoManutencao.h"
 #include "catalogue/UDialetoVersoes.h"
+#include "catalogue/ULibPq.h"
 #include "frame/UErros.h"
 
 #include <QHash>
@@ -11,17 +12,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include <libpq-fe.h>
-
 namespace {
 
 struct TFechaConexao {
-    void operator()(PGconn* AConn) const { PQfinish(AConn); }
+    void operator()(PGconn* AConn) const { LibPq().finish(AConn); }
 };
 using TConnPtr = std::unique_ptr<PGconn, TFechaConexao>;
 
 struct TLiberaResultado {
-    void operator()(PGresult* AResult) const { PQclear(AResult); }
+    void operator()(PGresult* AResult) const { LibPq().clear(AResult); }
 };
 using TResultPtr = std::unique_ptr<PGresult, TLiberaResultado>;
 
@@ -114,42 +113,43 @@ class TCursorPostgres : public TCursorCatalogo {
 public:
     explicit TCursorPostgres(TResultPtr AResult)
         : FResult(std::move(AResult))
-        , FLinhas(PQntuples(FResult.get()))
+        , FLinhas(LibPq().ntuples(FResult.get()))
     {
     }
 
     bool Next() override { return ++FLinha < FLinhas; }
-    int ColumnCount() const override { return PQnfields(FResult.get()); }
-    QString ColumnName(int AColumn) const override { return QString::fromUtf8(PQfname(FResult.get(), AColumn)); }
-    bool IsNull(int AColumn) const override { return PQgetisnull(FResult.get(), FLinha, AColumn) != 0; }
+    int ColumnCount() const override { return LibPq().nfields(FResult.get()); }
+    QString ColumnName(int AColumn) const override { return QString::fromUtf8(LibPq().fname(FResult.get(), AColumn)); }
+    bool IsNull(int AColumn) const override { return LibPq().getisnull(FResult.get(), FLinha, AColumn) != 0; }
     QString Text(int AColumn) const override
     {
         if (IsNull(AColumn))
             return {};
         return QString::fromUtf8(
-            PQgetvalue(FResult.get(), FLinha, AColumn), PQgetlength(FResult.get(), FLinha, AColumn));
+            LibPq().getvalue(FResult.get(), FLinha, AColumn), LibPq().getlength(FResult.get(), FLinha, AColumn));
     }
     QByteArrayView Utf8(int AColumn) const override
     {
         if (IsNull(AColumn))
             return {};
-        return QByteArrayView(PQgetvalue(FResult.get(), FLinha, AColumn), PQgetlength(FResult.get(), FLinha, AColumn));
+        return QByteArrayView(
+            LibPq().getvalue(FResult.get(), FLinha, AColumn), LibPq().getlength(FResult.get(), FLinha, AColumn));
     }
     qint64 Integer(int AColumn) const override
     {
-        return IsNull(AColumn) ? 0 : std::strtoll(PQgetvalue(FResult.get(), FLinha, AColumn), nullptr, 10);
+        return IsNull(AColumn) ? 0 : std::strtoll(LibPq().getvalue(FResult.get(), FLinha, AColumn), nullptr, 10);
     }
     QVariant Value(int AColumn) const override
     {
         if (IsNull(AColumn))
             return {};
-        switch (PQftype(FResult.get(), AColumn)) {
+        switch (LibPq().ftype(FResult.get(), AColumn)) {
         case C_OID_INT2:
         case C_OID_INT4:
         case C_OID_INT8: return QVariant(Integer(AColumn));
         case C_OID_FLOAT4:
         case C_OID_FLOAT8:
-        case C_OID_NUMERIC: return QVariant(std::strtod(PQgetvalue(FResult.get(), FLinha, AColumn), nullptr));
+        case C_OID_NUMERIC: return QVariant(std::strtod(LibPq().getvalue(FResult.get(), FLinha, AColumn), nullptr));
         default: return Text(AColumn);
         }
     }
@@ -223,10 +223,10 @@ public:
         }
         chaves.push_back(nullptr);
         valores.push_back(nullptr);
-        FConn.reset(PQconnectdbParams(chaves.data(), valores.data(), 1));
-        if (!FConn || PQstatus(FConn.get()) != CONNECTION_OK)
+        FConn.reset(LibPq().connectdbParams(chaves.data(), valores.data(), 1));
+        if (!FConn || LibPq().status(FConn.get()) != CONNECTION_OK)
             throw ECatalogueError(QStringLiteral("Não foi possível conectar ao catálogo %1: %2").arg(FUri, Mensagem()));
-        if (PQsetClientEncoding(FConn.get(), "UTF8") != 0)
+        if (LibPq().setClientEncoding(FConn.get(), "UTF8") != 0)
             throw ECatalogueError(QStringLiteral("O servidor de catálogo %1 não aceita UTF-8.").arg(Servidor()));
         // Dates travel as text in the same form as in the SQLite file.
         Executa(QStringLiteral("DateStyle"), QStringLiteral("SET DateStyle = ISO, YMD"), {});
@@ -236,8 +236,8 @@ public:
     QString Servidor() const
     {
         return QStringLiteral("%1:%2/%3")
-            .arg(QString::fromUtf8(PQhost(FConn.get())), QString::fromUtf8(PQport(FConn.get())),
-                QString::fromUtf8(PQdb(FConn.get())));
+            .arg(QString::fromUtf8(LibPq().host(FConn.get())), QString::fromUtf8(LibPq().port(FConn.get())),
+                QString::fromUtf8(LibPq().db(FConn.get())));
     }
 
     // The catalogue tables the database holds.
@@ -261,7 +261,7 @@ public:
         const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
         TResultPtr result = Roda(ANome, ASql, AVariaveis);
-        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+        if (LibPq().resultStatus(result.get()) != PGRES_TUPLES_OK)
             throw ECatalogueError(TextoErroCatalogo(ANome, QStringLiteral("o comando não devolve linhas")));
         return std::make_unique<TCursorPostgres>(std::move(result));
     }
@@ -269,9 +269,9 @@ public:
     qint64 Executa(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
         const TResultPtr result = Roda(ANome, ASql, AVariaveis);
-        const bool devolveChave = PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) > 0
-            && PQnfields(result.get()) > 0;
-        return devolveChave ? std::strtoll(PQgetvalue(result.get(), 0, 0), nullptr, 10) : 0;
+        const bool devolveChave = LibPq().resultStatus(result.get()) == PGRES_TUPLES_OK
+            && LibPq().ntuples(result.get()) > 0 && LibPq().nfields(result.get()) > 0;
+        return devolveChave ? std::strtoll(LibPq().getvalue(result.get(), 0, 0), nullptr, 10) : 0;
     }
 
     std::unique_ptr<TCargaCatalogo> Carga(const QString& ATabela, const QStringList& AColunas) override
@@ -283,13 +283,14 @@ public:
     void Commit() override { Executa(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {}); }
     void Rollback() override
     {
-        if (PQstatus(FConn.get()) == CONNECTION_OK && PQtransactionStatus(FConn.get()) != PQTRANS_IDLE)
-            TResultPtr(PQexec(FConn.get(), "ROLLBACK"));
+        if (LibPq().status(FConn.get()) == CONNECTION_OK && LibPq().transactionStatus(FConn.get()) != PQTRANS_IDLE)
+            TResultPtr(LibPq().exec(FConn.get(), "ROLLBACK"));
     }
     QString ServerVersion() const override
     {
-        const QString versao = QString::fromUtf8(PQparameterStatus(FConn.get(), "server_version")).section(' ', 0, 0);
-        return QStringLiteral("PostgreSQL %1 (%2)").arg(versao, QString::fromUtf8(PQdb(FConn.get())));
+        const QString versao
+            = QString::fromUtf8(LibPq().parameterStatus(FConn.get(), "server_version")).section(' ', 0, 0);
+        return QStringLiteral("PostgreSQL %1 (%2)").arg(versao, QString::fromUtf8(LibPq().db(FConn.get())));
     }
     const TCatalogueDialect& Dialect() const override { return PostgresDialect(); }
     const TMaintenanceDialect& MaintenanceDialect() const override { return PostgresMaintenanceDialect(); }
@@ -301,14 +302,15 @@ public:
     // the server.
     [[noreturn]] void Falha(const QString& ANome, const PGresult* AResult) const
     {
-        if (PQstatus(FConn.get()) != CONNECTION_OK || !AResult)
+        if (LibPq().status(FConn.get()) != CONNECTION_OK || !AResult)
             throw ECatalogueError(TextoErroCatalogo(ANome,
                 QStringLiteral("conexão perdida com o servidor de catálogo %1: %2").arg(Servidor(), Mensagem())));
-        throw ECatalogueError(TextoErroCatalogo(ANome, QString::fromUtf8(PQresultErrorMessage(AResult)).trimmed()));
+        throw ECatalogueError(
+            TextoErroCatalogo(ANome, QString::fromUtf8(LibPq().resultErrorMessage(AResult)).trimmed()));
     }
 
 private:
-    QString Mensagem() const { return QString::fromUtf8(PQerrorMessage(FConn.get())).trimmed(); }
+    QString Mensagem() const { return QString::fromUtf8(LibPq().errorMessage(FConn.get())).trimmed(); }
 
     const TSqlPostgres& Convertido(const QString& ASql)
     {
@@ -331,9 +333,9 @@ private:
             textos.push_back(valor.isNull() ? QByteArray() : valor.toString().toUtf8());
             valores.push_back(valor.isNull() ? nullptr : textos.back().constData());
         }
-        TResultPtr result(PQexecParams(FConn.get(), sql.Sql.constData(), static_cast<int>(valores.size()), nullptr,
-            valores.data(), nullptr, nullptr, 0));
-        const ExecStatusType status = PQresultStatus(result.get());
+        TResultPtr result(LibPq().execParams(FConn.get(), sql.Sql.constData(), static_cast<int>(valores.size()),
+            nullptr, valores.data(), nullptr, nullptr, 0));
+        const ExecStatusType status = LibPq().resultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
             Falha(ANome, result.get());
         return result;
@@ -350,8 +352,8 @@ TCargaPostgres::TCargaPostgres(TConexaoPostgres& AConexao, QString ATabela, cons
 {
     const QByteArray sql
         = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(FTabela, AColunas.join(QStringLiteral(", "))).toUtf8();
-    const TResultPtr result(PQexec(FConexao.Conn(), sql.constData()));
-    if (PQresultStatus(result.get()) != PGRES_COPY_IN)
+    const TResultPtr result(LibPq().exec(FConexao.Conn(), sql.constData()));
+    if (LibPq().resultStatus(result.get()) != PGRES_COPY_IN)
         FConexao.Falha(FTabela, result.get());
     FAberta = true;
     FBloco.reserve(C_BLOCO + C_BLOCO / 4);
@@ -362,8 +364,8 @@ TCargaPostgres::~TCargaPostgres()
     if (!FAberta)
         return;
     // Dropped midway: the server discards the rows sent so far.
-    PQputCopyEnd(FConexao.Conn(), "carga interrompida");
-    while (TResultPtr(PQgetResult(FConexao.Conn())))
+    LibPq().putCopyEnd(FConexao.Conn(), "carga interrompida");
+    while (TResultPtr(LibPq().getResult(FConexao.Conn())))
         ;
 }
 
@@ -381,7 +383,8 @@ void TCargaPostgres::Linha(const QVariantList& AValores)
 
 void TCargaPostgres::Envia()
 {
-    if (!FBloco.isEmpty() && PQputCopyData(FConexao.Conn(), FBloco.constData(), static_cast<int>(FBloco.size())) != 1)
+    if (!FBloco.isEmpty()
+        && LibPq().putCopyData(FConexao.Conn(), FBloco.constData(), static_cast<int>(FBloco.size())) != 1)
         FConexao.Falha(FTabela, nullptr);
     FBloco.clear();
 }
@@ -390,12 +393,12 @@ void TCargaPostgres::Fim()
 {
     Envia();
     FAberta = false;
-    if (PQputCopyEnd(FConexao.Conn(), nullptr) != 1)
+    if (LibPq().putCopyEnd(FConexao.Conn(), nullptr) != 1)
         FConexao.Falha(FTabela, nullptr);
     // The rows are checked as they arrive; the end gives the first refusal, if any.
     TResultPtr primeiro;
-    while (TResultPtr result {PQgetResult(FConexao.Conn())}) {
-        if (!primeiro && PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+    while (TResultPtr result {LibPq().getResult(FConexao.Conn())}) {
+        if (!primeiro && LibPq().resultStatus(result.get()) != PGRES_COMMAND_OK)
             primeiro = std::move(result);
     }
     if (primeiro)

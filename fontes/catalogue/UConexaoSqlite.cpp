@@ -9,9 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
 
 #include <sqlite3.h>
 
@@ -30,14 +27,6 @@ void SqlConverteVersaoStrToNum(sqlite3_context* AContext, int, sqlite3_value** A
     sqlite3_result_int64(AContext, ConverteVersaoStrToNum(QString::fromUtf8(text)));
 }
 
-sqlite3* SqliteHandle(const QSqlDatabase& ADatabase)
-{
-    const QVariant handle = ADatabase.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw ECatalogueError(QStringLiteral("Conexão ao catálogo sem acesso ao SQLite."));
-    return *static_cast<sqlite3* const*>(handle.constData());
-}
-
 void RegisterCatalogueFunctions(sqlite3* ADb)
 {
     for (const char* name : {"ConverteVersaoStrToNum", "converteversaostrtonum"}) {
@@ -53,6 +42,13 @@ void RegisterCatalogueFunctions(sqlite3* ADb)
         != SQLITE_OK)
         throw ECatalogueError(QStringLiteral("Não foi possível registrar a função MAIUSCULAS no catálogo."));
 }
+
+struct TFechaSqlite {
+    // The _v2 close waits for statements still open (a cursor outliving its session) instead
+    // of failing.
+    void operator()(sqlite3* ADb) const { sqlite3_close_v2(ADb); }
+};
+using TSqlitePtr = std::unique_ptr<sqlite3, TFechaSqlite>;
 
 struct TFinalizaStatement {
     void operator()(sqlite3_stmt* AStatement) const { sqlite3_finalize(AStatement); }
@@ -182,38 +178,25 @@ private:
 
 class TConexaoSqlite : public TConexaoCatalogo {
 public:
-    explicit TConexaoSqlite(QString ANomeConexao)
-        : FNomeConexao(std::move(ANomeConexao))
+    // Opens the file read-write, creating it when missing; each connection is used by one
+    // thread at a time, so SQLite's own locking of the connection is left out.
+    explicit TConexaoSqlite(const QString& AArquivo)
     {
-    }
-    ~TConexaoSqlite() override
-    {
-        if (!QSqlDatabase::contains(FNomeConexao))
-            return;
-        QSqlDatabase::database(FNomeConexao, false).close();
-        QSqlDatabase::removeDatabase(FNomeConexao);
-    }
-    TConexaoSqlite(const TConexaoSqlite&) = delete;
-    TConexaoSqlite& operator=(const TConexaoSqlite&) = delete;
-
-    void Abre(const QString& AArquivo)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FNomeConexao);
-        db.setDatabaseName(AArquivo);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(C_BUSY_TIMEOUT_MS));
-        if (!db.open()) {
-            const QSqlError error = db.lastError();
+        sqlite3* raw = nullptr;
+        const int opened = sqlite3_open_v2(AArquivo.toUtf8().constData(), &raw,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        FDb.reset(raw);
+        if (opened != SQLITE_OK)
             throw ECatalogueError(
-                QStringLiteral("Não foi possível abrir o catálogo %1: %2")
-                    .arg(AArquivo, error.databaseText().isEmpty() ? error.text() : error.databaseText()));
-        }
+                QStringLiteral("Não foi possível abrir o catálogo %1: %2").arg(AArquivo, MensagemSqlite(FDb.get())));
+        sqlite3_busy_timeout(FDb.get(), C_BUSY_TIMEOUT_MS);
+        sqlite3_extended_result_codes(FDb.get(), 1);
     }
 
-    // The connection's handle, its functions and its rules.
+    // The connection's functions and its rules.
     void Configura()
     {
-        FDb = SqliteHandle(QSqlDatabase::database(FNomeConexao, false));
-        RegisterCatalogueFunctions(FDb);
+        RegisterCatalogueFunctions(FDb.get());
         Executa(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA foreign_keys = ON"), {});
         // Readers and a writer at once: a generation reading the catalogue never blocks a
         // person saving a script meanwhile. The mode stays with the file.
@@ -223,7 +206,7 @@ public:
     // Whether the last failure was another program holding the file past the busy timeout.
     bool Ocupado() const
     {
-        const int code = FDb ? sqlite3_errcode(FDb) & 0xff : SQLITE_OK;
+        const int code = sqlite3_errcode(FDb.get()) & 0xff;
         return code == SQLITE_BUSY || code == SQLITE_LOCKED;
     }
 
@@ -243,25 +226,25 @@ public:
     std::unique_ptr<TCursorCatalogo> Abre(
         const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
-        return std::make_unique<TCursorSqlite>(Prepara(FDb, ANome, ASql, AVariaveis), ANome);
+        return std::make_unique<TCursorSqlite>(Prepara(FDb.get(), ANome, ASql, AVariaveis), ANome);
     }
 
     qint64 Executa(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
-        const TStatementPtr statement = Prepara(FDb, ANome, ASql, AVariaveis);
+        const TStatementPtr statement = Prepara(FDb.get(), ANome, ASql, AVariaveis);
         int result = SQLITE_ROW;
         while (result == SQLITE_ROW)
             result = sqlite3_step(statement.get());
         if (result != SQLITE_DONE)
-            throw ECatalogueError(TextoErroCatalogo(ANome, MensagemSqlite(FDb)));
+            throw ECatalogueError(TextoErroCatalogo(ANome, MensagemSqlite(FDb.get())));
         const bool inseriu
-            = ASql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) && sqlite3_changes(FDb) > 0;
-        return inseriu ? sqlite3_last_insert_rowid(FDb) : 0;
+            = ASql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) && sqlite3_changes(FDb.get()) > 0;
+        return inseriu ? sqlite3_last_insert_rowid(FDb.get()) : 0;
     }
 
     std::unique_ptr<TCargaCatalogo> Carga(const QString& ATabela, const QStringList& AColunas) override
     {
-        return std::make_unique<TCargaSqlite>(FDb, ATabela, AColunas);
+        return std::make_unique<TCargaSqlite>(FDb.get(), ATabela, AColunas);
     }
 
     // Every transaction writes: taking the write lock at its start lets a second writer wait
@@ -270,8 +253,8 @@ public:
     void Commit() override { Executa(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {}); }
     void Rollback() override
     {
-        if (!sqlite3_get_autocommit(FDb))
-            sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(FDb.get()))
+            sqlite3_exec(FDb.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
     QString ServerVersion() const override
     {
@@ -282,13 +265,12 @@ public:
     const TVersionsDialect& VersionsDialect() const override { return SqliteVersionsDialect(); }
 
 private:
-    QString FNomeConexao;
-    sqlite3* FDb = nullptr;
+    TSqlitePtr FDb;
 };
 
 } // namespace
 
-std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, const QString& ANomeConexao, bool ACria)
+std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, bool ACria)
 {
     const bool exists = QFileInfo::exists(AArquivo);
     if (ACria && exists)
@@ -296,8 +278,7 @@ std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, con
     if (!ACria && !exists)
         throw ECatalogueError(QStringLiteral("O catálogo %1 não existe. Crie-o com -CRIACATALOGO.").arg(AArquivo));
 
-    auto conexao = std::make_unique<TConexaoSqlite>(ANomeConexao);
-    conexao->Abre(AArquivo);
+    auto conexao = std::make_unique<TConexaoSqlite>(AArquivo);
     try {
         conexao->Configura();
         if (!ACria) {

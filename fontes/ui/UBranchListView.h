@@ -4,8 +4,8 @@
 // the folder, showing the generator's log lines as they come.
 //
 // Threads: the listing and the generation run on a worker thread with a catalogue session of
-// its own, logged on to the same catalogue as the window's (QtSql connections belong to the
-// thread that made them). Log lines reach the window through queued calls, so the window
+// its own, logged on to the same catalogue as the window's (a catalogue connection is used by
+// one thread only). Log lines reach the window through queued calls, so the window
 // keeps painting and never waits for the worker; the worker's result is taken on the window's
 // thread. The window refuses to close while a worker runs.
 #include "repositories/UArtefatosRepository.h"

@@ -5,22 +5,40 @@
 #include "support/TestSupport.h"
 
 #include <QFileInfo>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
+
+#include <sqlite3.h>
 
 namespace {
 
-QStringList Columns(TCatalogueSession& ASession, const QString& ATable)
+QStringList Columns(TTestCatalogue& ACatalogue, const QString& ATable)
 {
-    QSqlQuery query(ASession.Database());
-    query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(ATable));
-    QStringList columns;
-    while (query.next())
-        columns << query.value(1).toString();
-    return columns;
+    return ACatalogue.Rows(QStringLiteral("PRAGMA table_info(%1)").arg(ATable), {QStringLiteral("name")});
+}
+
+// Another program's connection to a catalogue file, straight through SQLite.
+struct TFechaSqlite {
+    void operator()(sqlite3* ADb) const { sqlite3_close_v2(ADb); }
+};
+using TOutroPrograma = std::unique_ptr<sqlite3, TFechaSqlite>;
+
+TOutroPrograma AbreOutroPrograma(const QString& AArquivo)
+{
+    sqlite3* raw = nullptr;
+    const int opened
+        = sqlite3_open_v2(AArquivo.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    TOutroPrograma db(raw);
+    EXPECT_EQ(opened, SQLITE_OK) << AArquivo.toStdString();
+    return db;
+}
+
+// The result code of a statement run on the other program's connection.
+int Roda(const TOutroPrograma& ADb, const char* ASql)
+{
+    return sqlite3_exec(ADb.get(), ASql, nullptr, nullptr, nullptr);
 }
 
 QStringList Strings(TCatalogueQuery& AQuery, const QString& AColumn)
@@ -53,7 +71,7 @@ TEST(CatalogueSchema, EveryTableHasItsColumnsByTheirExactNames)
                 "CSCRIURLV", "CJAVAURLV"}},
     };
     for (const auto& [table, columns] : tables)
-        EXPECT_EQ(Columns(catalogue.Session(), table), columns) << table.toStdString();
+        EXPECT_EQ(Columns(catalogue, table), columns) << table.toStdString();
 }
 
 TEST(CatalogueSchema, SixBlocksAndSixTypesAreSeeded)
@@ -65,13 +83,10 @@ TEST(CatalogueSchema, SixBlocksAndSixTypesAreSeeded)
     TCatalogueQuery types(catalogue.Session(), "ODSTips", catalogue.Session().Dialect().ODSTips);
     EXPECT_EQ(Strings(types, "IdTipo"), QStringList({"1", "2", "3", "4", "5"}));
 
-    QSqlQuery all(catalogue.Session().Database());
-    all.exec("SELECT COUNT(*) FROM SCRBLOC WHERE CIDBLOC BETWEEN 1 AND 6");
-    all.next();
-    EXPECT_EQ(all.value(0).toInt(), 6);
-    all.exec("SELECT COUNT(*) FROM SCRTIPS WHERE CIDTIPS BETWEEN 1 AND 6");
-    all.next();
-    EXPECT_EQ(all.value(0).toInt(), 6);
+    EXPECT_EQ(
+        catalogue.Rows("SELECT COUNT(*) AS N FROM SCRBLOC WHERE CIDBLOC BETWEEN 1 AND 6", {"N"}), QStringList({"6"}));
+    EXPECT_EQ(
+        catalogue.Rows("SELECT COUNT(*) AS N FROM SCRTIPS WHERE CIDTIPS BETWEEN 1 AND 6", {"N"}), QStringList({"6"}));
 }
 
 TEST(CatalogueSchema, RequiredColumnsAndKeysAreEnforced)
@@ -208,14 +223,7 @@ TEST_F(CatalogueLogon, AFileThatIsNotACatalogueIsRefusedAndLeftAsItWas)
         LogonError("lixo").startsWith("O arquivo " + FDir.filePath("lixo.sqlite") + " não é um catálogo do Brimlow"));
     EXPECT_EQ(ReadFileBytes(FDir.filePath("lixo.sqlite")), "isto não é um banco de dados, só texto qualquer\n");
 
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "outro");
-        other.setDatabaseName(FDir.filePath("outro.sqlite"));
-        other.open();
-        QSqlQuery(other).exec("CREATE TABLE T (X)");
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("outro");
+    ASSERT_EQ(Roda(AbreOutroPrograma(FDir.filePath("outro.sqlite")), "CREATE TABLE T (X)"), SQLITE_OK);
     EXPECT_EQ(LogonError("outro"),
         "O arquivo " + FDir.filePath("outro.sqlite") + " não é um catálogo do Brimlow: falta a tabela SCRPROJ");
 }
@@ -253,9 +261,10 @@ TEST_F(CatalogueLogon, AnOpenReadDoesNotBlockAWriter)
     EXPECT_NO_THROW(escritor.Execute("INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('C', 'A')"));
     leitura.Next();
     EXPECT_EQ(leitura.FieldAsString("CIDPROJ"), "B");
-    QSqlQuery modo(escritor.Database());
-    ASSERT_TRUE(modo.exec("PRAGMA journal_mode") && modo.next());
-    EXPECT_EQ(modo.value(0).toString(), "wal");
+    TCatalogueQuery modo(escritor, "Modo", "PRAGMA journal_mode");
+    modo.Open();
+    ASSERT_FALSE(modo.Eof());
+    EXPECT_EQ(modo.FieldAsString("journal_mode"), "wal");
 }
 
 TEST_F(CatalogueLogon, ACatalogueHeldByAnotherWriterIsReportedBusy)
@@ -267,21 +276,16 @@ TEST_F(CatalogueLogon, ACatalogueHeldByAnotherWriterIsReportedBusy)
     }
     {
         // Another program holding the file in the older journal mode, inside a write.
-        QSqlDatabase outro = QSqlDatabase::addDatabase("QSQLITE", "escritor");
-        outro.setDatabaseName(FDir.filePath("catalogo.sqlite"));
-        ASSERT_TRUE(outro.open());
-        QSqlQuery query(outro);
-        ASSERT_TRUE(query.exec("PRAGMA journal_mode = DELETE"));
-        ASSERT_TRUE(query.exec("BEGIN EXCLUSIVE"));
+        const TOutroPrograma outro = AbreOutroPrograma(FDir.filePath("catalogo.sqlite"));
+        ASSERT_EQ(Roda(outro, "PRAGMA journal_mode = DELETE"), SQLITE_OK);
+        ASSERT_EQ(Roda(outro, "BEGIN EXCLUSIVE"), SQLITE_OK);
 
         const QString message = LogonError("catalogo");
         EXPECT_EQ(message,
             "O catálogo " + FDir.filePath("catalogo.sqlite")
                 + " está ocupado por outro programa (esperados 5 s); tente de novo mais tarde.");
-        query.exec("ROLLBACK");
-        outro.close();
+        ASSERT_EQ(Roda(outro, "ROLLBACK"), SQLITE_OK);
     }
-    QSqlDatabase::removeDatabase("escritor");
     EXPECT_EQ(LogonError("catalogo"), "");
 }
 

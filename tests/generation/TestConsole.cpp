@@ -224,20 +224,24 @@ QStringList LoadedLibraries(const QString& ALoaderLog)
     return names;
 }
 
-TEST_F(ConsoleTest, ConsoleRunsWithoutARepositoryMapNeitherQtGuiTheWindowsNorLibcurl)
+// Nor Qt's SQL module and its drivers: the catalogue speaks to SQLite and libpq itself. libpq
+// is loaded only for a catalogue on a server; its load there also shows that the log holds the
+// libraries loaded after the start, not only those linked in.
+TEST_P(ConsoleDialectTest, ConsoleRunsWithoutARepositoryMapNeitherQtGuiTheWindowsNorLibcurl)
 {
-    WithCatalogue();
+    WithCatalogue({}, GetParam());
+    const bool servidor = GetParam() == TDialetoTeste::Postgres;
     for (const QString flag : {"-GETVERSAO", "-GETVERSAO_LB"}) {
         const auto result = FSandbox.Run({flag, "ERP", "3.1.0", "saida" + flag}, {"LD_DEBUG=files"});
         ASSERT_EQ(result.ExitCode, 0) << result.Err.toStdString();
         const QStringList loaded = LoadedLibraries(result.Err);
-        // The log holds both the libraries linked in and those loaded later (the SQLite driver).
         EXPECT_TRUE(loaded.contains("libQt6Core.so.6")) << result.Err.toStdString();
-        EXPECT_TRUE(loaded.contains("libqsqlite.so")) << loaded.join(' ').toStdString();
+        EXPECT_EQ(loaded.contains("libpq.so.5"), servidor) << loaded.join(' ').toStdString();
         for (const QString& library : loaded)
             EXPECT_FALSE(library.startsWith("libQt6Gui") || library.startsWith("libQt6Widgets")
                 || library.startsWith("brimlow-ui") || library.startsWith("libcurl") || library.startsWith("libX")
-                || library.startsWith("libGL") || library.startsWith("libxkb"))
+                || library.startsWith("libGL") || library.startsWith("libxkb") || library.startsWith("libQt6Sql")
+                || library.startsWith("libqsql"))
                 << flag.toStdString() << " loaded " << library.toStdString();
     }
 }

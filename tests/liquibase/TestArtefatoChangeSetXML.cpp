@@ -4,7 +4,6 @@
 #include "support/TestSupport.h"
 
 #include <QMetaProperty>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -297,12 +296,14 @@ TEST_F(ChangeSetEditing, SaveWritesTheRowAndTheCatalogue)
 
     const QString saved = row.LIQUIBASE_CHANGESET_XML.toString();
     EXPECT_TRUE(saved.contains(u"context=\"release, hotfix\" runAlways=\"true\""_s)) << saved.toStdString();
-    QSqlQuery query(catalogue.Session().Database());
-    ASSERT_TRUE(query.exec(u"SELECT NORDESCRI, LIQUIBASE_CHANGESET_XML FROM SCRSCRI ORDER BY NORDESCRI"_s));
-    ASSERT_TRUE(query.next());
-    EXPECT_EQ(query.value(1).toString(), saved);
-    ASSERT_TRUE(query.next());
-    EXPECT_TRUE(query.value(1).isNull()) << "other scripts keep theirs";
+    TCatalogueQuery query(catalogue.Session(), u"Scripts"_s,
+        u"SELECT NORDESCRI, LIQUIBASE_CHANGESET_XML FROM SCRSCRI ORDER BY NORDESCRI"_s);
+    query.Open();
+    ASSERT_FALSE(query.Eof());
+    EXPECT_EQ(query.FieldAsString(u"LIQUIBASE_CHANGESET_XML"_s), saved);
+    query.Next();
+    ASSERT_FALSE(query.Eof());
+    EXPECT_TRUE(query.Field(u"LIQUIBASE_CHANGESET_XML"_s).isNull()) << "other scripts keep theirs";
 
     TChangeSetScriptRow reread = row;
     TArtefatoChangeSetModel again(reread);

@@ -1,10 +1,9 @@
 #include "support/TestSupport.h"
 
+#include "catalogue/ULibPq.h"
 #include "console/UComandos.h"
 #include "frame/UAmbiente.h"
 #include "frame/UConsole.h"
-
-#include <libpq-fe.h>
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -13,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -55,7 +53,7 @@ QString UriServidorTeste()
 namespace {
 
 struct TFechaPg {
-    void operator()(PGconn* AConn) const { PQfinish(AConn); }
+    void operator()(PGconn* AConn) const { LibPq().finish(AConn); }
 };
 
 QAtomicInteger<int> LBancos;
@@ -64,13 +62,13 @@ QAtomicInteger<int> LBancos;
 
 void TBancoTeste::Administra(const QString& ASql)
 {
-    const std::unique_ptr<PGconn, TFechaPg> conn(PQconnectdb(UriServidorTeste().toUtf8().constData()));
-    if (PQstatus(conn.get()) != CONNECTION_OK)
-        throw std::runtime_error(std::string("test server: ") + PQerrorMessage(conn.get()));
-    PGresult* result = PQexec(conn.get(), ASql.toUtf8().constData());
-    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
-    const std::string message = PQresultErrorMessage(result);
-    PQclear(result);
+    const std::unique_ptr<PGconn, TFechaPg> conn(LibPq().connectdb(UriServidorTeste().toUtf8().constData()));
+    if (LibPq().status(conn.get()) != CONNECTION_OK)
+        throw std::runtime_error(std::string("test server: ") + LibPq().errorMessage(conn.get()));
+    PGresult* result = LibPq().exec(conn.get(), ASql.toUtf8().constData());
+    const bool ok = LibPq().resultStatus(result) == PGRES_COMMAND_OK || LibPq().resultStatus(result) == PGRES_TUPLES_OK;
+    const std::string message = LibPq().resultErrorMessage(result);
+    LibPq().clear(result);
     if (!ok)
         throw std::runtime_error("test server: " + message);
 }

@@ -9,8 +9,6 @@
 #include "ui/UMain.h"
 
 #include <QSettings>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -60,13 +58,12 @@ protected:
     // Runs a query on the test's own connection; the rows as "col1|col2|...".
     QStringList Consulta(const QString& ASql)
     {
-        QSqlQuery q(catalogo.Session().Database());
-        EXPECT_TRUE(q.exec(ASql)) << ASql.toStdString();
+        TCatalogueQuery q(catalogo.Session(), QStringLiteral("Consulta"), ASql);
         QStringList linhas;
-        while (q.next()) {
+        for (q.Open(); !q.Eof(); q.Next()) {
             QStringList valores;
-            for (int i = 0; i < q.record().count(); ++i)
-                valores << q.value(i).toString();
+            for (int i = 0; i < q.ColumnCount(); ++i)
+                valores << q.FieldAsString(q.ColumnName(i));
             linhas << valores.join(QLatin1Char('|'));
         }
         return linhas;
