@@ -78,7 +78,10 @@ constexpr TSqlPlusWord CRun {QLatin1StringView("RUN"), 1};
 
 bool Abbreviates(QStringView AWord, const TSqlPlusWord& ACommand)
 {
-    return AWord.size() >= ACommand.Shortest && ACommand.Name.startsWith(AWord, Qt::CaseInsensitive);
+    // The first letters first: most words are no command at all.
+    return AWord.size() >= ACommand.Shortest && AWord.size() <= ACommand.Name.size()
+        && AWord.front().toCaseFolded() == QChar(ACommand.Name.front()).toCaseFolded()
+        && ACommand.Name.startsWith(AWord, Qt::CaseInsensitive);
 }
 
 bool IsWordChar(QChar AChar)
