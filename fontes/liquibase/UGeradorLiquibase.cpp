@@ -92,9 +92,13 @@ bool CaractereXml(QStringView AText, qsizetype AIndex)
 
 bool TextoXml(QStringView AText)
 {
-    for (qsizetype i = 0; i < AText.size(); ++i)
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        // Printable characters short of the surrogates, the bulk of any text, need no more.
+        if (const char16_t c = AText[i].unicode(); c >= 0x20 && c < 0xD800)
+            continue;
         if (!CaractereXml(AText, i))
             return false;
+    }
     return true;
 }
 
