@@ -372,42 +372,50 @@ TEST(OutputFile, NothingStandsUnderTheNameBeforeCommitNorIsLeftWithoutIt)
 }
 
 // A write that fails part way (here the file size limit of a child process standing in for a
-// full disk) leaves the earlier file whole, no partial file beside it, and the system's reason.
+// full disk) leaves the earlier file whole, or no file when there was none, nothing beside it,
+// and the system's reason.
 TEST(OutputFile, AFailedWriteKeepsTheEarlierFileAndGivesTheSystemsReason)
 {
-    QTemporaryDir dir;
-    const QString name = dir.filePath("Script_1.pdc");
-    WriteFile(name, "bom\r\n");
-    int canal[2];
-    ASSERT_EQ(pipe(canal), 0);
-    const pid_t filho = fork();
-    ASSERT_GE(filho, 0);
-    if (filho == 0) {
-        close(canal[0]);
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limite {4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limite);
-        QByteArray resultado = "sem erro";
-        try {
-            WriteFileBytes(name, QByteArray(100000, 'x'));
-        } catch (const EFileError& e) {
-            resultado = e.Message().toUtf8();
+    for (const bool anterior : {true, false}) {
+        QTemporaryDir dir;
+        const QString name = dir.filePath("Script_1.pdc");
+        if (anterior)
+            WriteFile(name, "bom\r\n");
+        int canal[2];
+        ASSERT_EQ(pipe(canal), 0);
+        const pid_t filho = fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            close(canal[0]);
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limite {4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limite);
+            QByteArray resultado = "sem erro";
+            try {
+                WriteFileBytes(name, QByteArray(100000, 'x'));
+            } catch (const EFileError& e) {
+                resultado = e.Message().toUtf8();
+            }
+            const ssize_t escritos = write(canal[1], resultado.constData(), static_cast<size_t>(resultado.size()));
+            _exit(escritos == resultado.size() ? 0 : 1);
         }
-        const ssize_t escritos = write(canal[1], resultado.constData(), static_cast<size_t>(resultado.size()));
-        _exit(escritos == resultado.size() ? 0 : 1);
+        close(canal[1]);
+        QByteArray resultado;
+        char buffer[512];
+        for (ssize_t lidos; (lidos = read(canal[0], buffer, sizeof buffer)) > 0;)
+            resultado.append(buffer, lidos);
+        close(canal[0]);
+        int status = 0;
+        waitpid(filho, &status, 0);
+        EXPECT_EQ(QString::fromUtf8(resultado),
+            "Não foi possível gravar o arquivo " + name + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)))
+            << anterior;
+        if (anterior) {
+            EXPECT_EQ(ReadFileBytes(name), "bom\r\n");
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            anterior ? QStringList {"Script_1.pdc"} : QStringList());
     }
-    close(canal[1]);
-    QByteArray resultado;
-    char buffer[512];
-    for (ssize_t lidos; (lidos = read(canal[0], buffer, sizeof buffer)) > 0;)
-        resultado.append(buffer, lidos);
-    close(canal[0]);
-    int status = 0;
-    waitpid(filho, &status, 0);
-    EXPECT_EQ(QString::fromUtf8(resultado),
-        "Não foi possível gravar o arquivo " + name + ": " + QString::fromLocal8Bit(std::strerror(EFBIG)));
-    EXPECT_EQ(ReadFileBytes(name), "bom\r\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"Script_1.pdc"});
 }
 
 TEST(OutputFile, SqlLiteralsDoubleEveryQuote)
