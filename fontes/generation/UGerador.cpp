@@ -434,9 +434,10 @@ void TGeradorScript::AdicionaScriptUsuario(
 {
     ++ACntScrUsua;
     const QString nomeObjCompilar = QString::asprintf("scrpatch%03d.pdc", ACntScrUsua);
-    TArquivoTexto userScript(FCodePage, OutputFile(nomeObjCompilar));
+    // Gathered in memory, as the script's text already is, and written whole.
+    TArquivoTexto userScript(FCodePage);
     AConteudo(userScript);
-    userScript.Commit();
+    userScript.SaveToFile(OutputFile(nomeObjCompilar));
     AOutput.Add(u"PROMPT Compilando: "_s + nomeObjCompilar + u';');
     AOutput.Add(u'@' + nomeObjCompilar + u';');
 }
