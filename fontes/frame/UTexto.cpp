@@ -449,13 +449,10 @@ void TArquivoTexto::Write(QByteArrayView AUtf8)
 
 void TArquivoTexto::AddAscii(QStringView AEntry)
 {
-    // Narrowed through a piece of the stack, not a converted copy of the whole entry; a piece
-    // never ends on a CR, which would split a CR LF into two breaks.
+    // Narrowed through a piece of the stack, not a converted copy of the whole entry.
     char pedaco[1024];
     while (!AEntry.isEmpty()) {
-        qsizetype size = qMin(AEntry.size(), qsizetype(sizeof pedaco));
-        if (size < AEntry.size() && AEntry[size - 1] == u'\r')
-            --size;
+        const qsizetype size = qMin(AEntry.size(), qsizetype(sizeof pedaco));
         std::transform(AEntry.utf16(), AEntry.utf16() + size, pedaco, [](char16_t c) { return char(c); });
         PutLines(pedaco, pedaco + size);
         AEntry = AEntry.sliced(size);
@@ -469,6 +466,7 @@ void TArquivoTexto::AddRun(QStringView ARun)
     // characters from U+0080 on holds no U+001A: every SUB (0x1A) the converter writes
     // stands for a character the code page cannot hold.
     constexpr qsizetype C_PEDACO = 4096;
+    FCrPendente = false;
     while (!ARun.isEmpty()) {
         qsizetype size = qMin(ARun.size(), C_PEDACO);
         if (size < ARun.size() && ARun[size - 1].isHighSurrogate())
@@ -486,6 +484,10 @@ void TArquivoTexto::AddRun(QStringView ARun)
 
 void TArquivoTexto::PutLines(const char* ABegin, const char* AEnd)
 {
+    // The LF of a CR LF whose CR ended the text before is part of that break.
+    if (FCrPendente && ABegin < AEnd && *ABegin == '\n')
+        ++ABegin;
+    FCrPendente = false;
     // Most script text has CR LF breaks already: the text goes out in the pieces between
     // breaks, each break written as CR LF.
     const char* lf = static_cast<const char*>(std::memchr(ABegin, '\n', AEnd - ABegin));
@@ -495,7 +497,9 @@ void TArquivoTexto::PutLines(const char* ABegin, const char* AEnd)
         const char* quebra = !lf ? cr : !cr ? lf : std::min(cr, lf);
         Put(p, quebra - p);
         Put("\r\n", 2);
+        ++FLinhas;
         p = quebra + (quebra == cr && quebra + 1 == lf ? 2 : 1);
+        FCrPendente = quebra == cr && p == AEnd;
         if (lf && lf < p)
             lf = static_cast<const char*>(std::memchr(p, '\n', AEnd - p));
         if (cr && cr < p)
@@ -521,6 +525,7 @@ void TArquivoTexto::AddThroughLines(QStringView AEntry)
             continue;
         addLine(AEntry.sliced(start, i - start));
         Put("\r\n", 2);
+        ++FLinhas;
         if (c == QLatin1Char('\r') && i + 1 < size && AEntry[i + 1] == QLatin1Char('\n'))
             ++i;
         start = i + 1;

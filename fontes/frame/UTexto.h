@@ -43,12 +43,24 @@ public:
     // Adds the lines of a text (as SplitLines gives them), each followed by a line end.
     void AddLines(const QString& AText);
     // Adds text without a line end, line breaks inside it becoming CR LF: a QString, or UTF-8
-    // bytes that reach the file without one. A CR LF split between two calls makes two breaks.
+    // bytes that reach the file without one. A CR LF split between two calls is one break.
     void Write(QStringView AText);
     void Write(QByteArrayView AUtf8);
-    void EndLine() { Put("\r\n", 2); }
+    void EndLine()
+    {
+        Put("\r\n", 2);
+        ++FLinhas;
+        FCrPendente = false;
+    }
+    // The line breaks written so far.
+    qsizetype Linhas() const { return FLinhas; }
     // The rest only for a file gathered in memory.
-    void Clear() { FBytes.clear(); }
+    void Clear()
+    {
+        FBytes.clear();
+        FLinhas = 0;
+        FCrPendente = false;
+    }
     bool IsEmpty() const { return FBytes.isEmpty(); }
     const QByteArray& Bytes() const { return FBytes; }
     // Writes the gathered text to AFileName, overwriting; raises EFileError on failure.
@@ -68,6 +80,9 @@ private:
     QByteArray FBytes;
     std::unique_ptr<TArquivoNovo> FArquivo;
     qsizetype FBuffer = 0;
+    qsizetype FLinhas = 0;
+    // Whether the text written last ended with a CR, whose LF may come next.
+    bool FCrPendente = false;
 };
 
 // Splits a text into lines at CR, LF or CR LF; a final line break adds no empty line.

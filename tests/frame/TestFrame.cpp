@@ -307,6 +307,37 @@ TEST(TextFile, Utf8BytesWriteWhatTheirTextWrites)
     EXPECT_EQ(longa.Bytes(), QByteArray(1023, 'a') + "\r\nb\r\n") << "a CR LF across the narrowing pieces";
 }
 
+// Text written in pieces: a CR LF split between two pieces is one break, and the file counts
+// the line breaks it wrote.
+TEST(TextFile, TextWrittenInPiecesKeepsItsBreaks)
+{
+    struct TCase {
+        QStringList Pieces;
+        QByteArray Expected;
+        qsizetype Lines;
+    };
+    const TCase cases[] = {
+        {{"a\r", "\nb"}, "a\r\nb\r\n", 2},
+        {{"a\r", ""}, "a\r\n\r\n", 2},
+        {{"a\r", QString::fromUtf8("ç\n")}, "a\r\n\xE7\r\n\r\n", 3},
+        {{"a\n", "\nb"}, "a\r\n\r\nb\r\n", 3},
+        {{"\r\n\r", "\n\r", "\r\n"}, "\r\n\r\n\r\n\r\n\r\n", 5},
+    };
+    for (const TCase& c : cases) {
+        TArquivoTexto file(QStringLiteral("windows-1252"));
+        for (const QString& piece : c.Pieces)
+            file.Write(piece);
+        file.EndLine();
+        EXPECT_EQ(file.Bytes(), c.Expected) << c.Pieces.join('|').toStdString();
+        EXPECT_EQ(file.Linhas(), c.Lines) << c.Pieces.join('|').toStdString();
+        TArquivoTexto utf8(QStringLiteral("windows-1252"));
+        for (const QString& piece : c.Pieces)
+            utf8.Write(QByteArrayView(piece.toUtf8()));
+        utf8.EndLine();
+        EXPECT_EQ(utf8.Bytes(), c.Expected) << "as UTF-8 " << c.Pieces.join('|').toStdString();
+    }
+}
+
 TEST(TextFile, AStreamedFileNeverCommittedLeavesNothing)
 {
     QTemporaryDir dir;
