@@ -222,98 +222,33 @@ struct TEscritorUtf8 : pugi::xml_writer {
     void write(const void* AData, size_t ASize) override { Texto.append(static_cast<const char*>(AData), ASize); }
 };
 
-// The ASCII that is copied as it stands: not a line break, not the code page's substitute.
-bool Simples(char16_t AChar)
-{
-    return AChar < 0x80 && AChar != u'\r' && AChar != u'\n' && AChar != 0x1a;
-}
-
 } // namespace
 
-// The changelog as it is written: every line break of the text (CR, LF or CR LF) becomes
-// CR LF, the characters go to the output code page, and the bytes to the file (beside its
-// name until Commit) whenever the buffer fills, so that memory stays flat as a version grows.
+// The changelog as it is written, a streamed text file (every line break CR LF, the output
+// code page, memory flat as a version grows); a failed write ends the run with the file named.
 class TSaidaChangelog {
 public:
     explicit TSaidaChangelog(const QString& AFileName)
-        : FCodePage(CodePageFor({}))
-        , FArquivo(AFileName)
+        : FNome(AFileName)
+        , FTexto({}, AFileName)
     {
-        FBuffer.reserve(C_TAMANHO + 4096);
         Le(HeaderText().section(u"\r\n"_s, 1).toUtf8());
     }
 
     void Put(QStringView AText)
     {
-        const char16_t* text = AText.utf16();
-        const qsizetype size = AText.size();
-        qsizetype i = 0;
-        while (i < size) {
-            qsizetype j = i;
-            while (j < size && Simples(text[j]))
-                ++j;
-            if (j > i) {
-                const qsizetype start = FBuffer.size();
-                FBuffer.resize(start + (j - i));
-                char* out = FBuffer.data() + start;
-                for (qsizetype k = i; k < j; ++k)
-                    *out++ = static_cast<char>(text[k]);
-                FCrAntes = false;
-                i = j;
-            }
-            if (i == size)
-                break;
-            if (text[i] == u'\r' || text[i] == u'\n') {
-                // The LF of a CR LF was written with its CR.
-                if (!(text[i] == u'\n' && FCrAntes)) {
-                    FBuffer.append("\r\n", 2);
-                    ++FLinhas;
-                }
-                FCrAntes = text[i] == u'\r';
-                ++i;
-                continue;
-            }
-            qsizetype k = i;
-            while (k < size && !Simples(text[k]) && text[k] != u'\r' && text[k] != u'\n')
-                ++k;
-            AppendEncoded(FCodePage, AText.mid(i, k - i), FBuffer);
-            FCrAntes = false;
-            i = k;
-        }
-        if (FBuffer.size() >= C_TAMANHO)
-            Esvazia();
+        Grava([&] { FTexto.Write(AText); });
     }
-
-    // UTF-8 text, as the document printer writes it: ASCII goes as it is, the rest through Put.
+    // UTF-8 text, as the document printer writes it.
     void PutUtf8(const std::string& AText)
     {
-        const char* text = AText.data();
-        const size_t size = AText.size();
-        size_t i = 0;
-        while (i < size) {
-            size_t j = i;
-            while (j < size && Simples(static_cast<unsigned char>(text[j])))
-                ++j;
-            if (j > i) {
-                FBuffer.append(text + i, static_cast<qsizetype>(j - i));
-                FCrAntes = false;
-            }
-            size_t k = j;
-            while (k < size && !Simples(static_cast<unsigned char>(text[k])))
-                ++k;
-            if (k > j)
-                Put(QString::fromUtf8(text + j, static_cast<qsizetype>(k - j)));
-            i = k;
-        }
-        if (FBuffer.size() >= C_TAMANHO)
-            Esvazia();
+        Grava([&] { FTexto.Write(QByteArrayView(AText.data(), static_cast<qsizetype>(AText.size()))); });
     }
 
-    // Writes what is left and moves the file into place; raises EFileError on failure.
+    // Moves the file into place.
     void Commit()
     {
-        Esvazia();
-        FArquivo.Commit();
+        Grava([&] { FTexto.Commit(); });
     }
 
     // Writes a changeSet the document printer made of a stored one, checked first: the parser
@@ -328,7 +263,7 @@ public:
             Le(texto);
             if (FLeitor.error() != QXmlStreamReader::PrematureEndOfDocumentError)
                 FErroXml = u"%1 (linha %2)"_s.arg(
-                    FLeitor.errorString(), QString::number(FLinhas + FLeitor.lineNumber() - antes));
+                    FLeitor.errorString(), QString::number(FTexto.Linhas() + FLeitor.lineNumber() - antes));
         }
         PutUtf8(AText);
     }
@@ -338,22 +273,14 @@ public:
     const QString& ErroXml() const { return FErroXml; }
 
 private:
-    static constexpr qsizetype C_TAMANHO = 1 << 16;
-    void Esvazia()
+    template <class TEscrita> void Grava(TEscrita AEscrita)
     {
-        FArquivo.Write(FBuffer);
-        FBuffer.resize(0);
+        try {
+            AEscrita();
+        } catch (const EBrimlowError& e) {
+            WriteErrorAndAbort(u"Error ao Grabar "_s + FNome + u" -> "_s + e.Message(), 101);
+        }
     }
-    TCodePage& FCodePage;
-    TArquivoNovo FArquivo;
-    QByteArray FBuffer;
-    bool FCrAntes = false;
-    // The line breaks written so far.
-    qsizetype FLinhas = 0;
-    QString FErroXml;
-    // The reader of the stored changeSets' pieces, and the line breaks it was given.
-    QXmlStreamReader FLeitor;
-    qsizetype FQuebrasLidas = 0;
     void Le(const QByteArray& ATexto)
     {
         FQuebrasLidas += ATexto.count('\n');
@@ -361,6 +288,13 @@ private:
         while (!FLeitor.atEnd())
             FLeitor.readNext();
     }
+
+    QString FNome;
+    TArquivoTexto FTexto;
+    QString FErroXml;
+    // The reader of the stored changeSets' pieces, and the line breaks it was given.
+    QXmlStreamReader FLeitor;
+    qsizetype FQuebrasLidas = 0;
 };
 
 TGeradorLiquibase::TGeradorLiquibase() = default;
@@ -409,11 +343,7 @@ void TGeradorLiquibase::DoGeraScript()
             CreateAndBuildHeader();
             AddChangeSets();
             FSaida->Put(u"</databaseChangeLog>\n"_s);
-            try {
-                FSaida->Commit();
-            } catch (const EBrimlowError& e) {
-                WriteErrorAndAbort(u"Error ao Grabar "_s + xmlfileName + u" -> "_s + e.Message(), 101);
-            }
+            FSaida->Commit();
             gravado = true;
             malFormado = FSaida->ErroXml();
         },
