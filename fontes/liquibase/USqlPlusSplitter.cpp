@@ -78,10 +78,15 @@ constexpr TSqlPlusWord CRun {QLatin1StringView("RUN"), 1};
 
 bool Abbreviates(QStringView AWord, const TSqlPlusWord& ACommand)
 {
-    // The first letters first: most words are no command at all.
-    return AWord.size() >= ACommand.Shortest && AWord.size() <= ACommand.Name.size()
-        && AWord.front().toCaseFolded() == QChar(ACommand.Name.front()).toCaseFolded()
-        && ACommand.Name.startsWith(AWord, Qt::CaseInsensitive);
+    if (AWord.size() < ACommand.Shortest || AWord.size() > ACommand.Name.size())
+        return false;
+    // The first letters first, most words being no command at all; every command's name
+    // starts with an ASCII capital.
+    const char16_t primeira = AWord.front().unicode();
+    if (primeira < 0x80 ? (primeira & ~0x20) != ACommand.Name.front().unicode()
+                        : AWord.front().toCaseFolded() != QChar(ACommand.Name.front()).toCaseFolded())
+        return false;
+    return ACommand.Name.startsWith(AWord, Qt::CaseInsensitive);
 }
 
 bool IsWordChar(QChar AChar)
