@@ -257,8 +257,21 @@ curl_slist* THttpClient::RequestHeaders(bool AFresh) const
     return headers;
 }
 
+struct THttpClient::TGrupo {
+    int Numero = 0;
+    TSlist Headers {nullptr, Curl().slist_free_all};
+    // What the bodies of the group may still take.
+    qint64 Orcamento = 0;
+    std::vector<std::unique_ptr<TTransfer>> Transfers;
+};
+
 std::vector<std::optional<THttpResposta>> THttpClient::GetMany(
     const QStringList& AUrls, int AParallel, bool AFresh, qint64 ABudget)
+{
+    return Termina(Inicia(AUrls, AParallel, AFresh, ABudget));
+}
+
+int THttpClient::Inicia(const QStringList& AUrls, int AParallel, bool AFresh, qint64 ABudget)
 {
     if (!FMulti) {
         FMulti.reset(Curl().multi_init());
@@ -266,12 +279,14 @@ std::vector<std::optional<THttpResposta>> THttpClient::GetMany(
             throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
     }
     CURLM* multi = FMulti.get();
+    FGrupo.reset();
     Curl().multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(AParallel));
     Curl().multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(AParallel));
-    const TSlist headers(RequestHeaders(AFresh), Curl().slist_free_all);
-    qint64 orcamento = ABudget;
+    auto grupo = std::make_unique<TGrupo>();
+    grupo->Numero = ++FGrupos;
+    grupo->Headers.reset(RequestHeaders(AFresh));
+    grupo->Orcamento = ABudget;
 
-    std::vector<std::unique_ptr<TTransfer>> transfers;
     for (const QString& url : AUrls) {
         auto transfer = std::make_unique<TTransfer>();
         // The copy carries every option of the client's handle (TLS, timeouts, agent).
@@ -285,11 +300,11 @@ std::vector<std::optional<THttpResposta>> THttpClient::GetMany(
         };
         Curl().easy_setopt(transfer->Easy, CURLOPT_URL, transfer->Url.constData());
         Curl().easy_setopt(transfer->Easy, CURLOPT_HTTPGET, 1L);
-        Curl().easy_setopt(transfer->Easy, CURLOPT_HTTPHEADER, headers.get());
+        Curl().easy_setopt(transfer->Easy, CURLOPT_HTTPHEADER, grupo->Headers.get());
         transfer->Recepcao.Curl = transfer->Easy;
         transfer->Recepcao.Sink = &transfer->Sink;
         transfer->Recepcao.Limite = FLimites.MaxBytes;
-        transfer->Recepcao.Orcamento = &orcamento;
+        transfer->Recepcao.Orcamento = &grupo->Orcamento;
         Curl().easy_setopt(transfer->Easy, CURLOPT_WRITEFUNCTION, Recebe);
         Curl().easy_setopt(transfer->Easy, CURLOPT_WRITEDATA, &transfer->Recepcao);
         Curl().easy_setopt(transfer->Easy, CURLOPT_ERRORBUFFER, transfer->Error);
@@ -297,15 +312,18 @@ std::vector<std::optional<THttpResposta>> THttpClient::GetMany(
         if (Curl().multi_add_handle(multi, transfer->Easy) != CURLM_OK)
             throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
         transfer->Multi = multi;
-        transfers.push_back(std::move(transfer));
+        grupo->Transfers.push_back(std::move(transfer));
     }
+    FGrupo = std::move(grupo);
+    return FGrupo->Numero;
+}
 
-    for (int running = 1; running > 0;) {
-        if (Curl().multi_perform(multi, &running) != CURLM_OK)
-            throw EBrimlowError(QStringLiteral("Falha no cliente HTTP."));
-        if (running > 0)
-            Curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
-    }
+bool THttpClient::Executa()
+{
+    CURLM* multi = FMulti.get();
+    int running = 0;
+    if (Curl().multi_perform(multi, &running) != CURLM_OK)
+        throw EBrimlowError(QStringLiteral("Falha no cliente HTTP."));
     int pending = 0;
     while (const CURLMsg* message = Curl().multi_info_read(multi, &pending)) {
         if (message->msg != CURLMSG_DONE)
@@ -314,10 +332,26 @@ std::vector<std::optional<THttpResposta>> THttpClient::GetMany(
         Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         transfer->Code = message->data.result;
     }
+    return running > 0;
+}
 
-    std::vector<std::optional<THttpResposta>> respostas(transfers.size());
-    for (size_t i = 0; i < transfers.size(); ++i) {
-        TTransfer& transfer = *transfers[i];
+void THttpClient::Avanca()
+{
+    if (FGrupo)
+        Executa();
+}
+
+std::vector<std::optional<THttpResposta>> THttpClient::Termina(int AGrupo)
+{
+    if (!FGrupo || FGrupo->Numero != AGrupo)
+        return {};
+    while (Executa())
+        Curl().multi_poll(FMulti.get(), nullptr, 0, 1000, nullptr);
+    const std::unique_ptr<TGrupo> grupo = std::move(FGrupo);
+
+    std::vector<std::optional<THttpResposta>> respostas(grupo->Transfers.size());
+    for (size_t i = 0; i < grupo->Transfers.size(); ++i) {
+        TTransfer& transfer = *grupo->Transfers[i];
         if (transfer.Recepcao.Excedeu || (transfer.Code == CURLE_OK && !Redirecionamento(transfer.Easy).isEmpty()))
             continue;
         THttpResposta& resposta = respostas[i].emplace();

@@ -70,6 +70,14 @@ public:
     // again in its turn.
     std::vector<std::optional<THttpResposta>> GetMany(
         const QStringList& AUrls, int AParallel, bool AFresh, qint64 ABudget);
+    // GetMany in steps: Inicia starts the GETs and returns at once with the number of the
+    // group, Avanca carries the group on without waiting (what has come is read, what can go
+    // is sent), Termina waits for the group to end and gives its answers as GetMany does.
+    // One group at a time: starting another (GetMany too) abandons the one under way, whose
+    // Termina then gives no answer at all.
+    int Inicia(const QStringList& AUrls, int AParallel, bool AFresh, qint64 ABudget);
+    void Avanca();
+    std::vector<std::optional<THttpResposta>> Termina(int AGrupo);
 
 private:
     // One request, without following a redirect; ADestino gets the address a redirect
@@ -89,8 +97,14 @@ private:
     struct TSlistFree {
         void operator()(struct curl_slist* AList) const;
     };
+    // The transfers of a group, which leave the multi handle before it goes.
+    struct TGrupo;
+    // One step of the multi handle, noting the transfers that ended; false once none runs.
+    bool Executa();
     std::unique_ptr<void, TEasyFree> FCurl;
     std::unique_ptr<void, TMultiFree> FMulti;
+    std::unique_ptr<TGrupo> FGrupo;
+    int FGrupos = 0;
     std::unique_ptr<struct curl_slist, TSlistFree> FHeaders;
     QByteArray FUserAgent;
     QByteArray FCABundle;

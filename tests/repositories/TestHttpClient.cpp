@@ -235,4 +235,54 @@ TEST(HttpClient, AnswersAskedTogetherHoldAtMostTheBudget)
     EXPECT_EQ(server.Targets().size(), 4);
 }
 
+TEST(HttpClient, FetchingAheadAsksTheNextBatchWhileTheFirstIsTaken)
+{
+    TFakeBitbucket server;
+    const QString base = server.Base();
+    QStringList urls;
+    for (const QString& name : {u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s, u"/e"_s, u"/f"_s}) {
+        server.Answer(name, {200, QByteArray(10, name[1].toLatin1()), "text/plain", false});
+        urls << base + name;
+    }
+    THttpClient client;
+    TBuscaAntecipada ahead(false, 3, 2);
+    ahead.Planeja(urls);
+    const auto takes = [&](qsizetype AIndex) {
+        const std::optional<THttpResposta> answer = ahead.Toma(client, urls[AIndex]);
+        return answer && answer->Body == QByteArray(10, urls[AIndex].back().toLatin1());
+    };
+    for (qsizetype i = 0; i < 3; ++i)
+        EXPECT_TRUE(takes(i)) << i;
+    // The second batch went out while the first was taken, before its own turn came.
+    for (int wait = 0; wait < 500 && server.Targets().size() < 5; ++wait)
+        usleep(10'000);
+    EXPECT_GE(server.Targets().size(), 5);
+    for (qsizetype i = 3; i < urls.size(); ++i)
+        EXPECT_TRUE(takes(i)) << i;
+    EXPECT_EQ(server.Targets().size(), urls.size());
+}
+
+TEST(HttpClient, AGroupAbandonedForAnotherGivesNoAnswer)
+{
+    TFakeBitbucket server;
+    server.Answer(u"/a"_s, {200, "alpha", "text/plain", false});
+    server.Answer(u"/b"_s, {200, "beta", "text/plain", false});
+    THttpClient client;
+    const int first = client.Inicia({server.Base() + u"/a"_s}, 2, false, 1 << 20);
+    const std::vector<std::optional<THttpResposta>> answers
+        = client.GetMany({server.Base() + u"/b"_s}, 2, false, 1 << 20);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_TRUE(answers[0]);
+    EXPECT_EQ(answers[0]->Body, "beta");
+    EXPECT_TRUE(client.Termina(first).empty());
+    // The client goes on serving groups and single requests alike.
+    const int third = client.Inicia({server.Base() + u"/a"_s}, 2, false, 1 << 20);
+    client.Avanca();
+    const std::vector<std::optional<THttpResposta>> again = client.Termina(third);
+    ASSERT_EQ(again.size(), 1u);
+    ASSERT_TRUE(again[0]);
+    EXPECT_EQ(again[0]->Body, "alpha");
+    EXPECT_EQ(client.Get(server.Base() + u"/b"_s).Body, "beta");
+}
+
 } // namespace
