@@ -180,7 +180,9 @@ QByteArray TArtefatosRepository::ComMacros(const QByteArray& ABytes, const QDate
     // the file's real encoding. Most files hold no macro at all.
     if (!ABytes.contains('%'))
         return ABytes;
-    TCodePage& codePage = CodePageFor(ABytes.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8") : QString());
+    if (FCodificacao.isEmpty())
+        FCodificacao = OutputCodePage();
+    TCodePage& codePage = CodePageFor(ABytes.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8") : FCodificacao);
     std::pair<QByteArray, QByteArray> trocas[std::size(macros)];
     bool valoresSemMacro = true;
     for (size_t i = 0; i < std::size(macros); ++i) {

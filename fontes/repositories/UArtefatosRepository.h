@@ -145,6 +145,9 @@ protected:
 
 private:
     static void Release(TArtefatosRepository* ARepository);
+    // The output code page, read from the settings file at the first file with macros rather
+    // than at every file.
+    mutable QString FCodificacao;
 };
 
 using TRepositoryPtr = std::unique_ptr<TArtefatosRepository, void (*)(TArtefatosRepository*)>;
