@@ -160,12 +160,23 @@ void TArtefatosRepository::GeraCabecalhoScript(const QString& ANomeDoArquivo) co
         WriteFileBytes(ANomeDoArquivo, bytes);
 }
 
+const QString& TArtefatosRepository::DataDoArquivo(const QDateTime& ACriado) const
+{
+    // The date is written to the second: the files of a run mostly share theirs.
+    if (ACriado.isValid() != FDataDoArquivo.isValid() || ACriado.offsetFromUtc() != FDataDoArquivo.offsetFromUtc()
+        || ACriado.toSecsSinceEpoch() != FDataDoArquivo.toSecsSinceEpoch() || FTextoDaData.isNull()) {
+        FDataDoArquivo = ACriado;
+        FTextoDaData = FormataDataHora(ACriado);
+    }
+    return FTextoDaData;
+}
+
 QByteArray TArtefatosRepository::ComMacros(const QByteArray& ABytes, const QDateTime& ACriado) const
 {
     const std::pair<QString, QString> macros[] = {
         {QStringLiteral("%_FILE_REVISION_%"), SqlLiteral(QStringLiteral("v1.0"))},
         {QStringLiteral("%_VERSAO_%"), SqlLiteral(fCIDVERS)},
-        {QStringLiteral("%_FILE_DATE_%"), SqlLiteral(FormataDataHora(ACriado))},
+        {QStringLiteral("%_FILE_DATE_%"), SqlLiteral(DataDoArquivo(ACriado))},
     };
     if (ABytes.startsWith("\xFF\xFE") || ABytes.startsWith("\xFE\xFF")) {
         // UTF-16 is decoded and encoded again whole: the round trip keeps every code unit.

@@ -145,9 +145,13 @@ protected:
 
 private:
     static void Release(TArtefatosRepository* ARepository);
+    // ACriado as "%_FILE_DATE_%" shows it, formatted again only when its second changes.
+    const QString& DataDoArquivo(const QDateTime& ACriado) const;
     // The output code page, read from the settings file at the first file with macros rather
     // than at every file.
     mutable QString FCodificacao;
+    mutable QDateTime FDataDoArquivo;
+    mutable QString FTextoDaData;
 };
 
 using TRepositoryPtr = std::unique_ptr<TArtefatosRepository, void (*)(TArtefatosRepository*)>;

@@ -233,6 +233,18 @@ TEST_F(FileMacrosTest, OnePassGivesWhatReplacingEachMacroInTurnGives)
     }
 }
 
+// One repository writes many files: each gets the date it was made, down to the second.
+TEST_F(FileMacrosTest, EachFileGetsItsOwnDate)
+{
+    TArtefatosRepositoryLocal repository("P", "2.1.0", {}, {});
+    const QDateTime primeiro(QDate(2024, 3, 5), QTime(10, 20, 30, 100));
+    const QDateTime datas[] = {primeiro, primeiro.addMSecs(500), primeiro.addSecs(1), primeiro.addDays(1),
+        primeiro.toOffsetFromUtc(3600), primeiro, QDateTime()};
+    for (const QDateTime& criado : datas)
+        EXPECT_EQ(repository.ComMacros("%_FILE_DATE_%", criado), "'" + FormataDataHora(criado).toUtf8() + "'")
+            << criado.toString(Qt::ISODateWithMs).toStdString();
+}
+
 TEST_F(FileMacrosTest, AMissingFileIsLeftAlone)
 {
     TArtefatosRepositoryLocal repository("P", "2.1.0", {}, {});
