@@ -111,20 +111,20 @@ QByteArrayView SemQuebraFinal(QByteArrayView ATexto)
     return ATexto.endsWith('\r') ? ATexto.chopped(1) : ATexto;
 }
 
-// A file name the generators write themselves for version AVersao (ignoring case).
-bool NomeGerado(const QString& AName, const QString& AVersao)
+// The file names the generators write themselves for version AVersao (ignoring case).
+QRegularExpression NomesGerados(const QString& AVersao)
 {
-    const QRegularExpression gerados(
+    return QRegularExpression(
         u"^(script_%1\\.(pdc|xml)|changelogs_%1\\.(pdc|pt\\.txt|es\\.txt)"
         u"|scr(patch|data|user)\\d{3,}(_\\d{3,})?\\.pdc)$"_s.arg(QRegularExpression::escape(AVersao)),
         QRegularExpression::CaseInsensitiveOption);
-    return gerados.match(AName).hasMatch();
 }
 
 } // namespace
 
 TGeradorScript::TGeradorScript()
     : LRepository(nullptr, nullptr)
+    , FNomesGerados(NomesGerados({}))
 {
 }
 
@@ -159,6 +159,8 @@ void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& C
     FSession = &ASession;
     FCIDPROJ = CIDPROJ;
     FCIDVERS = CIDVERS;
+    // Compiled once for the run: every object file's name is checked against it.
+    FNomesGerados = NomesGerados(CIDVERS);
     FRepoVariables = ARepoVariables;
 
     const TCatalogueDialect& dialect = ASession.Dialect();
@@ -331,7 +333,7 @@ void TGeradorScript::UnloadSVNInfo()
 
 bool TGeradorScript::CheckoutFile(QString& AFileName)
 {
-    if (const QString nome = CleanFileName(AFileName); NomeGerado(nome, FCIDVERS))
+    if (const QString nome = CleanFileName(AFileName); FNomesGerados.match(nome).hasMatch())
         throw EFileError(
             u"O arquivo do repositório [%1] tem o nome de um arquivo gerado; renomeie-o no repositório."_s.arg(nome));
     return LRepository->CheckoutFile(FDestfolder, AFileName);

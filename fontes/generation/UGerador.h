@@ -6,6 +6,7 @@
 #include "repositories/UArtefatosRepository.h"
 
 #include <QByteArrayView>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -155,4 +156,6 @@ private:
     std::optional<std::vector<TEntradaChangeLog>> FEntradasChangeLog;
     // A line built from a row's bytes.
     QByteArray FLinha;
+    // The names of the files the generators write themselves.
+    QRegularExpression FNomesGerados;
 };
