@@ -128,13 +128,13 @@ bool GetInetFile(THttpClient& AHttp, const QString& fileURL, const QString& File
 bool GravaInetFile(const THttpResposta& AResposta, const QString& fileURL, const QString& FileName, QStringList& Files,
     const std::function<QByteArray(const QByteArray&)>& AConteudo)
 {
-    // The body is at hand: the same check as isValidFile, without reading the file back.
-    const bool valido = !AResposta.Body.contains("404 Not Found");
-    TArquivoNovo file(FileName);
-    if (!file.Write(
-            AConteudo && valido && FalhaDaResposta(AResposta).isEmpty() ? AConteudo(AResposta.Body) : AResposta.Body))
-        file.Commit();
-    GuardaArquivo(file, AResposta, valido, fileURL, FileName, Files);
+    // The body is at hand: the same check as isValidFile, without reading the file back; the
+    // file is written whole, only when it is the file.
+    const QString falha = FalhaDaResposta(AResposta);
+    if (falha.isEmpty() && !AResposta.Body.contains("404 Not Found"))
+        WriteFileBytes(FileName, AConteudo ? AConteudo(AResposta.Body) : AResposta.Body);
+    else
+        ArquivoNaoEncontrado(fileURL, FileName, falha, Files);
     return true;
 }
 
