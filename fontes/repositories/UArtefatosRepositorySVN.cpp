@@ -14,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int C_LOTE_ANTECIPADO = 64;
-constexpr int C_CONEXOES_ANTECIPADAS = 4;
+constexpr int C_CONEXOES_ANTECIPADAS = 8;
 } // namespace
 
 QStringList ListingTargets(const QString& APage)
