@@ -37,6 +37,16 @@ static sqlite3* open_catalogue(const char* file, const char* project, const char
     return db;
 }
 
+/* The generator's scripts query. */
+static const char* const ScriptsSql
+    = "SELECT SCRSCRI.ROWID, SCRSCRI.CIDPROJ||'_'||SCRSCRI.CIDVERS||'_'||SCRSCRI.CIDBLOC||'_'||SCRSCRI.NORDESCRI ID,"
+      " SCRSCRI.CIDVERS, SCRSCRI.CIDPROJ, SCRSCRI.CIDBLOC, SCRSCRI.CIDTIPS, SCRSCRI.NORDESCRI,"
+      " SCRSCRI.DDATASCRI, SCRSCRI.CLOGIUSUA, SCRSCRI.CSCRISCRI, SCRSCRI.CSITUSCRI, SCRSCRI.ATENDIMENTO,"
+      " SCRSCRI.TAREFA, SCRBLOC.CDESCBLOC, SCRSCRI.LIQUIBASE_CHANGESET_XML"
+      " FROM SCRSCRI, SCRBLOC, SCRTIPS WHERE SCRSCRI.CIDBLOC = SCRBLOC.CIDBLOC AND SCRSCRI.CIDTIPS = SCRTIPS.CIDTIPS"
+      " AND SCRSCRI.CIDPROJ = :CIDPROJ AND SCRSCRI.CIDVERS = :CIDVERS AND SCRSCRI.CSITUSCRI = 'A'"
+      " ORDER BY SCRSCRI.CIDBLOC, SCRSCRI.NORDESCRI";
+
 /* A statement with the project and the version bound. */
 static sqlite3_stmt* prepare(sqlite3* db, const char* sql)
 {
