@@ -91,18 +91,6 @@ void AppendNumero(QByteArray& ALinha, qint64 ANumero)
     ALinha.append(digitos, fim - digitos);
 }
 
-// Writes SqlLiteral(AText) without building it.
-void EscreveLiteral(TArquivoTexto& AArquivo, QStringView AText)
-{
-    AArquivo.Write(u"'");
-    for (qsizetype aspa; (aspa = AText.indexOf(u'\'')) >= 0; AText = AText.sliced(aspa + 1)) {
-        AArquivo.Write(AText.first(aspa + 1));
-        AArquivo.Write(u"'");
-    }
-    AArquivo.Write(AText);
-    AArquivo.Write(u"'");
-}
-
 // The text without its final line break (CR, LF or CR LF), if it has one.
 QByteArrayView SemQuebraFinal(QByteArrayView ATexto)
 {
@@ -547,7 +535,7 @@ void TGeradorScript::GeraScriptChangeLog()
                 ChangeLogFile.Write(QString::number(entry.NORDECHGL));
                 for (const QString* texto : {&entry.CTIPOCHGL, &entry.CMODUCHGL, &entry.CCLIECHGL}) {
                     ChangeLogFile.Write(u", ");
-                    EscreveLiteral(ChangeLogFile, *texto);
+                    ChangeLogFile.Write(SqlLiteral(*texto));
                 }
                 for (const qint64 numero : {entry.ATENDIMENTO, entry.TAREFA}) {
                     ChangeLogFile.Write(u", ");
@@ -555,10 +543,10 @@ void TGeradorScript::GeraScriptChangeLog()
                 }
                 ChangeLogFile.Write(u", ");
                 ChangeLogFile.EndLine();
-                EscreveLiteral(ChangeLogFile, ParseCL(AChangeLogPt));
+                ChangeLogFile.Write(SqlLiteral(ParseCL(AChangeLogPt)));
                 ChangeLogFile.Write(u",");
                 ChangeLogFile.EndLine();
-                EscreveLiteral(ChangeLogFile, ParseCL(AChangeLogEs));
+                ChangeLogFile.Write(SqlLiteral(ParseCL(AChangeLogEs)));
                 ChangeLogFile.EndLine();
                 ChangeLogFile.Add(u"  );"_s);
             }
