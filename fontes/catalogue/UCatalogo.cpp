@@ -281,10 +281,21 @@ QDateTime TCatalogueQuery::FieldAsDate(const QString& AColumn) const
 QDate TCatalogueQuery::FieldAsDay(const QString& AColumn) const
 {
     // Reads the day straight from the text: no local-time conversion per row.
-    return CatalogueTextToDay(FieldAsString(AColumn));
+    return CatalogueTextToDay(FieldAsUtf8(AColumn));
 }
 
-QDate CatalogueTextToDay(const QString& AText)
+QDate CatalogueTextToDay(QByteArrayView AText)
 {
-    return QDate::fromString(AText.left(10), Qt::ISODate);
+    // A text starting with "YYYY-MM-DD" is read from its digits: a day on every script row.
+    int campos[3] = {};
+    const std::pair<int, int> posicoes[] = {{0, 4}, {5, 2}, {8, 2}};
+    bool digitos = AText.size() >= 10 && AText[4] == '-' && AText[7] == '-';
+    for (int c = 0; c < 3 && digitos; ++c)
+        for (int i = posicoes[c].first; i < posicoes[c].first + posicoes[c].second && digitos; ++i) {
+            digitos = AText[i] >= '0' && AText[i] <= '9';
+            campos[c] = campos[c] * 10 + (AText[i] - '0');
+        }
+    if (digitos)
+        return QDate(campos[0], campos[1], campos[2]);
+    return QDate::fromString(QString::fromUtf8(AText.first(qMin<qsizetype>(AText.size(), 10))), Qt::ISODate);
 }

@@ -140,7 +140,7 @@ private:
 QDateTime CatalogueTextToDate(const QString& AText);
 QString CatalogueDateToText(const QDateTime& ADate);
 // The calendar day a date text starts with; invalid when it starts with none.
-QDate CatalogueTextToDay(const QString& AText);
+QDate CatalogueTextToDay(QByteArrayView AText);
 // Maps a dotted version string to a number that orders versions numerically; a version too
 // large for the number (a first group from 9224 on) maps to the largest qint64.
 qint64 ConverteVersaoStrToNum(const QString& AVersao);

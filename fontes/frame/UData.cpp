@@ -70,28 +70,3 @@ QString FormataDDMMYYYY(const QDate& AData, const QString& ASeparador)
         = [](int AValor, int ALargura) { return QString::number(AValor).rightJustified(ALargura, u'0'); };
     return digitos(AData.day(), 2) + ASeparador + digitos(AData.month(), 2) + ASeparador + digitos(AData.year(), 4);
 }
-
-bool AppendDDMMYYYY(QByteArray& ALinha, QByteArrayView ATexto, const QString& ASeparador)
-{
-    // The day's digits are the text's own, for a text that starts with a valid "YYYY-MM-DD".
-    if (ATexto.size() < 10 || ATexto[4] != '-' || ATexto[7] != '-' || ASeparador.size() != 1
-        || ASeparador[0].unicode() >= 0x80)
-        return false;
-    int valores[3] = {};
-    const std::pair<int, int> campos[] = {{0, 4}, {5, 2}, {8, 2}};
-    for (int c = 0; c < 3; ++c)
-        for (int i = campos[c].first; i < campos[c].first + campos[c].second; ++i) {
-            if (ATexto[i] < '0' || ATexto[i] > '9')
-                return false;
-            valores[c] = valores[c] * 10 + (ATexto[i] - '0');
-        }
-    if (!QDate(valores[0], valores[1], valores[2]).isValid())
-        return false;
-    const char separador = static_cast<char>(ASeparador[0].unicode());
-    ALinha.append(ATexto.sliced(8, 2))
-        .append(separador)
-        .append(ATexto.sliced(5, 2))
-        .append(separador)
-        .append(ATexto.first(4));
-    return true;
-}

@@ -379,19 +379,27 @@ void TGeradorScript::AdicionaScript(
         AOutput.Add(AScript);
 }
 
-void TGeradorScript::AdicionaDemanda(
-    TArquivoTexto& AOutput, qint64 AAtendimento, qint64 ATarefa, QByteArrayView AUsuario, QByteArrayView ADataTexto)
+void TGeradorScript::AdicionaDemanda(TArquivoTexto& AOutput, int& ACntScrUsua, qint64 AAtendimento, qint64 ATarefa,
+    QByteArrayView AUsuario, const QDate& ADia)
 {
-    // Built from the row's bytes: a line for nearly every script.
+    const QString dia = FormataDDMMYYYY(ADia, FDateSeparator);
+    // The line passes through the macros, and only the user name can hold one.
+    if (AUsuario.contains('%')) {
+        AdicionaScript(AOutput, ACntScrUsua,
+            u"---- Demanda: %1/Chamado: %2/Resp: %3/Data: %4"_s.arg(AAtendimento)
+                .arg(ATarefa)
+                .arg(QString::fromUtf8(AUsuario), dia),
+            TTipoScript::Nenhum);
+        return;
+    }
+    // Built from the row's bytes otherwise: a line for nearly every script.
     QByteArray& linha = FLinha;
     linha.resize(0);
     linha.append("---- Demanda: ");
     AppendNumero(linha, AAtendimento);
     linha.append("/Chamado: ");
     AppendNumero(linha, ATarefa);
-    linha.append("/Resp: ").append(AUsuario).append("/Data: ");
-    if (!AppendDDMMYYYY(linha, ADataTexto, FDateSeparator))
-        linha.append(FormataDDMMYYYY(CatalogueTextToDay(QString::fromUtf8(ADataTexto)), FDateSeparator).toUtf8());
+    linha.append("/Resp: ").append(AUsuario).append("/Data: ").append(dia.toUtf8());
     AOutput.Write(QByteArrayView(linha));
     AOutput.EndLine();
 }
@@ -475,17 +483,9 @@ void TGeradorScript::DoGeraScript()
             const qint64 atendimento = scripts.FieldAsInteger(u"ATENDIMENTO"_s);
             const qint64 tarefa = scripts.FieldAsInteger(u"TAREFA"_s);
             const QByteArrayView usuario = scripts.FieldAsUtf8(u"CLOGIUSUA"_s);
-            if (atendimento == 0 && tarefa == 0 && usuario == "ADMIN")
-                ;
-            else if (!usuario.contains('%'))
-                AdicionaDemanda(outputscriptFile, atendimento, tarefa, usuario, scripts.FieldAsUtf8(u"DDATASCRI"_s));
-            else
-                AdicionaScript(outputscriptFile, cntScrUsua,
-                    u"---- Demanda: %1/Chamado: %2/Resp: %3/Data: %4"_s.arg(atendimento)
-                        .arg(tarefa)
-                        .arg(QString::fromUtf8(usuario),
-                            FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s), FDateSeparator)),
-                    TTipoScript::Nenhum);
+            if (!(atendimento == 0 && tarefa == 0 && usuario == "ADMIN"))
+                AdicionaDemanda(
+                    outputscriptFile, cntScrUsua, atendimento, tarefa, usuario, scripts.FieldAsDay(u"DDATASCRI"_s));
             const auto tipo = static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s));
             if (!AdicionaScriptUtf8(outputscriptFile, cntScrUsua, scripts.FieldAsUtf8(u"CSCRISCRI"_s), tipo))
                 AdicionaScript(outputscriptFile, cntScrUsua, scripts.FieldAsString(u"CSCRISCRI"_s), tipo);

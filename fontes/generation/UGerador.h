@@ -134,9 +134,9 @@ private:
     // only AdicionaScript replaces exactly.
     bool AdicionaScriptUtf8(TArquivoTexto& AOutput, int& ACntScrUsua, QByteArrayView AScript, TTipoScript ATipoScript);
     // Writes the next scrpatchNNN.pdc with AConteudo and calls it from the deployment script.
-    // The "---- Demanda: ..." line of a script row whose user name holds no macro.
-    void AdicionaDemanda(TArquivoTexto& AOutput, qint64 AAtendimento, qint64 ATarefa, QByteArrayView AUsuario,
-        QByteArrayView ADataTexto);
+    // The "---- Demanda: ..." line of a script row.
+    void AdicionaDemanda(TArquivoTexto& AOutput, int& ACntScrUsua, qint64 AAtendimento, qint64 ATarefa,
+        QByteArrayView AUsuario, const QDate& ADia);
     void AdicionaScriptUsuario(
         TArquivoTexto& AOutput, int& ACntScrUsua, const std::function<void(TArquivoTexto&)>& AConteudo);
 

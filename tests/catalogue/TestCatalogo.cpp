@@ -154,6 +154,33 @@ TEST(CatalogueSchema, VersionNumbersAreExactAndStopAtTheLargest)
     EXPECT_LT(ConverteVersaoStrToNum("9223.37203"), ConverteVersaoStrToNum("10000"));
 }
 
+// The day a date text starts with, read from its digits where it starts with "YYYY-MM-DD":
+// the same day as the ISO reading of its first ten characters, valid or not.
+TEST(CatalogueDates, TheDayOfADateTextIsTheIsoDayOfItsFirstTenCharacters)
+{
+    struct TCase {
+        const char* Texto;
+        QDate Esperado;
+    };
+    const TCase cases[] = {
+        {"2024-03-05 14:07:09", QDate(2024, 3, 5)},
+        {"2024-02-29", QDate(2024, 2, 29)},
+        {"0999-12-31x", QDate(999, 12, 31)},
+        {"2023-02-29", QDate()},
+        {"2024-13-01", QDate()},
+        {"0000-01-01", QDate()},
+        {"2024-3-05", QDate()},
+        {"2024/03/05", QDate(2024, 3, 5)},
+        {"2024-03-0", QDate()},
+        {"", QDate()},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(CatalogueTextToDay(c.Texto), c.Esperado) << c.Texto;
+        EXPECT_EQ(CatalogueTextToDay(c.Texto), QDate::fromString(QString::fromLatin1(c.Texto).left(10), Qt::ISODate))
+            << c.Texto;
+    }
+}
+
 TEST(CatalogueSchema, ChangeLogEntriesComeNewThenImprovementsThenTheRest)
 {
     TTestCatalogue catalogue;

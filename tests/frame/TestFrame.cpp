@@ -475,36 +475,6 @@ TEST(Dates, DateTimeTextHasNoTimeZoneName)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
-// Only a text starting with a valid "YYYY-MM-DD" is written from its digits; for any other the
-// caller reads the day as before.
-TEST(Dates, TheDayOfADateTextIsWrittenFromItsDigitsOnlyWhenValid)
-{
-    struct TCase {
-        const char* Texto;
-        const char* Esperado;
-    };
-    const TCase cases[] = {
-        {"2024-03-05 14:07:09", "05.03.2024"},
-        {"2024-02-29", "29.02.2024"},
-        {"0999-12-31x", "31.12.0999"},
-        {"2023-02-29", nullptr},
-        {"2024-13-01", nullptr},
-        {"0000-01-01", nullptr},
-        {"2024-3-05", nullptr},
-        {"2024/03/05", nullptr},
-        {"2024-03-0", nullptr},
-        {"", nullptr},
-    };
-    for (const TCase& c : cases) {
-        QByteArray linha("Data: ");
-        EXPECT_EQ(AppendDDMMYYYY(linha, c.Texto, "."), c.Esperado != nullptr) << c.Texto;
-        EXPECT_EQ(linha, "Data: " + QByteArray(c.Esperado)) << c.Texto;
-    }
-    QByteArray linha;
-    EXPECT_FALSE(AppendDDMMYYYY(linha, "2024-03-05", "·")) << "a separator beyond ASCII";
-    EXPECT_TRUE(linha.isEmpty());
-}
-
 TEST(Dates, DateSeparatorFollowsTheShortDateFormat)
 {
     struct TCase {
