@@ -66,26 +66,17 @@ size_t Recebe(char* AData, size_t ASize, size_t ACount, void* AUser)
 
 using TSlist = std::unique_ptr<curl_slist, decltype(Curl().slist_free_all)>;
 
-// One transfer of GetMany: its own easy handle (a copy of the client's), body and error text.
-struct TTransfer {
-    TTransfer() = default;
-    TTransfer(const TTransfer&) = delete;
-    TTransfer& operator=(const TTransfer&) = delete;
-    ~TTransfer()
-    {
-        if (Multi)
-            Curl().multi_remove_handle(Multi, Easy);
-        Curl().easy_cleanup(Easy);
-    }
-    CURL* Easy = nullptr;
-    CURLM* Multi = nullptr;
+// One answer of a group, filled as it comes.
+struct TPedido {
     QByteArray Url;
     QByteArray Body;
     std::function<bool(const char*, size_t)> Sink;
     TRecepcao Recepcao;
-    char Error[CURL_ERROR_SIZE] = {};
     // Stays "nothing received" unless the transfer reports its end.
     CURLcode Code = CURLE_GOT_NOTHING;
+    QString Erro;
+    long Status = 0;
+    bool Redirecionado = false;
 };
 
 QString TransportError(CURLcode ACode, const char* AErrorBuffer)
@@ -129,8 +120,6 @@ THttpClient::THttpClient()
         FDefaultCABundle = defaultCABundle;
 }
 
-THttpClient::~THttpClient() = default;
-
 void THttpClient::TEasyFree::operator()(void* AEasy) const
 {
     Curl().easy_cleanup(AEasy);
@@ -148,12 +137,14 @@ void THttpClient::TSlistFree::operator()(curl_slist* AList) const
 
 void THttpClient::SetUserAgent(const QString& AUserAgent)
 {
+    EsqueceCanais();
     FUserAgent = AUserAgent.toUtf8();
     Curl().easy_setopt(FCurl.get(), CURLOPT_USERAGENT, FUserAgent.constData());
 }
 
 void THttpClient::SetHeaders(const QList<QByteArray>& AHeaders)
 {
+    EsqueceCanais();
     curl_slist* lista = nullptr;
     for (const QByteArray& header : AHeaders)
         lista = Curl().slist_append(lista, header.constData());
@@ -162,12 +153,14 @@ void THttpClient::SetHeaders(const QList<QByteArray>& AHeaders)
 
 void THttpClient::SetCABundle(const QString& AFile)
 {
+    EsqueceCanais();
     FCABundle = AFile.isEmpty() ? FDefaultCABundle : AFile.toLocal8Bit();
     Curl().easy_setopt(FCurl.get(), CURLOPT_CAINFO, FCABundle.isEmpty() ? nullptr : FCABundle.constData());
 }
 
 void THttpClient::SetLimites(const THttpLimites& ALimites)
 {
+    EsqueceCanais();
     FLimites = ALimites;
     Curl().easy_setopt(FCurl.get(), CURLOPT_CONNECTTIMEOUT, ALimites.ConnectTimeout);
     // Under a byte a second for the whole window: a server that has stopped, or drips.
@@ -262,8 +255,29 @@ struct THttpClient::TGrupo {
     TSlist Headers {nullptr, Curl().slist_free_all};
     // What the bodies of the group may still take.
     qint64 Orcamento = 0;
-    std::vector<std::unique_ptr<TTransfer>> Transfers;
+    std::vector<TPedido> Pedidos;
+    // The first answer not yet asked.
+    size_t Proximo = 0;
 };
+
+// An easy handle of the client's multi handle: a copy of the client's, kept for the groups
+// that follow, so that each answer costs a transfer and not a new handle.
+struct THttpClient::TCanal {
+    TCanal() = default;
+    TCanal(const TCanal&) = delete;
+    TCanal& operator=(const TCanal&) = delete;
+    ~TCanal() { Curl().easy_cleanup(Easy); }
+    CURL* Easy = nullptr;
+    // Set while the handle is in the multi handle.
+    CURLM* Multi = nullptr;
+    size_t Pedido = 0;
+    char Error[CURL_ERROR_SIZE] = {};
+};
+
+THttpClient::~THttpClient()
+{
+    Abandona();
+}
 
 std::vector<std::optional<THttpResposta>> THttpClient::GetMany(
     const QStringList& AUrls, int AParallel, bool AFresh, qint64 ABudget)
@@ -278,44 +292,83 @@ int THttpClient::Inicia(const QStringList& AUrls, int AParallel, bool AFresh, qi
         if (!FMulti)
             throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
     }
+    Abandona();
     CURLM* multi = FMulti.get();
-    FGrupo.reset();
     Curl().multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(AParallel));
     Curl().multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(AParallel));
     auto grupo = std::make_unique<TGrupo>();
     grupo->Numero = ++FGrupos;
     grupo->Headers.reset(RequestHeaders(AFresh));
     grupo->Orcamento = ABudget;
-
-    for (const QString& url : AUrls) {
-        auto transfer = std::make_unique<TTransfer>();
-        // The copy carries every option of the client's handle (TLS, timeouts, agent).
-        transfer->Easy = Curl().easy_duphandle(FCurl.get());
-        if (!transfer->Easy)
-            throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
-        transfer->Url = url.toUtf8();
-        transfer->Sink = [body = &transfer->Body](const char* AData, size_t ASize) {
+    grupo->Pedidos.resize(static_cast<size_t>(AUrls.size()));
+    for (qsizetype i = 0; i < AUrls.size(); ++i) {
+        TPedido& pedido = grupo->Pedidos[static_cast<size_t>(i)];
+        pedido.Url = AUrls[i].toUtf8();
+        pedido.Sink = [body = &pedido.Body](const char* AData, size_t ASize) {
             body->append(AData, static_cast<qsizetype>(ASize));
             return true;
         };
-        Curl().easy_setopt(transfer->Easy, CURLOPT_URL, transfer->Url.constData());
-        Curl().easy_setopt(transfer->Easy, CURLOPT_HTTPGET, 1L);
-        Curl().easy_setopt(transfer->Easy, CURLOPT_HTTPHEADER, grupo->Headers.get());
-        transfer->Recepcao.Curl = transfer->Easy;
-        transfer->Recepcao.Sink = &transfer->Sink;
-        transfer->Recepcao.Limite = FLimites.MaxBytes;
-        transfer->Recepcao.Orcamento = &grupo->Orcamento;
-        Curl().easy_setopt(transfer->Easy, CURLOPT_WRITEFUNCTION, Recebe);
-        Curl().easy_setopt(transfer->Easy, CURLOPT_WRITEDATA, &transfer->Recepcao);
-        Curl().easy_setopt(transfer->Easy, CURLOPT_ERRORBUFFER, transfer->Error);
-        Curl().easy_setopt(transfer->Easy, CURLOPT_PRIVATE, transfer.get());
-        if (Curl().multi_add_handle(multi, transfer->Easy) != CURLM_OK)
-            throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
-        transfer->Multi = multi;
-        grupo->Transfers.push_back(std::move(transfer));
+        pedido.Recepcao.Sink = &pedido.Sink;
+        pedido.Recepcao.Limite = FLimites.MaxBytes;
+        pedido.Recepcao.Orcamento = &grupo->Orcamento;
     }
     FGrupo = std::move(grupo);
+
+    const size_t canais = std::min(static_cast<size_t>(std::max(AParallel, 1)), FGrupo->Pedidos.size());
+    while (FCanais.size() < canais) {
+        auto canal = std::make_unique<TCanal>();
+        // The copy carries every option of the client's handle (TLS, timeouts, agent).
+        canal->Easy = Curl().easy_duphandle(FCurl.get());
+        if (!canal->Easy)
+            throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
+        FCanais.push_back(std::move(canal));
+    }
+    for (size_t i = 0; i < canais; ++i)
+        PedeProximo(*FCanais[i]);
     return FGrupo->Numero;
+}
+
+bool THttpClient::PedeProximo(TCanal& ACanal)
+{
+    if (FGrupo->Proximo == FGrupo->Pedidos.size())
+        return false;
+    ACanal.Pedido = FGrupo->Proximo++;
+    TPedido& pedido = FGrupo->Pedidos[ACanal.Pedido];
+    CURL* easy = ACanal.Easy;
+    pedido.Recepcao.Curl = easy;
+    ACanal.Error[0] = 0;
+    Curl().easy_setopt(easy, CURLOPT_URL, pedido.Url.constData());
+    Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, FGrupo->Headers.get());
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, Recebe);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &pedido.Recepcao);
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, ACanal.Error);
+    Curl().easy_setopt(easy, CURLOPT_PRIVATE, &ACanal);
+    if (Curl().multi_add_handle(FMulti.get(), easy) != CURLM_OK)
+        throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
+    ACanal.Multi = FMulti.get();
+    return true;
+}
+
+void THttpClient::Solta(TCanal& ACanal)
+{
+    if (!ACanal.Multi)
+        return;
+    Curl().multi_remove_handle(ACanal.Multi, ACanal.Easy);
+    ACanal.Multi = nullptr;
+}
+
+void THttpClient::Abandona()
+{
+    for (const std::unique_ptr<TCanal>& canal : FCanais)
+        Solta(*canal);
+    FGrupo.reset();
+}
+
+void THttpClient::EsqueceCanais()
+{
+    Abandona();
+    FCanais.clear();
 }
 
 bool THttpClient::Executa()
@@ -324,15 +377,26 @@ bool THttpClient::Executa()
     int running = 0;
     if (Curl().multi_perform(multi, &running) != CURLM_OK)
         throw EBrimlowError(QStringLiteral("Falha no cliente HTTP."));
+    bool pediu = false;
     int pending = 0;
     while (const CURLMsg* message = Curl().multi_info_read(multi, &pending)) {
         if (message->msg != CURLMSG_DONE)
             continue;
-        TTransfer* transfer = nullptr;
-        Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        transfer->Code = message->data.result;
+        TCanal* canal = nullptr;
+        Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &canal);
+        TPedido& pedido = FGrupo->Pedidos[canal->Pedido];
+        pedido.Code = message->data.result;
+        if (pedido.Code == CURLE_OK) {
+            Curl().easy_getinfo(canal->Easy, CURLINFO_RESPONSE_CODE, &pedido.Status);
+            pedido.Redirecionado = !Redirecionamento(canal->Easy).isEmpty();
+        } else {
+            pedido.Erro = TransportError(pedido.Code, canal->Error);
+        }
+        // The handle goes on with the next answer of the group, over the connection it had.
+        Solta(*canal);
+        pediu = PedeProximo(*canal) || pediu;
     }
-    return running > 0;
+    return running > 0 || pediu;
 }
 
 void THttpClient::Avanca()
@@ -349,18 +413,18 @@ std::vector<std::optional<THttpResposta>> THttpClient::Termina(int AGrupo)
         Curl().multi_poll(FMulti.get(), nullptr, 0, 1000, nullptr);
     const std::unique_ptr<TGrupo> grupo = std::move(FGrupo);
 
-    std::vector<std::optional<THttpResposta>> respostas(grupo->Transfers.size());
-    for (size_t i = 0; i < grupo->Transfers.size(); ++i) {
-        TTransfer& transfer = *grupo->Transfers[i];
-        if (transfer.Recepcao.Excedeu || (transfer.Code == CURLE_OK && !Redirecionamento(transfer.Easy).isEmpty()))
+    std::vector<std::optional<THttpResposta>> respostas(grupo->Pedidos.size());
+    for (size_t i = 0; i < grupo->Pedidos.size(); ++i) {
+        TPedido& pedido = grupo->Pedidos[i];
+        if (pedido.Recepcao.Excedeu || (pedido.Code == CURLE_OK && pedido.Redirecionado))
             continue;
         THttpResposta& resposta = respostas[i].emplace();
-        if (transfer.Code != CURLE_OK) {
-            resposta.Erro = TransportError(transfer.Code, transfer.Error);
+        if (pedido.Code != CURLE_OK) {
+            resposta.Erro = pedido.Erro;
             continue;
         }
-        Curl().easy_getinfo(transfer.Easy, CURLINFO_RESPONSE_CODE, &resposta.Status);
-        resposta.Body = std::move(transfer.Body);
+        resposta.Status = pedido.Status;
+        resposta.Body = std::move(pedido.Body);
     }
     return respostas;
 }

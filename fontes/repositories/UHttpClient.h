@@ -97,12 +97,24 @@ private:
     struct TSlistFree {
         void operator()(struct curl_slist* AList) const;
     };
-    // The transfers of a group, which leave the multi handle before it goes.
+    // The answers of a group, and the easy handles that ask them.
     struct TGrupo;
-    // One step of the multi handle, noting the transfers that ended; false once none runs.
+    struct TCanal;
+    // One step of the multi handle, noting the transfers that ended and starting the next
+    // ones on the handles they freed; false once none runs.
     bool Executa();
+    // Starts the group's next answer on ACanal; false when every one has been asked.
+    bool PedeProximo(TCanal& ACanal);
+    // Takes ACanal out of the multi handle.
+    void Solta(TCanal& ACanal);
+    // Ends the group under way, without its answers.
+    void Abandona();
+    // Drops the easy handles, so that the next group copies the client's options again.
+    void EsqueceCanais();
     std::unique_ptr<void, TEasyFree> FCurl;
     std::unique_ptr<void, TMultiFree> FMulti;
+    // After the multi handle, so that they go before it.
+    std::vector<std::unique_ptr<TCanal>> FCanais;
     std::unique_ptr<TGrupo> FGrupo;
     int FGrupos = 0;
     std::unique_ptr<struct curl_slist, TSlistFree> FHeaders;
