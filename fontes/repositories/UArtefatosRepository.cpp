@@ -14,6 +14,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 TProjectRepositoryVariables emptyRepoVar;
@@ -155,34 +156,46 @@ void TArtefatosRepository::GeraCabecalhoScript(const QString& ANomeDoArquivo) co
     file.close();
 
     const QFileInfo info(ANomeDoArquivo);
-    const QByteArray bytes = ComMacros(original, info.birthTime().isValid() ? info.birthTime() : info.lastModified());
+    const QByteArray bytes = ComMacros(
+        original, [&info] { return info.birthTime().isValid() ? info.birthTime() : info.lastModified(); });
     if (bytes != original)
         WriteFileBytes(ANomeDoArquivo, bytes);
 }
 
 const QString& TArtefatosRepository::DataDoArquivo(const QDateTime& ACriado) const
 {
-    // The date is written to the second: the files of a run mostly share theirs.
-    if (ACriado.isValid() != FDataDoArquivo.isValid() || ACriado.offsetFromUtc() != FDataDoArquivo.offsetFromUtc()
-        || ACriado.toSecsSinceEpoch() != FDataDoArquivo.toSecsSinceEpoch() || FTextoDaData.isNull()) {
-        FDataDoArquivo = ACriado;
+    // The text shows the date and the time to the second as the moment's own zone gives them,
+    // and the files of a run mostly share theirs. Those two fields are compared as they are
+    // kept: converting a local time to compare it reads the zone file again.
+    const QDate dia = ACriado.date();
+    const QTime hora = ACriado.time();
+    const QTime segundo = hora.isValid() ? QTime(hora.hour(), hora.minute(), hora.second()) : hora;
+    if (FTextoDaData.isNull() || dia != FDiaDoArquivo || segundo != FSegundoDoArquivo) {
+        FDiaDoArquivo = dia;
+        FSegundoDoArquivo = segundo;
         FTextoDaData = FormataDataHora(ACriado);
     }
     return FTextoDaData;
 }
 
-QByteArray TArtefatosRepository::ComMacros(const QByteArray& ABytes, const QDateTime& ACriado) const
+QByteArray TArtefatosRepository::ComMacros(const QByteArray& ABytes, const std::function<QDateTime()>& ACriado) const
 {
-    const std::pair<QString, QString> macros[] = {
-        {QStringLiteral("%_FILE_REVISION_%"), SqlLiteral(QStringLiteral("v1.0"))},
-        {QStringLiteral("%_VERSAO_%"), SqlLiteral(fCIDVERS)},
-        {QStringLiteral("%_FILE_DATE_%"), SqlLiteral(DataDoArquivo(ACriado))},
+    static const QString macroData = QStringLiteral("%_FILE_DATE_%");
+    const QString versao = SqlLiteral(fCIDVERS);
+    // The date is read only for a text that holds its macro, or may come to hold it through
+    // the version's value: reading the clock or a file's times costs more than the rest.
+    const auto macrosCom = [&](bool AComData) -> std::array<std::pair<QString, QString>, 3> {
+        return {{
+            {QStringLiteral("%_FILE_REVISION_%"), SqlLiteral(QStringLiteral("v1.0"))},
+            {QStringLiteral("%_VERSAO_%"), versao},
+            {macroData, AComData ? SqlLiteral(DataDoArquivo(ACriado())) : QString()},
+        }};
     };
     if (ABytes.startsWith("\xFF\xFE") || ABytes.startsWith("\xFE\xFF")) {
         // UTF-16 is decoded and encoded again whole: the round trip keeps every code unit.
         const auto encoding = ABytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
         QString text = QStringDecoder(encoding).decode(ABytes);
-        for (const auto& [macro, value] : macros)
+        for (const auto& [macro, value] : macrosCom(text.contains(macroData) || versao.contains(u'%')))
             text.replace(macro, value);
         QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
         return encoder.encode(text);
@@ -194,6 +207,7 @@ QByteArray TArtefatosRepository::ComMacros(const QByteArray& ABytes, const QDate
     if (FCodificacao.isEmpty())
         FCodificacao = OutputCodePage();
     TCodePage& codePage = CodePageFor(ABytes.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8") : FCodificacao);
+    const auto macros = macrosCom(ABytes.contains("%_FILE_DATE_%") || versao.contains(u'%'));
     std::pair<QByteArray, QByteArray> trocas[std::size(macros)];
     bool valoresSemMacro = true;
     for (size_t i = 0; i < std::size(macros); ++i) {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -85,9 +86,10 @@ public:
 
     // Substitutes the file macros in a checked-out file; a missing file is left alone.
     void GeraCabecalhoScript(const QString& ANomeDoArquivo) const;
-    // The bytes of an object file with its file macros substituted, "%_FILE_DATE_%" by
-    // ACriado: what GeraCabecalhoScript writes, for a file still in memory.
-    QByteArray ComMacros(const QByteArray& ABytes, const QDateTime& ACriado) const;
+    // The bytes of an object file with its file macros substituted, "%_FILE_DATE_%" by the
+    // moment ACriado gives (asked only when the macro is there): what GeraCabecalhoScript
+    // writes, for a file still in memory.
+    QByteArray ComMacros(const QByteArray& ABytes, const std::function<QDateTime()>& ACriado) const;
 
     const TProjectRepositoryConfig& RepoConfig() const { return fRepoConfig; }
     const TProjectRepositoryVariables& RepoVariables() const { return fRepoVariables; }
@@ -150,7 +152,8 @@ private:
     // The output code page, read from the settings file at the first file with macros rather
     // than at every file.
     mutable QString FCodificacao;
-    mutable QDateTime FDataDoArquivo;
+    mutable QDate FDiaDoArquivo;
+    mutable QTime FSegundoDoArquivo;
     mutable QString FTextoDaData;
 };
 

@@ -107,9 +107,8 @@ bool TArtefatosRepositorySVN::CheckoutFile(const QString& ADestfolder, QString& 
                         : GetInetFile(HttpClient(), fileURL, arquivo, listaFilesVersao);
     if (!resposta)
         resposta = HttpClient().Get(fileURL, true);
-    const QDateTime criado = Agora();
     return GravaInetFile(*resposta, fileURL, arquivo, listaFilesVersao,
-        [&](const QByteArray& ABody) { return ComMacros(ABody, criado); });
+        [this](const QByteArray& ABody) { return ComMacros(ABody, Agora); });
 }
 
 TArtefatosRepositorySVN::TAlvo TArtefatosRepositorySVN::Alvo(const QString& ANome) const

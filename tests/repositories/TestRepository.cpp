@@ -229,7 +229,7 @@ TEST_F(FileMacrosTest, OnePassGivesWhatReplacingEachMacroInTurnGives)
         QByteArray emSequencia = text;
         emSequencia.replace("%_FILE_REVISION_%", "'v1.0'").replace("%_VERSAO_%", "'2.1.0'");
         emSequencia.replace("%_FILE_DATE_%", data);
-        EXPECT_EQ(repository.ComMacros(text, criado), emSequencia) << text.toStdString();
+        EXPECT_EQ(repository.ComMacros(text, [&] { return criado; }), emSequencia) << text.toStdString();
     }
 }
 
@@ -241,8 +241,40 @@ TEST_F(FileMacrosTest, EachFileGetsItsOwnDate)
     const QDateTime datas[] = {primeiro, primeiro.addMSecs(500), primeiro.addSecs(1), primeiro.addDays(1),
         primeiro.toOffsetFromUtc(3600), primeiro, QDateTime()};
     for (const QDateTime& criado : datas)
-        EXPECT_EQ(repository.ComMacros("%_FILE_DATE_%", criado), "'" + FormataDataHora(criado).toUtf8() + "'")
+        EXPECT_EQ(repository.ComMacros("%_FILE_DATE_%", [&] { return criado; }),
+            "'" + FormataDataHora(criado).toUtf8() + "'")
             << criado.toString(Qt::ISODateWithMs).toStdString();
+}
+
+// Reading the clock or a file's times costs more than the rest: the moment is asked only where
+// the date's macro is, or can come through the version's value.
+TEST_F(FileMacrosTest, TheMomentIsAskedOnlyWhereTheDateMacroCanBe)
+{
+    const QDateTime criado(QDate(2024, 3, 5), QTime(10, 20, 30));
+    const QByteArray data = "'" + FormataDataHora(criado).toUtf8() + "'";
+    struct TCase {
+        QString Versao;
+        QByteArray In, Out;
+        bool Pergunta;
+    };
+    const TCase cases[] = {
+        {QStringLiteral("2.1.0"), "%_VERSAO_% %_FILE_REVISION_%", "'2.1.0' 'v1.0'", false},
+        {QStringLiteral("2.1.0"), "100% sem data", "100% sem data", false},
+        {QStringLiteral("2.1.0"), "em %_FILE_DATE_%", "em " + data, true},
+        {QStringLiteral("%_FILE_DATE_%"), "%_VERSAO_%", "'" + data + "'", true},
+    };
+    for (const TCase& c : cases) {
+        TArtefatosRepositoryLocal repository("P", c.Versao, {}, {});
+        int perguntas = 0;
+        EXPECT_EQ(repository.ComMacros(c.In,
+                      [&] {
+                          ++perguntas;
+                          return criado;
+                      }),
+            c.Out)
+            << c.In.toStdString();
+        EXPECT_EQ(perguntas > 0, c.Pergunta) << c.In.toStdString();
+    }
 }
 
 TEST_F(FileMacrosTest, AMissingFileIsLeftAlone)
