@@ -27,6 +27,9 @@ TCurl Load()
     library.Resolve(curl.multi_perform, "curl_multi_perform");
     library.Resolve(curl.multi_poll, "curl_multi_poll");
     library.Resolve(curl.multi_info_read, "curl_multi_info_read");
+    library.Resolve(curl.share_init, "curl_share_init");
+    library.Resolve(curl.share_setopt, "curl_share_setopt");
+    library.Resolve(curl.share_cleanup, "curl_share_cleanup");
     return curl;
 }
 

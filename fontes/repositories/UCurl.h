@@ -23,6 +23,9 @@ struct TCurl {
     decltype(&curl_multi_perform) multi_perform;
     decltype(&curl_multi_poll) multi_poll;
     decltype(&curl_multi_info_read) multi_info_read;
+    decltype(&curl_share_init) share_init;
+    CURLSHcode (*share_setopt)(CURLSH*, CURLSHoption, ...);
+    decltype(&curl_share_cleanup) share_cleanup;
 };
 
 // The functions of libcurl, loaded once (thread-safe); EBrimlowError when it cannot be loaded.

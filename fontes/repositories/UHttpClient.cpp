@@ -102,9 +102,12 @@ bool SameServer(const QUrl& A, const QUrl& B)
 THttpClient::THttpClient()
 {
     EnsureCurlGlobal();
+    FShare.reset(Curl().share_init());
     FCurl.reset(Curl().easy_init());
-    if (!FCurl)
+    if (!FShare || !FCurl)
         throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
+    Curl().share_setopt(FShare.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    Curl().easy_setopt(FCurl.get(), CURLOPT_SHARE, FShare.get());
     Curl().easy_setopt(FCurl.get(), CURLOPT_NOSIGNAL, 1L);
     // Redirects are followed here, one by one, so that each can be checked before it is asked.
     Curl().easy_setopt(FCurl.get(), CURLOPT_FOLLOWLOCATION, 0L);
@@ -128,6 +131,11 @@ void THttpClient::TEasyFree::operator()(void* AEasy) const
 void THttpClient::TMultiFree::operator()(void* AMulti) const
 {
     Curl().multi_cleanup(AMulti);
+}
+
+void THttpClient::TShareFree::operator()(void* AShare) const
+{
+    Curl().share_cleanup(AShare);
 }
 
 void THttpClient::TSlistFree::operator()(curl_slist* AList) const
@@ -321,6 +329,8 @@ int THttpClient::Inicia(const QStringList& AUrls, int AParallel, bool AFresh, qi
         canal->Easy = Curl().easy_duphandle(FCurl.get());
         if (!canal->Easy)
             throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
+        // A copy leaves the share behind.
+        Curl().easy_setopt(canal->Easy, CURLOPT_SHARE, FShare.get());
         FCanais.push_back(std::move(canal));
     }
     for (size_t i = 0; i < canais; ++i)

@@ -85,7 +85,7 @@ private:
     THttpResposta Pede(
         const QString& AUrl, bool AFresh, const std::function<bool(const char*, size_t)>& ASink, QString& ADestino);
     struct curl_slist* RequestHeaders(bool AFresh) const;
-    // libcurl's handles (an easy handle and a multi handle are both void to libcurl), each
+    // libcurl's handles (easy, multi and share handles are all void to libcurl), each
     // freed by its own function of the library loaded at run time. The multi handle goes
     // before the easy handle it was copied from.
     struct TEasyFree {
@@ -93,6 +93,9 @@ private:
     };
     struct TMultiFree {
         void operator()(void* AMulti) const;
+    };
+    struct TShareFree {
+        void operator()(void* AShare) const;
     };
     struct TSlistFree {
         void operator()(struct curl_slist* AList) const;
@@ -111,6 +114,9 @@ private:
     void Abandona();
     // Drops the easy handles, so that the next group copies the client's options again.
     void EsqueceCanais();
+    // The connections every handle of the client shares, so that a single GET goes over one
+    // a group opened; it goes after them all.
+    std::unique_ptr<void, TShareFree> FShare;
     std::unique_ptr<void, TEasyFree> FCurl;
     std::unique_ptr<void, TMultiFree> FMulti;
     // After the multi handle, so that they go before it.
