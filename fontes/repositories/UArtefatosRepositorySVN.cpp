@@ -66,16 +66,29 @@ void TArtefatosRepositorySVN::InitRepository()
     if (fRepoConfig.REPO_INFO.isEmpty())
         return;
     const QString pathTrunk = IncludeURLDelimiter(fRepoConfig.REPO_INFO);
-    for (const TFolderRef& folder : Folders())
-        LoadInfo(IncludeURLDelimiter(pathTrunk + folder.Folder), folder.Lista);
+    const std::vector<TFolderRef> folders = Folders();
+    QStringList urls;
+    for (const TFolderRef& folder : folders)
+        urls << IncludeURLDelimiter(pathTrunk + folder.Folder);
+    // The pages are asked together, each over a connection the files then keep using, and
+    // read into their lists in the folders' order.
+    THttpClient& http = HttpClient();
+    std::vector<std::optional<THttpResposta>> paginas = http.GetMany(
+        urls, static_cast<int>(urls.size()), false, http.Limites().MaxBytes * static_cast<qint64>(urls.size()));
+    for (size_t i = 0; i < folders.size(); ++i)
+        LoadInfo(urls[static_cast<qsizetype>(i)], paginas[i], folders[i].Lista);
 }
 
-void TArtefatosRepositorySVN::LoadInfo(const QString& AUrl, TFolderList& ALista)
+void TArtefatosRepositorySVN::LoadInfo(
+    const QString& AUrl, const std::optional<THttpResposta>& APagina, TFolderList& ALista)
 {
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     QString causa;
-    if (!GetInetFileStream(HttpClient(), AUrl, buffer, causa)) {
+    // A page the group gave back empty (a redirect, one past the limit) is asked on its own.
+    const bool leu = APagina ? LeInetFileStream(*APagina, buffer, causa)
+                             : GetInetFileStream(HttpClient(), AUrl, buffer, causa);
+    if (!leu) {
         // A folder may well be missing; a server that does not answer must still show.
         WriteConsole(u"Listagem não lida: "_s + QUrl(AUrl).toString(QUrl::RemoveUserInfo) + u": "_s + causa, true);
         return;

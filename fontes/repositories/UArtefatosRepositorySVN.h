@@ -48,7 +48,9 @@ public:
     THttpClient& HttpClient();
 
 private:
-    void LoadInfo(const QString& AUrl, TFolderList& ALista);
+    // Reads the listing page of AUrl into ALista: APagina when it came with the others, else
+    // asked now.
+    void LoadInfo(const QString& AUrl, const std::optional<THttpResposta>& APagina, TFolderList& ALista);
     // Where a cleaned name is fetched from: the folder that lists it (the name then spelled
     // as listed), else REPO_INFO.
     struct TAlvo {

@@ -148,10 +148,14 @@ bool isValidFile(const QString& Filename)
 
 bool GetInetFileStream(THttpClient& AHttp, const QString& fileURL, QIODevice& ABuffer, QString& ACausa)
 {
-    const THttpResposta resposta = AHttp.Get(fileURL, false);
-    ACausa = FalhaDaResposta(resposta);
+    return LeInetFileStream(AHttp.Get(fileURL, false), ABuffer, ACausa);
+}
+
+bool LeInetFileStream(const THttpResposta& AResposta, QIODevice& ABuffer, QString& ACausa)
+{
+    ACausa = FalhaDaResposta(AResposta);
     if (ACausa.isEmpty())
-        ABuffer.write(resposta.Body);
+        ABuffer.write(AResposta.Body);
     ABuffer.seek(0);
     return ACausa.isEmpty();
 }

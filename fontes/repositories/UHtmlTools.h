@@ -47,3 +47,5 @@ bool isValidFile(const QString& Filename);
 // nothing appended and ACausa saying why, when no answer came or the answer has an error
 // status. Raises EHttpError for an answer the client refuses.
 bool GetInetFileStream(THttpClient& AHttp, const QString& fileURL, QIODevice& ABuffer, QString& ACausa);
+// As GetInetFileStream, for an answer fetched earlier.
+bool LeInetFileStream(const THttpResposta& AResposta, QIODevice& ABuffer, QString& ACausa);

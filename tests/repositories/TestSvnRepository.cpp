@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -169,7 +170,8 @@ TEST_F(SvnRepositoryTest, OverwritesLongerFilesLeftByAnEarlierRun)
     EXPECT_EQ(ReadFileBytes(Saida(u"PKG_CLIENTE.PCK"_s)), "-- 'v1.0' '2.1.0'\r\nversao '2.1.0' %_versao_%\r\n");
 }
 
-TEST_F(SvnRepositoryTest, AsksListingsCacheableAndFilesFreshOverOneConnectionAsTheExecutable)
+// The seven listings go out together; the files then go over connections they opened.
+TEST_F(SvnRepositoryTest, AsksListingsCacheableAndFilesFreshOverKeptConnectionsAsTheExecutable)
 {
     // A server of its own, whose log holds only these requests.
     const TSvnServer servidor(ArquivosDoServidor());
@@ -179,14 +181,18 @@ TEST_F(SvnRepositoryTest, AsksListingsCacheableAndFilesFreshOverOneConnectionAsT
     }
     const QStringList pedidos = servidor.AccessLogFrom(0, 9);
     ASSERT_EQ(pedidos.size(), 9);
-    const QString portaCliente = pedidos.first().section(u'|', 3);
+    QSet<QString> portasDasListagens;
     for (qsizetype i = 0; i < pedidos.size(); ++i) {
         SCOPED_TRACE(pedidos[i].toStdString());
         const bool listagem = i < 7;
+        const QString porta = pedidos[i].section(u'|', 3);
         EXPECT_EQ(pedidos[i].section(u'|', 0, 0).endsWith(u"/ HTTP/1.1"_s), listagem);
         EXPECT_EQ(pedidos[i].section(u'|', 1, 1), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         EXPECT_EQ(pedidos[i].section(u'|', 2, 2), listagem ? u"-"_s : u"no-cache"_s);
-        EXPECT_EQ(pedidos[i].section(u'|', 3), portaCliente);
+        if (listagem)
+            portasDasListagens << porta;
+        else
+            EXPECT_TRUE(portasDasListagens.contains(porta));
     }
 }
 
