@@ -158,8 +158,6 @@ void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& C
         AQuery->SetVariable(u"CIDVERS"_s, CIDVERS);
         AQuery->Open();
     };
-    abre(ODSGeraScripts, u"ODSGeraScripts"_s, dialect.ODSGeraScripts);
-    abre(ODSGeraChangeLogs, u"ODSGeraChangeLogs"_s, dialect.ODSGeraChangeLogs);
     abre(ODSVersoes, u"ODSVersoes"_s, dialect.ODSVersaoGerador);
     FVersaoReq = ODSVersoes->FieldAsString(u"CIDDPVERS"_s);
     const bool semVersao = ODSVersoes->Eof();
@@ -168,6 +166,12 @@ void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& C
     // the writers' own check.
     if (semVersao && !CIDPROJ.isEmpty() && !CIDVERS.isEmpty())
         throw EBrimlowError(u"Projeto/Versão não encontrado: "_s + CIDPROJ + u'/' + CIDVERS);
+    // The location is read first, so that what reaching its server needs loads while the
+    // scripts are read.
+    FRepoConfig = TArtefatosRepositoryFactory::BuscaConfig(ASession, CIDPROJ, CIDVERS);
+    FPreparoDaRede = TArtefatosRepositoryFactory::PreparaRede(FRepoConfig);
+    abre(ODSGeraScripts, u"ODSGeraScripts"_s, dialect.ODSGeraScripts);
+    abre(ODSGeraChangeLogs, u"ODSGeraChangeLogs"_s, dialect.ODSGeraChangeLogs);
     InternalInit();
 }
 
@@ -289,8 +293,8 @@ QString TGeradorScript::OutputFile(const QString& AName) const
 
 void TGeradorScript::LoadSVNInfo()
 {
-    LRepository
-        = TArtefatosRepositoryFactory::GetRepository(*FSession, FCIDPROJ, FCIDVERS, FRepoVariables, C_INITIALIZE_REPO);
+    LRepository = TArtefatosRepositoryFactory::GetRepository(
+        FRepoConfig, FCIDPROJ, FCIDVERS, FRepoVariables, C_INITIALIZE_REPO);
     // Checking out into the repository's own folder would rewrite the sources in place.
     const QString fontes = QFileInfo(LRepository->PastaLocal()).canonicalFilePath();
     const QString saida = QFileInfo(FDestfolder).canonicalFilePath();

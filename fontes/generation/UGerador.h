@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class TArquivoTexto;
@@ -103,10 +104,14 @@ protected:
     QString FDateSeparator;
     TCatalogueSession* FSession = nullptr;
     TProjectRepositoryVariables FRepoVariables;
+    // The version's repository location, read with the version.
+    TProjectRepositoryConfig FRepoConfig;
     std::unique_ptr<TCatalogueQuery> ODSGeraScripts;
     std::unique_ptr<TCatalogueQuery> ODSVersoes;
     std::unique_ptr<TCatalogueQuery> ODSGeraChangeLogs;
     TRepositoryPtr LRepository;
+    // Loads libcurl beside the catalogue reads, for a location on a server.
+    std::jthread FPreparoDaRede;
     QStringList FObjetosNaoBaixados;
 
 private:

@@ -8,6 +8,7 @@
 #include "repositories/UArtefatosRepositoryGIT.h"
 #include "repositories/UArtefatosRepositoryLocal.h"
 #include "repositories/UArtefatosRepositorySVN.h"
+#include "repositories/UHttpClient.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -275,15 +276,35 @@ TProjectRepositoryConfig TArtefatosRepositoryFactory::BuscaConfig(
 TRepositoryPtr TArtefatosRepositoryFactory::GetRepository(TCatalogueSession& ASession, const QString& ACIDPROJ,
     const QString& ACIDVERS, const TProjectRepositoryVariables& ARepoVariables, bool AInitRepository)
 {
-    const TProjectRepositoryConfig config = BuscaConfig(ASession, ACIDPROJ, ACIDVERS);
-    if (config.isGIT)
+    return GetRepository(
+        BuscaConfig(ASession, ACIDPROJ, ACIDVERS), ACIDPROJ, ACIDVERS, ARepoVariables, AInitRepository);
+}
+
+TRepositoryPtr TArtefatosRepositoryFactory::GetRepository(const TProjectRepositoryConfig& AConfig,
+    const QString& ACIDPROJ, const QString& ACIDVERS, const TProjectRepositoryVariables& ARepoVariables,
+    bool AInitRepository)
+{
+    if (AConfig.isGIT)
         return TArtefatosRepository::Create<TArtefatosRepositoryGIT>(
-            ACIDPROJ, ACIDVERS, config, ARepoVariables, AInitRepository);
-    if (config.REPO_INFO.startsWith(QLatin1String("file://")))
+            ACIDPROJ, ACIDVERS, AConfig, ARepoVariables, AInitRepository);
+    if (AConfig.IsLocal())
         return TArtefatosRepository::Create<TArtefatosRepositoryLocal>(
-            ACIDPROJ, ACIDVERS, config, ARepoVariables, AInitRepository);
+            ACIDPROJ, ACIDVERS, AConfig, ARepoVariables, AInitRepository);
     return TArtefatosRepository::Create<TArtefatosRepositorySVN>(
-        ACIDPROJ, ACIDVERS, config, ARepoVariables, AInitRepository);
+        ACIDPROJ, ACIDVERS, AConfig, ARepoVariables, AInitRepository);
+}
+
+std::jthread TArtefatosRepositoryFactory::PreparaRede(const TProjectRepositoryConfig& AConfig)
+{
+    if (AConfig.REPO_INFO.isEmpty() || AConfig.IsLocal())
+        return {};
+    return std::jthread([] {
+        // Whatever fails here fails again, and is reported, where the first client is made.
+        try {
+            PreparaHttp();
+        } catch (...) {
+        }
+    });
 }
 
 QString GitTemplate()

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class TCatalogueSession;
@@ -22,6 +23,8 @@ struct TProjectRepositoryConfig {
     QString VIEWSMODELOS;
     QString SCRIPTS;
     QString JAVA;
+    // A local folder ("file://"), read without a server.
+    bool IsLocal() const { return REPO_INFO.startsWith(QLatin1String("file://")); }
 };
 
 // What the user chose at run time.
@@ -173,6 +176,13 @@ public:
     // Reads the version's effective location and builds the repository of its kind.
     static TRepositoryPtr GetRepository(TCatalogueSession& ASession, const QString& ACIDPROJ, const QString& ACIDVERS,
         const TProjectRepositoryVariables& ARepoVariables, bool AInitRepository);
+    // The repository of a location already read.
+    static TRepositoryPtr GetRepository(const TProjectRepositoryConfig& AConfig, const QString& ACIDPROJ,
+        const QString& ACIDVERS, const TProjectRepositoryVariables& ARepoVariables, bool AInitRepository);
+    // Starts loading what reaching the server of AConfig needs (libcurl) on a thread of its
+    // own, so that it loads while the caller goes on; the thread is joined when the result
+    // goes. None starts for a local folder or an empty location.
+    static std::jthread PreparaRede(const TProjectRepositoryConfig& AConfig);
     // The location of a version as the catalogue gives it; empty fields when the project
     // has no location row.
     static TProjectRepositoryConfig BuscaConfig(

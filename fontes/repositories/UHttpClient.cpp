@@ -12,11 +12,6 @@ struct TCurlGlobal {
     ~TCurlGlobal() { Curl().global_cleanup(); }
 };
 
-void EnsureCurlGlobal()
-{
-    static TCurlGlobal global;
-}
-
 // The redirects one request follows at most.
 constexpr int C_MAX_REDIRECTS = 10;
 
@@ -92,6 +87,11 @@ QString SemLogin(const QString& AUrl)
 
 } // namespace
 
+void PreparaHttp()
+{
+    static TCurlGlobal global;
+}
+
 bool SameServer(const QUrl& A, const QUrl& B)
 {
     const auto defaultPort = [](const QUrl& AUrl) { return AUrl.scheme() == QStringLiteral("https") ? 443 : 80; };
@@ -101,7 +101,7 @@ bool SameServer(const QUrl& A, const QUrl& B)
 
 THttpClient::THttpClient()
 {
-    EnsureCurlGlobal();
+    PreparaHttp();
     FShare.reset(Curl().share_init());
     FCurl.reset(Curl().easy_init());
     if (!FShare || !FCurl)

@@ -35,6 +35,10 @@ struct THttpResposta {
     bool Respondeu() const { return Erro.isEmpty(); }
 };
 
+// Loads libcurl and starts it, as the first client does: a thread may do it while the caller
+// goes on. Raises EBrimlowError when libcurl cannot be loaded.
+void PreparaHttp();
+
 // True when both addresses name the same scheme, host and port (the scheme's port when none
 // is written).
 bool SameServer(const QUrl& A, const QUrl& B);
