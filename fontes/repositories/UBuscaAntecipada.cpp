@@ -1,5 +1,7 @@
 #include "repositories/UBuscaAntecipada.h"
 
+#include <algorithm>
+
 TBuscaAntecipada::TBuscaAntecipada(bool AFresh, int ALote, int AParalelas, qint64 AOrcamento)
     : FFresh(AFresh)
     , FLote(ALote)
@@ -14,6 +16,7 @@ void TBuscaAntecipada::Planeja(QStringList AUrls)
     FPlano = std::move(AUrls);
     FBuscados = 0;
     FEmCurso.clear();
+    FCursor = 0;
     FRespostas.clear();
     FGuardados = 0;
 }
@@ -37,7 +40,19 @@ void TBuscaAntecipada::IniciaLote(THttpClient& AHttp, qsizetype AInicio)
 {
     FEmCurso = FPlano.mid(AInicio, FLote);
     FBuscados = AInicio + FEmCurso.size();
+    FCursor = 0;
     FGrupo = AHttp.Inicia(FEmCurso, FParalelas, FFresh, FOrcamento - FGuardados);
+}
+
+void TBuscaAntecipada::Acrescenta(THttpClient& AHttp)
+{
+    const qsizetype falta = std::min(FCursor + FLote - FEmCurso.size(), FPlano.size() - FBuscados);
+    if (falta <= 0)
+        return;
+    const QStringList mais = FPlano.mid(FBuscados, falta);
+    AHttp.Acrescenta(FGrupo, mais);
+    FEmCurso += mais;
+    FBuscados += falta;
 }
 
 void TBuscaAntecipada::RecolheLote(THttpClient& AHttp)
@@ -45,7 +60,7 @@ void TBuscaAntecipada::RecolheLote(THttpClient& AHttp)
     if (FEmCurso.isEmpty())
         return;
     std::vector<std::optional<THttpResposta>> respostas = AHttp.Termina(FGrupo);
-    // A batch abandoned by another request gives nothing: its addresses are asked in their turn.
+    // A group abandoned by another request gives nothing: its addresses are asked in their turn.
     for (size_t i = 0; i < respostas.size(); ++i) {
         std::optional<THttpResposta>& resposta = respostas[i];
         if (!resposta)
@@ -58,26 +73,29 @@ void TBuscaAntecipada::RecolheLote(THttpClient& AHttp)
 
 std::optional<THttpResposta> TBuscaAntecipada::Toma(THttpClient& AHttp, const QString& AUrl)
 {
-    if (!FRespostas.contains(AUrl) && FEmCurso.contains(AUrl))
-        RecolheLote(AHttp);
-    if (!FRespostas.contains(AUrl)) {
-        const qsizetype at = FPlano.indexOf(AUrl, FBuscados);
-        if (at < 0)
-            return std::nullopt;
-        RecolheLote(AHttp);
-        IniciaLote(AHttp, at);
-        RecolheLote(AHttp);
+    if (const auto it = FRespostas.find(AUrl); it != FRespostas.end()) {
+        THttpResposta resposta = std::move(it.value());
+        FRespostas.erase(it);
+        FGuardados -= resposta.Body.size();
+        return resposta;
     }
-    // The next batch comes while this one is taken, a step at every answer.
-    if (FEmCurso.isEmpty() && FBuscados < FPlano.size())
-        IniciaLote(AHttp, FBuscados);
-    else
-        AHttp.Avanca();
-    const auto it = FRespostas.find(AUrl);
-    if (it == FRespostas.end())
+    // The addresses come in the plan's order: the search starts after the last one taken.
+    qsizetype indice = FEmCurso.indexOf(AUrl, FCursor);
+    if (indice < 0) {
+        const qsizetype at = FPlano.indexOf(AUrl, FBuscados);
+        if (at >= 0) {
+            RecolheLote(AHttp);
+            IniciaLote(AHttp, at);
+            indice = 0;
+        } else {
+            indice = FEmCurso.indexOf(AUrl);
+        }
+    }
+    if (indice < 0)
         return std::nullopt;
-    THttpResposta resposta = std::move(it.value());
-    FRespostas.erase(it);
-    FGuardados -= resposta.Body.size();
-    return resposta;
+    FCursor = std::max(FCursor, indice + 1);
+    // A batch stays asked beyond the address taken, so that the server works while the caller
+    // writes.
+    Acrescenta(AHttp);
+    return AHttp.Toma(FGrupo, indice);
 }

@@ -1,10 +1,10 @@
 #pragma once
-// Downloads asked ahead of their turn: the addresses a run will ask, in order, are fetched a
-// batch at a time over several connections when the first of a batch is asked; each answer
-// then waits until its own turn takes it. The next batch starts then and moves on at every
-// answer taken, so that the server works while the caller writes. The checkouts keep their
-// order of logging, writing and failing; only the server sees the requests sooner. The answers waiting hold at most a
-// fixed number of bytes: one that does not fit is asked again in its turn.
+// Downloads asked ahead of their turn: from the first address a run asks, the addresses it
+// will ask next, in order, are fetched over several connections, a batch beyond the one taken,
+// so that the server works while the caller writes. Each answer waits until its own turn
+// takes it, which may be as soon as it has come. The checkouts keep their order of logging,
+// writing and failing; only the server sees the requests sooner. The answers waiting hold at
+// most a fixed number of bytes: one that does not fit is asked again in its turn.
 #include "repositories/UHttpClient.h"
 
 #include <QHash>
@@ -24,17 +24,18 @@ public:
     void Planeja(QStringList AUrls);
     // Asks for all the addresses now; their answers wait for Toma, as far as they fit.
     void BuscaJa(THttpClient& AHttp, const QStringList& AUrls);
-    // The answer for an address, once: one fetched already, else, for a planned address,
-    // fetched now with the rest of its batch (a batch started ahead is waited for). Empty for
-    // an address neither fetched nor planned, and for one whose answer did not fit: the caller
-    // asks for it itself.
+    // The answer for an address, once: one fetched already, else, for a planned address, its
+    // answer waited for while the batch beyond it is asked. Empty for an address neither
+    // fetched nor planned, and for one whose answer did not fit: the caller asks for it itself.
     std::optional<THttpResposta> Toma(THttpClient& AHttp, const QString& AUrl);
 
 private:
-    // Starts the batch of the plan from AInicio; its answers may take what the answers waiting
-    // leave of the budget.
+    // Starts a group with the batch of the plan from AInicio; its answers may take what the
+    // answers waiting leave of the budget.
     void IniciaLote(THttpClient& AHttp, qsizetype AInicio);
-    // Waits for the batch under way and keeps its answers.
+    // Adds to the group the planned addresses that keep a batch asked beyond the last taken.
+    void Acrescenta(THttpClient& AHttp);
+    // Waits for the group under way and keeps the answers not taken.
     void RecolheLote(THttpClient& AHttp);
     bool FFresh;
     int FLote;
@@ -42,9 +43,11 @@ private:
     qint64 FOrcamento;
     QStringList FPlano;
     qsizetype FBuscados = 0;
-    // The addresses of the batch under way, and its group in the client.
+    // The addresses of the group under way, in its order, and its number in the client.
     QStringList FEmCurso;
     int FGrupo = 0;
+    // The place in FEmCurso after the last address taken.
+    qsizetype FCursor = 0;
     QHash<QString, THttpResposta> FRespostas;
     // Bytes of the bodies in FRespostas.
     qint64 FGuardados = 0;

@@ -3,6 +3,7 @@
 #include "frame/UErros.h"
 #include "repositories/UCurl.h"
 
+#include <deque>
 #include <memory>
 
 namespace {
@@ -72,7 +73,27 @@ struct TPedido {
     QString Erro;
     long Status = 0;
     bool Redirecionado = false;
+    bool Feito = false;
+    // Given to the caller already (by Toma).
+    bool Tomado = false;
 };
+
+// The answer of a transfer that ended, once: none for one given already, one past the limits
+// and a redirect.
+std::optional<THttpResposta> RespostaDo(TPedido& APedido)
+{
+    if (APedido.Tomado || APedido.Recepcao.Excedeu || (APedido.Code == CURLE_OK && APedido.Redirecionado))
+        return std::nullopt;
+    APedido.Tomado = true;
+    THttpResposta resposta;
+    if (APedido.Code != CURLE_OK) {
+        resposta.Erro = APedido.Erro;
+        return resposta;
+    }
+    resposta.Status = APedido.Status;
+    resposta.Body = std::move(APedido.Body);
+    return resposta;
+}
 
 QString TransportError(CURLcode ACode, const char* AErrorBuffer)
 {
@@ -260,10 +281,12 @@ curl_slist* THttpClient::RequestHeaders(bool AFresh) const
 
 struct THttpClient::TGrupo {
     int Numero = 0;
+    size_t Paralelas = 1;
     TSlist Headers {nullptr, Curl().slist_free_all};
     // What the bodies of the group may still take.
     qint64 Orcamento = 0;
-    std::vector<TPedido> Pedidos;
+    // A deque, so that appending keeps the places the transfers write to.
+    std::deque<TPedido> Pedidos;
     // The first answer not yet asked.
     size_t Proximo = 0;
 };
@@ -308,21 +331,28 @@ int THttpClient::Inicia(const QStringList& AUrls, int AParallel, bool AFresh, qi
     grupo->Numero = ++FGrupos;
     grupo->Headers.reset(RequestHeaders(AFresh));
     grupo->Orcamento = ABudget;
-    grupo->Pedidos.resize(static_cast<size_t>(AUrls.size()));
-    for (qsizetype i = 0; i < AUrls.size(); ++i) {
-        TPedido& pedido = grupo->Pedidos[static_cast<size_t>(i)];
-        pedido.Url = AUrls[i].toUtf8();
+    grupo->Paralelas = static_cast<size_t>(std::max(AParallel, 1));
+    FGrupo = std::move(grupo);
+    Acrescenta(FGrupo->Numero, AUrls);
+    return FGrupo->Numero;
+}
+
+void THttpClient::Acrescenta(int AGrupo, const QStringList& AUrls)
+{
+    if (!FGrupo || FGrupo->Numero != AGrupo)
+        return;
+    for (const QString& url : AUrls) {
+        TPedido& pedido = FGrupo->Pedidos.emplace_back();
+        pedido.Url = url.toUtf8();
         pedido.Sink = [body = &pedido.Body](const char* AData, size_t ASize) {
             body->append(AData, static_cast<qsizetype>(ASize));
             return true;
         };
         pedido.Recepcao.Sink = &pedido.Sink;
         pedido.Recepcao.Limite = FLimites.MaxBytes;
-        pedido.Recepcao.Orcamento = &grupo->Orcamento;
+        pedido.Recepcao.Orcamento = &FGrupo->Orcamento;
     }
-    FGrupo = std::move(grupo);
-
-    const size_t canais = std::min(static_cast<size_t>(std::max(AParallel, 1)), FGrupo->Pedidos.size());
+    const size_t canais = std::min(FGrupo->Paralelas, FGrupo->Pedidos.size());
     while (FCanais.size() < canais) {
         auto canal = std::make_unique<TCanal>();
         // The copy carries every option of the client's handle (TLS, timeouts, agent).
@@ -333,9 +363,10 @@ int THttpClient::Inicia(const QStringList& AUrls, int AParallel, bool AFresh, qi
         Curl().easy_setopt(canal->Easy, CURLOPT_SHARE, FShare.get());
         FCanais.push_back(std::move(canal));
     }
+    // The handles without a transfer take the new addresses.
     for (size_t i = 0; i < canais; ++i)
-        PedeProximo(*FCanais[i]);
-    return FGrupo->Numero;
+        if (!FCanais[i]->Multi)
+            PedeProximo(*FCanais[i]);
 }
 
 bool THttpClient::PedeProximo(TCanal& ACanal)
@@ -395,6 +426,7 @@ bool THttpClient::Executa()
         TCanal* canal = nullptr;
         Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &canal);
         TPedido& pedido = FGrupo->Pedidos[canal->Pedido];
+        pedido.Feito = true;
         pedido.Code = message->data.result;
         if (pedido.Code == CURLE_OK) {
             Curl().easy_getinfo(canal->Easy, CURLINFO_RESPONSE_CODE, &pedido.Status);
@@ -406,6 +438,9 @@ bool THttpClient::Executa()
         Solta(*canal);
         pediu = PedeProximo(*canal) || pediu;
     }
+    // The addresses just taken up go out now, not at the next step.
+    if (pediu && Curl().multi_perform(multi, &running) != CURLM_OK)
+        throw EBrimlowError(QStringLiteral("Falha no cliente HTTP."));
     return running > 0 || pediu;
 }
 
@@ -413,6 +448,24 @@ void THttpClient::Avanca()
 {
     if (FGrupo)
         Executa();
+}
+
+std::optional<THttpResposta> THttpClient::Toma(int AGrupo, qsizetype AIndice)
+{
+    if (!FGrupo || FGrupo->Numero != AGrupo || AIndice < 0
+        || static_cast<size_t>(AIndice) >= FGrupo->Pedidos.size())
+        return std::nullopt;
+    TPedido& pedido = FGrupo->Pedidos[static_cast<size_t>(AIndice)];
+    while (!pedido.Feito && Executa())
+        if (!pedido.Feito)
+            Curl().multi_poll(FMulti.get(), nullptr, 0, 1000, nullptr);
+    if (!pedido.Feito)
+        return std::nullopt;
+    std::optional<THttpResposta> resposta = RespostaDo(pedido);
+    // What the caller holds now no longer counts against what the group may hold.
+    if (resposta)
+        FGrupo->Orcamento += resposta->Body.size();
+    return resposta;
 }
 
 std::vector<std::optional<THttpResposta>> THttpClient::Termina(int AGrupo)
@@ -423,18 +476,9 @@ std::vector<std::optional<THttpResposta>> THttpClient::Termina(int AGrupo)
         Curl().multi_poll(FMulti.get(), nullptr, 0, 1000, nullptr);
     const std::unique_ptr<TGrupo> grupo = std::move(FGrupo);
 
-    std::vector<std::optional<THttpResposta>> respostas(grupo->Pedidos.size());
-    for (size_t i = 0; i < grupo->Pedidos.size(); ++i) {
-        TPedido& pedido = grupo->Pedidos[i];
-        if (pedido.Recepcao.Excedeu || (pedido.Code == CURLE_OK && pedido.Redirecionado))
-            continue;
-        THttpResposta& resposta = respostas[i].emplace();
-        if (pedido.Code != CURLE_OK) {
-            resposta.Erro = pedido.Erro;
-            continue;
-        }
-        resposta.Status = pedido.Status;
-        resposta.Body = std::move(pedido.Body);
-    }
+    std::vector<std::optional<THttpResposta>> respostas;
+    respostas.reserve(grupo->Pedidos.size());
+    for (TPedido& pedido : grupo->Pedidos)
+        respostas.push_back(RespostaDo(pedido));
     return respostas;
 }

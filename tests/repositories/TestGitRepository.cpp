@@ -605,7 +605,8 @@ TEST_F(GitRepository, FilesFetchedAheadAreStillLoggedWrittenAndFailedInTheirOwnT
     EXPECT_EQ(Server.Targets().size(), 4);
 }
 
-TEST_F(GitRepository, FilesAreFetchedAheadInBatchesOverSeveralConnections)
+// The files ahead are asked from the first checkout on, at most a batch beyond the one taken.
+TEST_F(GitRepository, FilesAreFetchedAheadABatchBeyondTheOneTakenOverSeveralConnections)
 {
     QList<TFakeFile> files;
     QStringList names;
@@ -622,9 +623,8 @@ TEST_F(GitRepository, FilesAreFetchedAheadInBatchesOverSeveralConnections)
         QString name = names[i];
         ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
         EXPECT_EQ(ReadFileBytes(Out(names[i])), files[i].Content);
-        if (i == 0) {
-            EXPECT_EQ(Server.Targets().size(), 64);
-        }
+        EXPECT_GT(Server.Targets().size(), std::min(i + 1, 69)) << i;
+        EXPECT_LE(Server.Targets().size(), i + 1 + 64) << i;
     }
     EXPECT_EQ(Server.Targets().size(), 70);
     EXPECT_GT(Server.MaxInFlight(), 1);

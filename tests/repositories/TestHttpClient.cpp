@@ -219,20 +219,28 @@ TEST(HttpClient, AnswersAskedTogetherHoldAtMostTheBudget)
     client.SetLimites({99, 5, 5});
     EXPECT_EQ(present(client.GetMany(urls, 3, false, 1000)), std::pair(0, qint64(0)));
 
-    // Fetching ahead: what did not fit is asked again in its own turn.
+    // Fetching ahead: what did not fit is asked again in its own turn. An answer taken frees
+    // its room at once, so a budget between one body and all of them fits as the answers
+    // happen to come and go; the two ends are certain.
     client.SetLimites({1000, 5, 5});
-    TBuscaAntecipada ahead(false, 3, 3, 250);
-    ahead.Planeja(urls);
-    server.ClearRequests();
-    int fetchedAhead = 0;
-    for (const QString& url : urls) {
-        const std::optional<THttpResposta> answer = ahead.Toma(client, url);
-        const QByteArray body = answer ? answer->Body : client.Get(url).Body;
-        fetchedAhead += answer ? 1 : 0;
-        EXPECT_EQ(body, QByteArray(100, url.back().toLatin1()));
+    struct TCase {
+        qint64 Budget;
+        int FetchedAhead;
+    };
+    for (const TCase c : {TCase {50, 0}, TCase {1000, 3}}) {
+        TBuscaAntecipada ahead(false, 3, 3, c.Budget);
+        ahead.Planeja(urls);
+        server.ClearRequests();
+        int fetchedAhead = 0;
+        for (const QString& url : urls) {
+            const std::optional<THttpResposta> answer = ahead.Toma(client, url);
+            const QByteArray body = answer ? answer->Body : client.Get(url).Body;
+            fetchedAhead += answer ? 1 : 0;
+            EXPECT_EQ(body, QByteArray(100, url.back().toLatin1()));
+        }
+        EXPECT_EQ(fetchedAhead, c.FetchedAhead) << c.Budget;
+        EXPECT_EQ(server.Targets().size(), 3 + (3 - c.FetchedAhead)) << c.Budget;
     }
-    EXPECT_EQ(fetchedAhead, 2);
-    EXPECT_EQ(server.Targets().size(), 4);
 }
 
 TEST(HttpClient, FetchingAheadAsksTheNextBatchWhileTheFirstIsTaken)
