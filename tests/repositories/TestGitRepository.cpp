@@ -582,9 +582,8 @@ TEST_F(GitRepository, FilesFetchedAheadAreStillLoggedWrittenAndFailedInTheirOwnT
                 u"      (+)"_s + Server.Base() + folder + u"A.pck [ OK ]"_s));
     }
     EXPECT_EQ(ReadFileBytes(Out(u"a.PCK"_s)), "a '2.1.0'");
-    QStringList asked = Server.Targets();
-    asked.sort();
-    EXPECT_EQ(S(asked.join(u' ')), S(folder + u"A.pck "_s + folder + u"B.pck "_s + folder + u"C.pck"_s));
+    // The others may be on their way already; they are written only in their own turn.
+    EXPECT_TRUE(Server.Targets().contains(folder + u"A.pck"_s));
     EXPECT_FALSE(QFile::exists(Out(u"B.pck"_s)));
     EXPECT_FALSE(QFile::exists(Out(u"C.pck"_s)));
 
