@@ -157,8 +157,8 @@ void TArtefatosRepository::GeraCabecalhoScript(const QString& ANomeDoArquivo) co
     file.close();
 
     const QFileInfo info(ANomeDoArquivo);
-    const QByteArray bytes = ComMacros(
-        original, [&info] { return info.birthTime().isValid() ? info.birthTime() : info.lastModified(); });
+    const QByteArray bytes
+        = ComMacros(original, [&info] { return info.birthTime().isValid() ? info.birthTime() : info.lastModified(); });
     if (bytes != original)
         WriteFileBytes(ANomeDoArquivo, bytes);
 }

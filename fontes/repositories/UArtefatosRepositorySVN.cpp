@@ -86,8 +86,8 @@ void TArtefatosRepositorySVN::LoadInfo(
     buffer.open(QIODevice::ReadWrite);
     QString causa;
     // A page the group gave back empty (a redirect, one past the limit) is asked on its own.
-    const bool leu = APagina ? LeInetFileStream(*APagina, buffer, causa)
-                             : GetInetFileStream(HttpClient(), AUrl, buffer, causa);
+    const bool leu
+        = APagina ? LeInetFileStream(*APagina, buffer, causa) : GetInetFileStream(HttpClient(), AUrl, buffer, causa);
     if (!leu) {
         // A folder may well be missing; a server that does not answer must still show.
         WriteConsole(u"Listagem não lida: "_s + QUrl(AUrl).toString(QUrl::RemoveUserInfo) + u": "_s + causa, true);

@@ -452,8 +452,7 @@ void THttpClient::Avanca()
 
 std::optional<THttpResposta> THttpClient::Toma(int AGrupo, qsizetype AIndice)
 {
-    if (!FGrupo || FGrupo->Numero != AGrupo || AIndice < 0
-        || static_cast<size_t>(AIndice) >= FGrupo->Pedidos.size())
+    if (!FGrupo || FGrupo->Numero != AGrupo || AIndice < 0 || static_cast<size_t>(AIndice) >= FGrupo->Pedidos.size())
         return std::nullopt;
     TPedido& pedido = FGrupo->Pedidos[static_cast<size_t>(AIndice)];
     while (!pedido.Feito && Executa())

@@ -241,8 +241,8 @@ TEST_F(FileMacrosTest, EachFileGetsItsOwnDate)
     const QDateTime datas[] = {primeiro, primeiro.addMSecs(500), primeiro.addSecs(1), primeiro.addDays(1),
         primeiro.toOffsetFromUtc(3600), primeiro, QDateTime()};
     for (const QDateTime& criado : datas)
-        EXPECT_EQ(repository.ComMacros("%_FILE_DATE_%", [&] { return criado; }),
-            "'" + FormataDataHora(criado).toUtf8() + "'")
+        EXPECT_EQ(
+            repository.ComMacros("%_FILE_DATE_%", [&] { return criado; }), "'" + FormataDataHora(criado).toUtf8() + "'")
             << criado.toString(Qt::ISODateWithMs).toStdString();
 }
 
