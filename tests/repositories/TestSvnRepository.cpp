@@ -179,21 +179,25 @@ TEST_F(SvnRepositoryTest, AsksListingsCacheableAndFilesFreshOverKeptConnectionsA
     for (QString nome : {u"PKG_DUP.PCK"_s, u"LEIAME.TXT"_s}) {
         ASSERT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
     }
+    // The log is written as each answer ends, so requests over two connections may show in
+    // either order: each is told by its path.
     const QStringList pedidos = servidor.AccessLogFrom(0, 9);
     ASSERT_EQ(pedidos.size(), 9);
     QSet<QString> portasDasListagens;
-    for (qsizetype i = 0; i < pedidos.size(); ++i) {
-        SCOPED_TRACE(pedidos[i].toStdString());
-        const bool listagem = i < 7;
-        const QString porta = pedidos[i].section(u'|', 3);
-        EXPECT_EQ(pedidos[i].section(u'|', 0, 0).endsWith(u"/ HTTP/1.1"_s), listagem);
-        EXPECT_EQ(pedidos[i].section(u'|', 1, 1), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-        EXPECT_EQ(pedidos[i].section(u'|', 2, 2), listagem ? u"-"_s : u"no-cache"_s);
+    QStringList portasDosArquivos;
+    for (const QString& pedido : pedidos) {
+        SCOPED_TRACE(pedido.toStdString());
+        const bool listagem = pedido.section(u'|', 0, 0).endsWith(u"/ HTTP/1.1"_s);
+        EXPECT_EQ(pedido.section(u'|', 1, 1), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        EXPECT_EQ(pedido.section(u'|', 2, 2), listagem ? u"-"_s : u"no-cache"_s);
         if (listagem)
-            portasDasListagens << porta;
+            portasDasListagens << pedido.section(u'|', 3);
         else
-            EXPECT_TRUE(portasDasListagens.contains(porta));
+            portasDosArquivos << pedido.section(u'|', 3);
     }
+    EXPECT_EQ(portasDosArquivos.size(), 2);
+    for (const QString& porta : portasDosArquivos)
+        EXPECT_TRUE(portasDasListagens.contains(porta)) << porta.toStdString();
 }
 
 TEST_F(SvnRepositoryTest, MissingFileAskedYesGoesOnWithNothingUnderItsName)
