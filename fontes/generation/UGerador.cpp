@@ -147,8 +147,6 @@ void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& C
     FSession = &ASession;
     FCIDPROJ = CIDPROJ;
     FCIDVERS = CIDVERS;
-    // Compiled once for the run: every object file's name is checked against it.
-    FNomesGerados = NomesGerados(CIDVERS);
     FRepoVariables = ARepoVariables;
 
     const TCatalogueDialect& dialect = ASession.Dialect();
@@ -170,6 +168,8 @@ void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& C
     // scripts are read.
     FRepoConfig = TArtefatosRepositoryFactory::BuscaConfig(ASession, CIDPROJ, CIDVERS);
     FPreparoDaRede = TArtefatosRepositoryFactory::PreparaRede(FRepoConfig);
+    // Compiled once for the run: every object file's name is checked against it.
+    FNomesGerados = NomesGerados(CIDVERS);
     abre(ODSGeraScripts, u"ODSGeraScripts"_s, dialect.ODSGeraScripts);
     abre(ODSGeraChangeLogs, u"ODSGeraChangeLogs"_s, dialect.ODSGeraChangeLogs);
     InternalInit();
