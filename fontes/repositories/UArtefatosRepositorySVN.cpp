@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QStringDecoder>
 #include <QUrl>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -71,10 +72,10 @@ void TArtefatosRepositorySVN::InitRepository()
     for (const TFolderRef& folder : folders)
         urls << IncludeURLDelimiter(pathTrunk + folder.Folder);
     // The pages are asked together, each over a connection the files then keep using, and
-    // read into their lists in the folders' order.
-    THttpClient& http = HttpClient();
-    std::vector<std::optional<THttpResposta>> paginas = http.GetMany(
-        urls, static_cast<int>(urls.size()), false, http.Limites().MaxBytes * static_cast<qint64>(urls.size()));
+    // read into their lists in the folders' order. Each page is held to MaxBytes already: the
+    // group needs no budget of its own.
+    std::vector<std::optional<THttpResposta>> paginas
+        = HttpClient().GetMany(urls, static_cast<int>(urls.size()), false, std::numeric_limits<qint64>::max());
     for (size_t i = 0; i < folders.size(); ++i)
         LoadInfo(urls[static_cast<qsizetype>(i)], paginas[i], folders[i].Lista);
 }

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -124,6 +125,18 @@ TEST_F(SvnRepositoryTest, FindsEachNameWhereTheLookupOrderSaysAndKeepsTheListedS
             EXPECT_EQ(repositorio->FilesVersao().constLast(), PastaSaida() + u'/' + caso.Final);
         }
     }
+}
+
+// The listings asked together are each held to MaxBytes; the largest limit a setting can hold
+// still reads them.
+TEST_F(SvnRepositoryTest, ListingsAreReadUnderTheLargestMaxBytes)
+{
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s), false);
+    static_cast<TArtefatosRepositorySVN&>(*repositorio)
+        .HttpClient()
+        .SetLimites({std::numeric_limits<qint64>::max(), 5, 5});
+    repositorio->InitRepository();
+    EXPECT_GT(repositorio->ListaPacks().Count(), 0);
 }
 
 TEST_F(SvnRepositoryTest, FilesFetchedAheadAreStillWrittenAndQuestionedInTheirOwnTurn)
