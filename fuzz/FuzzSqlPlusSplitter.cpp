@@ -8,19 +8,33 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+// A command or dropped text starts at its first word and ends at its last.
+bool Trimmed(const QString& AText)
+{
+    return !AText.isEmpty() && !AText.back().isSpace() && !AText.front().isSpace();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize)
 {
-    const QString script = QString::fromUtf8(reinterpret_cast<const char*>(AData), qsizetype(ASize));
-    if (script.contains(u'\r') || script.startsWith(QChar(0xFEFF)))
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(AData), qsizetype(ASize));
+    if (text.contains(u'\r') || text.startsWith(QChar(0xFEFF)))
         return 0;
-    const QList<TSqlPlusCommand> commands = SplitSqlPlus(script);
-    for (const TSqlPlusCommand& command : commands) {
-        if (command.Text.isEmpty() || command.Text.back().isSpace() || command.Text.front().isSpace())
+    const TSqlPlusScript script = ReadSqlPlusScript(text);
+    for (const TSqlPlusCommand& command : script.Commands) {
+        if (!Trimmed(command.Text))
             std::abort();
     }
-    QString windows = script;
+    for (const QString& dropped : script.Dropped) {
+        if (!Trimmed(dropped))
+            std::abort();
+    }
+    QString windows = text;
     windows.replace(u'\n', QStringLiteral("\r\n"));
-    if (SplitSqlPlus(QChar(0xFEFF) + windows) != commands)
+    if (ReadSqlPlusScript(QChar(0xFEFF) + windows) != script)
         std::abort();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "liquibase/USqlPlusSplitter.h"
 
+#include "frame/UConsole.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -184,7 +186,7 @@ TBody Classify(const QStringList& AWords)
 
 class TSqlPlusSplitter {
 public:
-    QList<TSqlPlusCommand> Split(QStringView AScript);
+    TSqlPlusScript Split(QStringView AScript);
 
 private:
     void Line(QStringView ALine);
@@ -201,8 +203,11 @@ private:
     void StartSqlPlus(QStringView AText, bool AExecute, bool ACanContinue);
     void ContinueSqlPlus(QStringView ALine);
     void FinishSqlPlus();
+    void RunHeld();
+    void DropHeld();
 
     QList<TSqlPlusCommand> FCommands;
+    QStringList FDropped;
     TLexState FState = TLexState::Code;
     QString FAltQuoteEnd;
     // The pending SQL or PL/SQL command.
@@ -212,15 +217,16 @@ private:
     qsizetype FLines = 0;
     QStringList FWords;
     QChar FLast;
-    // A command ended by "." and waiting for "/" or RUN.
+    // A command ended by "." or by a blank line and waiting for "/" or RUN.
     std::optional<TSqlPlusCommand> FHeld;
+    bool FHeldAtBlankLine = false;
     // The pending SQL*Plus command while its lines end in "-".
     bool FSqlPlusContinued = false;
     bool FExecute = false;
     QStringList FSqlPlusLines;
 };
 
-QList<TSqlPlusCommand> TSqlPlusSplitter::Split(QStringView AScript)
+TSqlPlusScript TSqlPlusSplitter::Split(QStringView AScript)
 {
     if (AScript.startsWith(QChar(0xFEFF)))
         AScript = AScript.mid(1);
@@ -244,7 +250,11 @@ QList<TSqlPlusCommand> TSqlPlusSplitter::Split(QStringView AScript)
         FinishSqlPlus();
     if (FPending)
         Finish();
-    return FCommands;
+    // A statement whose entry only blank lines or comments follow is the script's last one,
+    // unterminated: it runs like any other last statement.
+    if (FHeldAtBlankLine)
+        RunHeld();
+    return {FCommands, FDropped};
 }
 
 void TSqlPlusSplitter::Line(QStringView ALine)
@@ -265,7 +275,7 @@ void TSqlPlusSplitter::Begin(QStringView ALine, qsizetype AFrom)
     const qsizetype start = SkipComments(ALine, AFrom);
     if (start == ALine.size())
         return;
-    FHeld.reset();
+    DropHeld();
     FPending = true;
     FText.clear();
     FLines = 0;
@@ -281,10 +291,12 @@ bool TSqlPlusSplitter::SqlPlusLine(QStringView AText)
     const QStringView line = AText.trimmed();
     if (line.isEmpty())
         return false;
-    if (line == u"/" || line == u".") {
-        if (line == u"/" && FHeld)
-            FCommands << *FHeld;
-        FHeld.reset();
+    if (line == u"/") {
+        RunHeld();
+        return true;
+    }
+    if (line == u".") {
+        DropHeld();
         return true;
     }
     if (QStringView(u"@!$?").contains(line.front())) {
@@ -295,8 +307,7 @@ bool TSqlPlusSplitter::SqlPlusLine(QStringView AText)
     if (word.isEmpty())
         return false;
     if (Abbreviates(word, CRun) && word.size() == line.size() && FHeld) {
-        FCommands << *FHeld;
-        FHeld.reset();
+        RunHeld();
         return true;
     }
     if (Abbreviates(word, CExecute)) {
@@ -321,7 +332,7 @@ bool TSqlPlusSplitter::SqlPlusLine(QStringView AText)
 
 void TSqlPlusSplitter::StartSqlPlus(QStringView AText, bool AExecute, bool ACanContinue)
 {
-    FHeld.reset();
+    DropHeld();
     FExecute = AExecute;
     FSqlPlusLines = {AText.toString()};
     FSqlPlusContinued = ACanContinue && Continues(AText);
@@ -374,8 +385,16 @@ void TSqlPlusSplitter::Continue(QStringView ALine)
         }
         if (line == u".") {
             FHeld = Take();
+            FHeldAtBlankLine = false;
             return;
         }
+    }
+    // SQL*Plus's default: a blank line ends the entry of a SQL statement (not of a PL/SQL
+    // block) without running it. Inside a quote or a comment the line is text.
+    if (line.isEmpty() && FState == TLexState::Code && (FBody == TBody::Undecided || FBody == TBody::Statement)) {
+        FHeld = Take();
+        FHeldAtBlankLine = FHeld.has_value();
+        return;
     }
     if (FBody == TBody::Java) {
         Append(ALine);
@@ -523,6 +542,25 @@ std::optional<TSqlPlusCommand> TSqlPlusSplitter::Take()
     return TSqlPlusCommand {text, block ? TSqlPlusCommandKind::PlSql : TSqlPlusCommandKind::Sql};
 }
 
+// "/" or RUN: the command waiting in the buffer runs.
+void TSqlPlusSplitter::RunHeld()
+{
+    if (FHeld)
+        FCommands << std::move(*FHeld);
+    FHeld.reset();
+    FHeldAtBlankLine = false;
+}
+
+// Anything but "/" or RUN after a command whose entry has ended: it never runs. One ended by a
+// blank line is noted, since its author most likely forgot the terminator.
+void TSqlPlusSplitter::DropHeld()
+{
+    if (FHeld && FHeldAtBlankLine)
+        FDropped << FHeld->Text;
+    FHeld.reset();
+    FHeldAtBlankLine = false;
+}
+
 void TSqlPlusSplitter::Finish()
 {
     if (auto command = Take())
@@ -531,9 +569,23 @@ void TSqlPlusSplitter::Finish()
 
 } // namespace
 
-QList<TSqlPlusCommand> SplitSqlPlus(const QString& AScript)
+TSqlPlusScript ReadSqlPlusScript(const QString& AScript)
 {
     return TSqlPlusSplitter().Split(AScript);
+}
+
+QList<TSqlPlusCommand> SplitSqlPlus(const QString& AScript)
+{
+    return ReadSqlPlusScript(AScript).Commands;
+}
+
+void WarnDroppedText(const QString& AId, const QString& AFileName, const QStringList& ADropped)
+{
+    for (const QString& dropped : ADropped)
+        WriteConsole(QStringLiteral("Aviso: no script %1 (%2), o comando sem terminador antes de uma linha em branco "
+                                    "não foi gravado, pois o SQL*Plus não o executa: %3")
+                         .arg(AId, AFileName, dropped.section(u'\n', 0, 0)),
+            true);
 }
 
 bool HasDatabaseCommand(const QList<TSqlPlusCommand>& ACommands)

@@ -5,7 +5,13 @@
 // How the script is read, line by line, much as SQL*Plus reads it:
 // - A SQL statement ends at a ";" outside quotes and comments (the ";" is dropped, and what
 //   follows on the same line starts the next command), at a line holding only "/" (blanks
-//   around it allowed), or at the end of the script. Blank lines inside a statement are kept.
+//   around it allowed), or at the end of the script.
+// - A blank line (blanks and tabs only) ends the entry of a SQL statement without running it,
+//   as SQL*Plus does by default (SQLBLANKLINES OFF): a following "/" or R[UN] delivers it,
+//   anything else (a SQL*Plus command, the next statement) drops it, and the script's dropped
+//   texts are reported. Only blank lines and comments after it up to the end of the script
+//   leave it the last statement, which runs. PL/SQL blocks keep their blank lines, and a blank
+//   line inside a quote or a /* */ comment is text.
 // - A PL/SQL block (DECLARE, BEGIN, a <<label>>) and CREATE [OR REPLACE] [EDITIONABLE |
 //   NONEDITIONABLE] FUNCTION, PROCEDURE, PACKAGE [BODY], TRIGGER, TYPE [BODY], LIBRARY or
 //   JAVA keep their inner ";" and end only at a "/" line or at the end of the script. Java
@@ -38,6 +44,7 @@
 // and trailing blanks and blank lines are removed.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 enum class TSqlPlusCommandKind {
     Sql,     // one SQL statement, without the terminating ";" or "/"
@@ -51,7 +58,23 @@ struct TSqlPlusCommand {
     bool operator==(const TSqlPlusCommand&) const = default;
 };
 
+// A script as SQL*Plus reads it: the commands it runs, and the text it leaves unrun.
+struct TSqlPlusScript {
+    QList<TSqlPlusCommand> Commands;
+    // Each statement whose entry a blank line ended and that nothing ran, in order, as a
+    // command text.
+    QStringList Dropped;
+    bool operator==(const TSqlPlusScript&) const = default;
+};
+
+TSqlPlusScript ReadSqlPlusScript(const QString& AScript);
+
+// The commands of ReadSqlPlusScript.
 QList<TSqlPlusCommand> SplitSqlPlus(const QString& AScript);
+
+// Logs one warning line per dropped text (through WriteConsole), naming the script by its
+// changeSet id and file name, and the text by its first line. Nothing for an empty list.
+void WarnDroppedText(const QString& AId, const QString& AFileName, const QStringList& ADropped);
 
 // True when at least one of the commands runs on the database (Sql or PlSql).
 bool HasDatabaseCommand(const QList<TSqlPlusCommand>& ACommands);

@@ -1,11 +1,14 @@
 // The SQL*Plus splitter: every SQL statement and PL/SQL block must come out as one runnable
 // statement, and SQL*Plus commands must neither swallow nor split statements.
+#include "frame/UConsole.h"
 #include "liquibase/USqlPlusSplitter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+using namespace Qt::Literals::StringLiterals;
 
 void PrintTo(const TSqlPlusCommand& ACommand, std::ostream* AOut)
 {
@@ -32,6 +35,7 @@ struct TSplitCase {
     const char* Name;
     const char* Script;
     QList<TSqlPlusCommand> Expected;
+    QStringList Dropped = {};
 };
 
 void PrintTo(const TSplitCase& ACase, std::ostream* AOut)
@@ -43,7 +47,9 @@ class SplitterCase : public testing::TestWithParam<TSplitCase> { };
 
 TEST_P(SplitterCase, GivesTheCommandsInOrder)
 {
-    EXPECT_EQ(SplitSqlPlus(QString::fromUtf8(GetParam().Script)), GetParam().Expected);
+    const TSqlPlusScript script = ReadSqlPlusScript(QString::fromUtf8(GetParam().Script));
+    EXPECT_EQ(script.Commands, GetParam().Expected);
+    EXPECT_EQ(script.Dropped, GetParam().Dropped);
 }
 
 std::string CaseName(const testing::TestParamInfo<TSplitCase>& AInfo)
@@ -67,8 +73,6 @@ INSTANTIATE_TEST_SUITE_P(Terminators, SplitterCase,
         TSplitCase {
             "DivisionAtLineEnd", "select a /\n       b as q from t;", {Sql("select a /\n       b as q from t")}},
         TSplitCase {"DivisionStartingALine", "select a\n     / b from t;", {Sql("select a\n     / b from t")}},
-        TSplitCase {"BlankLinesInsideStatementKept", "create table t (\n  a number,\n\n  b number\n);",
-            {Sql("create table t (\n  a number,\n\n  b number\n)")}},
         TSplitCase {"SemicolonInQuotes", "insert into t values ('a;b', 'it''s; ok');\nselect \"odd;name\" from t;",
             {Sql("insert into t values ('a;b', 'it''s; ok')"), Sql("select \"odd;name\" from t")}},
         TSplitCase {"SlashLineInsideQuoteIsText", "insert into t values ('line\n/\nend');",
@@ -232,9 +236,9 @@ INSTANTIATE_TEST_SUITE_P(SqlPlusCommands, SplitterCase,
                 Sql("alter table t add b number"), Sql("call p()"), Sql("lock table t in share mode"),
                 Sql("describe_it"), Sql("comment on table t is 'x'")}},
         TSplitCase {"CommandWordsInsideStatementAreSql",
-            "update t\nset a = 1\nwhere b = 2;\nselect a\n  from t\n order by a\ndesc;\nselect x\n\nstart with y;",
+            "update t\nset a = 1\nwhere b = 2;\nselect a\n  from t\n order by a\ndesc;\nselect x\nstart with y;",
             {Sql("update t\nset a = 1\nwhere b = 2"), Sql("select a\n  from t\n order by a\ndesc"),
-                Sql("select x\n\nstart with y")}},
+                Sql("select x\nstart with y")}},
         TSplitCase {"HyphenContinuesCommand", "COLUMN name -\n  FORMAT a30 -\n  HEADING 'Name'\nselect 1 from dual;",
             {Plus("COLUMN name -\n  FORMAT a30 -\n  HEADING 'Name'"), Sql("select 1 from dual")}},
         TSplitCase {"RuleOfDashesDoesNotContinue",
@@ -243,6 +247,46 @@ INSTANTIATE_TEST_SUITE_P(SqlPlusCommands, SplitterCase,
         TSplitCase {"CommentBeforeCommandsDropped",
             "-- settings\nSET ECHO ON\n/* the table */\ncreate table t (a number);",
             {Plus("SET ECHO ON"), Sql("create table t (a number)")}}),
+    CaseName);
+
+// A blank line ends a SQL statement's entry without running it, as in SQL*Plus by default.
+INSTANTIATE_TEST_SUITE_P(BlankLines, SplitterCase,
+    testing::Values(TSplitCase {"DropsTheUnterminatedStatement", "select 1 from dual\n\nselect 2 from dual;",
+                        {Sql("select 2 from dual")}, {"select 1 from dual"}},
+        TSplitCase {"CrLfLineEnds", "select 1\r\n  from dual\r\n\r\nselect 2 from dual;\r\n",
+            {Sql("select 2 from dual")}, {"select 1\n  from dual"}},
+        TSplitCase {"BlanksAndTabsMakeABlankLine", "delete from t\n \t  \ncommit;", {Sql("commit")}, {"delete from t"}},
+        TSplitCase {"SplitsAStatementInTwo", "create table t (\n  a number,\n\n  b number\n);", {Sql("b number\n)")},
+            {"create table t (\n  a number,"}},
+        TSplitCase {"CommandsAreRecognisedAgain",
+            "Prompt ******  Populating COSTS table ....\nLOAD costs costs.csv\n\nrem ******* insert data into the "
+            "CUSTOMERS table\n\nPrompt ******  Populating CUSTOMERS table ....\nLOAD customers customers.csv\n\n"
+            "Prompt ******  Enabling table constraints\n\nALTER TABLE times\n   MODIFY CONSTRAINT times_pk ENABLE "
+            "NOVALIDATE;\n",
+            {Plus("Prompt ******  Populating COSTS table ...."),
+                Plus("rem ******* insert data into the CUSTOMERS table"),
+                Plus("Prompt ******  Populating CUSTOMERS table ...."),
+                Plus("Prompt ******  Enabling table constraints"),
+                Sql("ALTER TABLE times\n   MODIFY CONSTRAINT times_pk ENABLE NOVALIDATE")},
+            {"LOAD costs costs.csv", "LOAD customers customers.csv"}},
+        TSplitCase {"CommandWordAfterBlankLine", "select x\n\nstart with y;", {Plus("start with y;")}, {"select x"}},
+        TSplitCase {"SlashRunsWhatTheBlankLineEnded",
+            "insert into t values (1)\n\n-- now\n/\nupdate t set a = 2\n\nRUN",
+            {Sql("insert into t values (1)"), Sql("update t set a = 2")}},
+        TSplitCase {"LastStatementBeforeBlankLinesAndCommentsRuns", "update t set a = 2\n\n \n-- end\n/* end */\n",
+            {Sql("update t set a = 2")}},
+        TSplitCase {"DotAfterBlankLineDrops", "select 1 from dual\n\n.\n", {}, {"select 1 from dual"}},
+        TSplitCase {"PlSqlBlockKeepsItsBlankLines",
+            "begin\n  a;\n\n  b;\nend;\n/\n\ncreate or replace procedure p is\n"
+            "\nbegin\n  null;\n \t\nend;\n/",
+            {PlSql("begin\n  a;\n\n  b;\nend;"),
+                PlSql("create or replace procedure p is\n\nbegin\n  null;\n \t\nend;")}},
+        TSplitCase {"WithFunctionQueryKeepsItsBlankLines",
+            "with\n  function f return number is\n\n  begin\n    return 1;\n  end;\nselect f from dual;\n/",
+            {Sql("with\n  function f return number is\n\n  begin\n    return 1;\n  end;\nselect f from dual")}},
+        TSplitCase {"BlankLineInsideQuoteOrCommentIsText",
+            "insert into t values ('a\n\nb');\nselect 1 /* x\n\n y */ from dual;",
+            {Sql("insert into t values ('a\n\nb')"), Sql("select 1 /* x\n\n y */ from dual")}}),
     CaseName);
 
 // EXEC and EXECUTE run PL/SQL: each becomes the equivalent anonymous block.
@@ -295,7 +339,9 @@ TEST_P(SplitterFixture, GivesTheExpectedCommands)
     const QList<TSqlPlusCommand> expected
         = ExpectedCommands(Fixture(name.section(u'.', 0, 0) + QStringLiteral(".expected")));
     ASSERT_FALSE(expected.isEmpty());
-    EXPECT_EQ(SplitSqlPlus(Fixture(name)), expected);
+    const TSqlPlusScript script = ReadSqlPlusScript(Fixture(name));
+    EXPECT_EQ(script.Commands, expected);
+    EXPECT_EQ(script.Dropped, QStringList());
 }
 
 TEST_P(SplitterFixture, GivesTheSameCommandsFromAWindowsFileWithByteOrderMark)
@@ -303,7 +349,7 @@ TEST_P(SplitterFixture, GivesTheSameCommandsFromAWindowsFileWithByteOrderMark)
     const QString name = QString::fromUtf8(GetParam());
     QString windows = Fixture(name);
     windows.replace(u'\n', QStringLiteral("\r\n"));
-    EXPECT_EQ(SplitSqlPlus(QChar(0xFEFF) + windows), SplitSqlPlus(Fixture(name)));
+    EXPECT_EQ(ReadSqlPlusScript(QChar(0xFEFF) + windows), ReadSqlPlusScript(Fixture(name)));
 }
 
 INSTANTIATE_TEST_SUITE_P(ObjectFiles, SplitterFixture,
@@ -321,3 +367,16 @@ TEST(SqlPlusSplitter, TellsWhetherAnythingRunsOnTheDatabase)
 }
 
 } // namespace
+
+TEST(SqlPlusSplitter, WarnsOfEachDroppedTextByItsFirstLine)
+{
+    QStringList lines;
+    SetConsoleReader([&lines](const QString& S, bool) { lines << S; });
+    WarnDroppedText(u"ERP_3.1.0_2_1"_s, u"scrdata001.pdc"_s,
+        ReadSqlPlusScript(u"LOAD costs\n  costs.csv\n\nupdate t set a = 1\n\nselect 2 from dual;"_s).Dropped);
+    WarnDroppedText(u"ERP_3.1.0_2_2"_s, u"scrdata002.pdc"_s, {});
+    SetConsoleReader({});
+    const QString warning = u"Aviso: no script ERP_3.1.0_2_1 (scrdata001.pdc), o comando sem terminador antes de uma "
+                            "linha em branco não foi gravado, pois o SQL*Plus não o executa: "_s;
+    EXPECT_EQ(lines, QStringList({warning + u"LOAD costs"_s, warning + u"update t set a = 1"_s}));
+}
