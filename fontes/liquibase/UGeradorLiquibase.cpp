@@ -621,7 +621,9 @@ void TGeradorLiquibase::AddComando(TChangeSetEmCurso& AChangeSet, const QString&
 void TGeradorLiquibase::CreateCLChangeAsSQLFile(
     TChangeSetEmCurso& AChangeSet, const QString& AContent, const QString& AFileName, const QString& ABlocoReferencia)
 {
-    const QList<TSqlPlusCommand> commands = SplitSqlPlus(ReplaceMacros(AContent));
+    const TSqlPlusScript script = ReadSqlPlusScript(ReplaceMacros(AContent));
+    WarnDroppedText(AChangeSet.Id, AFileName, script.Dropped);
+    const QList<TSqlPlusCommand>& commands = script.Commands;
     const bool split = commands.size() > 1;
     int written = 0;
     for (const TSqlPlusCommand& command : commands) {

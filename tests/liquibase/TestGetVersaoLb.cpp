@@ -120,6 +120,32 @@ TEST_F(GetVersaoLbTest, StoredChangeSetThatDoesNotParseEndsWithStatus1AndAnEmpty
     EXPECT_EQ(ReadFileBytes(Out(u"Script_3.1.0.xml"_s)), QByteArray());
 }
 
+// A load script whose LOAD lines (no SQL, no terminator) SQL*Plus leaves unrun at the blank line
+// after each: only the ALTER TABLE is written, and each dropped line is named on the console.
+TEST_F(GetVersaoLbTest, ABlankLineEndsAnUnterminatedStatementThatIsNotWrittenButNamed)
+{
+    Script(2, 2, 1,
+        u"Prompt ******  Populating COSTS table ....\r\nLOAD costs costs.csv\r\n\r\n"
+        "rem *************************** insert data into the CUSTOMERS table\r\n\r\n"
+        "Prompt ******  Populating CUSTOMERS table ....\r\nLOAD customers customers.csv\r\n\r\n"
+        "Prompt ******  Enabling table constraints\r\n\r\n"
+        "ALTER TABLE times\r\n   MODIFY CONSTRAINT times_pk ENABLE NOVALIDATE;\r\n"_s);
+    const TExeSandbox::TResult result = Run();
+    ASSERT_EQ(result.ExitCode, 0) << result.Out.toStdString() << result.Err.toStdString();
+    const QString warning = u"Aviso: no script ERP_3.1.0_2_1 (scrdata001.pdc), o comando sem terminador antes de uma "
+                            "linha em branco não foi gravado, pois o SQL*Plus não o executa: "_s;
+    const QStringList lines = LinesAfterBanner(result);
+    EXPECT_EQ(lines.filter(u"Aviso"_s),
+        QStringList({warning + u"LOAD costs costs.csv"_s, warning + u"LOAD customers customers.csv"_s}));
+    EXPECT_EQ(lines.last(), u"done."_s);
+    EXPECT_EQ(QDir(FSandbox.Path(u"saida"_s)).entryList(QDir::Files, QDir::Name),
+        QStringList({u"Script_3.1.0.xml"_s, u"scrdata001_000.pdc"_s}));
+    EXPECT_EQ(ReadFileBytes(Out(u"scrdata001_000.pdc"_s)),
+        QByteArray("ALTER TABLE times\r\n   MODIFY CONSTRAINT times_pk ENABLE NOVALIDATE\r\n"));
+    EXPECT_EQ(ReadFileBytes(Out(u"Script_3.1.0.xml"_s)).count("<sqlFile "), 1);
+    EXPECT_VALID_CHANGELOG(Out(u"Script_3.1.0.xml"_s));
+}
+
 // The demo catalogue's version, whose object block loads a Java archive, generates whole.
 TEST(GetVersaoLbDemo, TheDemoVersionGenerates)
 {
