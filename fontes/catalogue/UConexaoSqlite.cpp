@@ -1,5 +1,6 @@
 #include "catalogue/UConexaoSqlite.h"
 
+#include "catalogue/UArquivosCatalogo.h"
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UDialeto.h"
 #include "catalogue/UDialetoManutencao.h"
@@ -181,6 +182,7 @@ public:
     // Opens the file read-write, creating it when missing; each connection is used by one
     // thread at a time, so SQLite's own locking of the connection is left out.
     explicit TConexaoSqlite(const QString& AArquivo)
+        : FVigia(AArquivo)
     {
         sqlite3* raw = nullptr;
         const int opened = sqlite3_open_v2(AArquivo.toUtf8().constData(), &raw,
@@ -191,6 +193,15 @@ public:
                 QStringLiteral("Não foi possível abrir o catálogo %1: %2").arg(AArquivo, MensagemSqlite(FDb.get())));
         sqlite3_busy_timeout(FDb.get(), C_BUSY_TIMEOUT_MS);
         sqlite3_extended_result_codes(FDb.get(), 1);
+    }
+
+    ~TConexaoSqlite() override
+    {
+        // Closing checkpoints the WAL into the file and deletes the -wal and -shm by name: with
+        // its locks lost, this connection's WAL is stale and those names may be another
+        // program's live files now.
+        if (FVigia.Perdida())
+            sqlite3_db_config(FDb.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
 
     // The connection's functions and its rules.
@@ -226,12 +237,12 @@ public:
     std::unique_ptr<TCursorCatalogo> Abre(
         const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
-        return std::make_unique<TCursorSqlite>(Prepara(FDb.get(), ANome, ASql, AVariaveis), ANome);
+        return std::make_unique<TCursorSqlite>(PreparaConferida(ANome, ASql, AVariaveis), ANome);
     }
 
     qint64 Executa(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
-        const TStatementPtr statement = Prepara(FDb.get(), ANome, ASql, AVariaveis);
+        const TStatementPtr statement = PreparaConferida(ANome, ASql, AVariaveis);
         int result = SQLITE_ROW;
         while (result == SQLITE_ROW)
             result = sqlite3_step(statement.get());
@@ -249,7 +260,11 @@ public:
 
     // Every transaction writes: taking the write lock at its start lets a second writer wait
     // for it, where a read lock promoted later would fail at once to avoid a deadlock.
-    void StartTransaction() override { Executa(QStringLiteral("BEGIN"), QStringLiteral("BEGIN IMMEDIATE"), {}); }
+    void StartTransaction() override
+    {
+        FVigia.Confere();
+        Executa(QStringLiteral("BEGIN"), QStringLiteral("BEGIN IMMEDIATE"), {});
+    }
     void Commit() override { Executa(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {}); }
     void Rollback() override
     {
@@ -264,7 +279,21 @@ public:
     const TMaintenanceDialect& MaintenanceDialect() const override { return SqliteMaintenanceDialect(); }
     const TVersionsDialect& VersionsDialect() const override { return SqliteVersionsDialect(); }
 
+    // Notes the files and locks SQLite holds now that it has read the catalogue.
+    void MarcaArquivos() { FVigia.Marca(); }
+
 private:
+    // A writing statement outside a transaction is a transaction of its own: the catalogue's
+    // locks are checked before it, as at the start of every transaction.
+    TStatementPtr PreparaConferida(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis)
+    {
+        TStatementPtr statement = Prepara(FDb.get(), ANome, ASql, AVariaveis);
+        if (!sqlite3_stmt_readonly(statement.get()) && sqlite3_get_autocommit(FDb.get()))
+            FVigia.Confere();
+        return statement;
+    }
+
+    TVigiaCatalogo FVigia;
     TSqlitePtr FDb;
 };
 
@@ -283,6 +312,7 @@ std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, boo
         conexao->Configura();
         if (!ACria) {
             conexao->ConfereTabelas();
+            conexao->MarcaArquivos();
             return conexao;
         }
         conexao->StartTransaction();
@@ -294,6 +324,7 @@ std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, boo
             throw;
         }
         conexao->Commit();
+        conexao->MarcaArquivos();
         return conexao;
     } catch (const EBrimlowError& e) {
         const bool ocupado = conexao->Ocupado();

@@ -1,5 +1,6 @@
 #include "catalogue/UManutencao.h"
 
+#include "catalogue/UArquivosCatalogo.h"
 #include "catalogue/UCatalogo.h"
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
@@ -297,6 +298,7 @@ QString ScriptDoArquivo(TTipoScript ATipo, const QString& AFileName, QString& AE
             return QStringLiteral("#<cmd>plugin lua -LOADJAVA %1</cmd><file>%1</file>").arg(nome);
         return nome;
     }
+    RecusaArquivoDeCatalogo(AFileName);
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(AFileName, file.errorString()));

@@ -1,5 +1,6 @@
 #include "repositories/UArtefatosRepositoryLocal.h"
 
+#include "catalogue/UArquivosCatalogo.h"
 #include "frame/UConsole.h"
 #include "frame/UErros.h"
 #include "frame/UTexto.h"
@@ -41,6 +42,7 @@ bool TArtefatosRepositoryLocal::CheckoutFile(const QString& ADestfolder, QString
     const QString source = QDir(static_cast<const TPastaLocal*>(listed.Entry())->pasta).filePath(AFileName);
     const QString target = QDir(ADestfolder).filePath(AFileName);
     listaFilesVersao << target;
+    RecusaArquivoDeCatalogo(source);
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(source, file.errorString()));

@@ -1,9 +1,12 @@
 // The catalogue file: creation, logon refusals, the schema's names and the reading statements.
+#include "catalogue/UArquivosCatalogo.h"
 #include "catalogue/UCatalogo.h"
+#include "catalogue/UManutencao.h"
 #include "frame/UAmbiente.h"
 #include "frame/UErros.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -314,6 +317,97 @@ TEST_F(CatalogueLogon, ACatalogueHeldByAnotherWriterIsReportedBusy)
         ASSERT_EQ(Roda(outro, "ROLLBACK"), SQLITE_OK);
     }
     EXPECT_EQ(LogonError("catalogo"), "");
+}
+
+// ---------------------------------------------------------------------------------------
+// SQLite's locks on the catalogue belong to the process: closing any other descriptor of the
+// file drops them, and another program then takes the catalogue for its own.
+
+// The message of a refused write, or empty when it went through.
+QString Recusa(TCatalogueSession& ASession, const QString& ASql)
+{
+    try {
+        ASession.Execute(ASql);
+    } catch (const ECatalogueError& e) {
+        return e.Message();
+    }
+    return {};
+}
+
+QStringList Linhas(const QString& AArquivo, const QString& ASql)
+{
+    TCatalogueSession session;
+    session.LogonDatabase = AArquivo;
+    session.LogOn();
+    TCatalogueQuery query(session, "Linhas", ASql);
+    QStringList linhas;
+    for (query.Open(); !query.Eof(); query.Next())
+        linhas << query.FieldAsString(query.ColumnName(0));
+    return linhas;
+}
+
+TEST(CatalogueLocks, AConnectionThatLostItsLocksStopsWritingAndTheCatalogueStaysWhole)
+{
+    TTestCatalogue catalogue;
+    TExeSandbox console;
+    console.WriteSettings("[SESSAO]\nLogonDatabase=" + catalogue.File() + "\n");
+    catalogue.AddProject("P");
+    ASSERT_EQ(Recusa(catalogue.Session(), "INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('Q', 'A')"), "");
+
+    {
+        // What a file dialog's type detection used to do to the catalogue in its folder.
+        QFile leitura(catalogue.File());
+        ASSERT_TRUE(leitura.open(QIODevice::ReadOnly));
+    }
+    // Alone with the file, the console checkpoints it and deletes the -wal and -shm.
+    const auto busca = console.Run({"-LOCALIZAR", "x"});
+    ASSERT_EQ(busca.ExitCode, 0) << busca.Err.toStdString();
+
+    const QString recusa = Recusa(catalogue.Session(), "INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('R', 'A')");
+    EXPECT_TRUE(recusa.startsWith("O catálogo " + catalogue.File() + " perdeu a proteção contra outros programas ("))
+        << recusa.toStdString();
+    EXPECT_TRUE(recusa.endsWith("). Nada foi gravado: feche o Brimlow e abra-o de novo antes de continuar."));
+    EXPECT_THROW(catalogue.Session().InTransaction([&] { catalogue.AddProject("S"); }), ECatalogueError);
+
+    const auto novaVersao = console.Run({"-NOVAVERSAO", "P", "2.0.0"});
+    ASSERT_EQ(novaVersao.ExitCode, 0) << novaVersao.Err.toStdString();
+    // Closing leaves the catalogue to the files now on disk.
+    catalogue.Session().LogOff();
+
+    EXPECT_EQ(Linhas(catalogue.File(), "PRAGMA integrity_check"), QStringList {"ok"});
+    EXPECT_EQ(Linhas(catalogue.File(), "SELECT CIDPROJ FROM SCRPROJ ORDER BY CIDPROJ"), QStringList({"P", "Q"}));
+    EXPECT_EQ(Linhas(catalogue.File(), "SELECT CIDVERS FROM SCRVERS"), QStringList {"2.0.0"});
+}
+
+TEST(CatalogueLocks, AWalReplacedUnderTheConnectionStopsItsWrites)
+{
+    TTestCatalogue catalogue;
+    catalogue.Session().Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    ASSERT_TRUE(QFile::remove(catalogue.File() + "-wal"));
+    EXPECT_TRUE(
+        Recusa(catalogue.Session(), "INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('Q', 'A')")
+            .contains("(o arquivo " + catalogue.File() + "-wal foi apagado ou substituído por outro programa)"));
+}
+
+TEST(CatalogueLocks, TheFilesOfAnOpenCatalogueAreNeverReadAsScripts)
+{
+    TTestCatalogue catalogue;
+    WriteFile(catalogue.Folder() + "/script.sql", "select 1 from dual;\n");
+    QString erros;
+    EXPECT_EQ(ScriptDoArquivo(TTipoScript::DML, catalogue.Folder() + "/script.sql", erros), "select 1 from dual;");
+    for (const char* sufixo : {"", "-wal", "-shm"}) {
+        const QString arquivo = catalogue.Folder() + "/./" + QFileInfo(catalogue.File()).fileName() + sufixo;
+        EXPECT_TRUE(EhArquivoDeCatalogo(arquivo)) << arquivo.toStdString();
+        try {
+            ScriptDoArquivo(TTipoScript::DML, arquivo, erros);
+            ADD_FAILURE() << "read " << arquivo.toStdString();
+        } catch (const EFileError& e) {
+            EXPECT_TRUE(e.Message().startsWith("O arquivo " + arquivo + " pertence ao catálogo aberto"));
+        }
+    }
+    EXPECT_EQ(Linhas(catalogue.File(), "PRAGMA integrity_check"), QStringList {"ok"});
+    catalogue.Session().LogOff();
+    EXPECT_FALSE(EhArquivoDeCatalogo(catalogue.File()));
 }
 
 } // namespace
