@@ -22,6 +22,7 @@ struct TPedido {
     QString Texto;  // message text, starting folder, or the folder to open
     QString Filtro; // file chooser: the filters, ";;"-separated
     QMessageBox::Icon Icone = QMessageBox::NoIcon;
+    // The dialog (a modal dialog, or the file or folder chooser as it would be shown).
     QDialog* Dialogo = nullptr;
 };
 
@@ -45,6 +46,7 @@ QMessageBox::StandardButton Mensagem(QWidget* AParent, QMessageBox::Icon AIcone,
     QMessageBox::StandardButton APadrao = QMessageBox::NoButton);
 // The message of an error that unwound to the command that started the work.
 void MostraErro(QWidget* AParent, const QString& ATexto);
+// The file and folder choosers never read the files they list (see catalogue/UArquivosCatalogo.h).
 // Existing files chosen by the user (several allowed); empty when cancelled.
 QStringList AbreArquivos(QWidget* AParent, const QString& ATitulo, const QString& AFiltro);
 // A folder chosen by the user, starting at AInicial; empty when cancelled.
