@@ -45,6 +45,10 @@ TLookupCombo::TLookupCombo(const QStringList& AColunas, QWidget* AParent)
     setMinimumContentsLength(10);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QComboBox::activated, this, [this](int ALinha) { SetValor(ChaveDaLinha(ALinha)); });
+    // The combo box moves to its first row when rows arrive in an empty list: back to the
+    // value's row.
+    connect(FModelo, &QAbstractItemModel::rowsInserted, this, &TLookupCombo::MostraValor);
+    connect(FModelo, &QAbstractItemModel::rowsRemoved, this, &TLookupCombo::MostraValor);
 }
 
 void TLookupCombo::Limpa()
@@ -72,14 +76,27 @@ QVariant TLookupCombo::ChaveDaLinha(int ALinha) const
     return FModelo->index(ALinha, 0).data(Qt::UserRole);
 }
 
-void TLookupCombo::SetValor(const std::optional<QVariant>& AValor)
+QVariant TLookupCombo::ChaveSemCaso(const QString& ATexto) const
 {
-    const int linha = AValor ? findData(*AValor) : -1;
-    setCurrentIndex(linha);
-    if (FValor == AValor)
-        return;
+    for (int linha = 0; linha < Linhas(); ++linha)
+        if (ChaveDaLinha(linha).toString().compare(ATexto, Qt::CaseInsensitive) == 0)
+            return ChaveDaLinha(linha);
+    return {};
+}
+
+bool TLookupCombo::SetValor(const std::optional<QVariant>& AValor)
+{
+    const bool mudou = FValor != AValor;
     FValor = AValor;
-    emit ValorAlterado();
+    MostraValor();
+    if (mudou)
+        emit ValorAlterado();
+    return mudou;
+}
+
+void TLookupCombo::MostraValor()
+{
+    setCurrentIndex(FValor ? findData(*FValor) : -1);
 }
 
 QVariant TLookupCombo::Extra() const

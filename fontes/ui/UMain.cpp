@@ -758,28 +758,35 @@ void TFMain::MontaMenuJanelas(QMenu* AMenu)
 // ---------------------------------------------------------------------------------------
 // Projects, versions, merge and search
 
+void TFMain::MostraSelecao(const QString& AProjeto, const QString& AVersao)
+{
+    CarregaProjetos();
+    const QVariant projeto = comboProjeto->ChaveSemCaso(AProjeto);
+    // The same project: its versions are reloaded all the same.
+    if (!comboProjeto->SetValor(projeto.isValid() ? projeto : QVariant(AProjeto)))
+        comboProjetoChange();
+    if (const QVariant versao = comboVersoes->ChaveSemCaso(AVersao); versao.isValid())
+        comboVersoes->SetValor(versao);
+}
+
 void TFMain::btnEditProjetoClick()
 {
     if (TFProjetos::EditProj(FOSScript, ProjetoSelecionado(), this))
-        CarregaProjetos();
+        MostraSelecao(ProjetoSelecionado(), VersaoSelecionada());
 }
 
 void TFMain::btnNovoProjetoClick()
 {
-    if (TFProjetos::NovoProj(FOSScript, this))
-        CarregaProjetos();
+    QString projeto;
+    if (TFProjetos::NovoProj(FOSScript, this, &projeto))
+        MostraSelecao(projeto);
 }
 
 void TFMain::btnEditVersaoClick()
 {
-    const QString projeto = ProjetoSelecionado();
     const QString versao = VersaoSelecionada();
-    if (!TFVersoes::EditVersao(FOSScript, projeto, versao, this))
-        return;
-    CarregaVersoes(projeto);
-    for (int i = 0; i < comboVersoes->Linhas(); ++i)
-        if (comboVersoes->ChaveDaLinha(i).toString().compare(versao, Qt::CaseInsensitive) == 0)
-            comboVersoes->SetValor(comboVersoes->ChaveDaLinha(i));
+    if (TFVersoes::EditVersao(FOSScript, ProjetoSelecionado(), versao, this))
+        MostraSelecao(ProjetoSelecionado(), versao);
 }
 
 void TFMain::btnNovaVersaoClick()
@@ -789,8 +796,7 @@ void TFMain::btnNovaVersaoClick()
     if (!TFVersoes::NovoVersao(FOSScript, projeto, this, &versao))
         return;
     TVersoes(FOSScript).PopulaScripts(projeto, versao);
-    CarregaVersoes(projeto);
-    comboVersoes->SetValor(versao);
+    MostraSelecao(projeto, versao);
 }
 
 void TFMain::btnVersaoExportClick()

@@ -81,8 +81,12 @@ private:
     void CarregaProjetos();
     void CarregaVersoes(const QString& AIdProjeto);
     void CarregaReferencias();
+    // The selectors' values: every command acts on what the selectors show.
     QString ProjetoSelecionado() const;
     QString VersaoSelecionada() const;
+    // Reloads the projects and shows AProjeto with its versions and AVersao among them (the
+    // newest when AVersao is not listed): after a dialog, the row it created or edited.
+    void MostraSelecao(const QString& AProjeto, const QString& AVersao = {});
     // Asks for the output folder (remembered) and runs the generators into it, with the
     // progress in the status bar; then reports what was written and opens the folder.
     void Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScript, bool AChangeLog);

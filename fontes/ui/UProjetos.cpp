@@ -63,9 +63,9 @@ bool TFProjetos::EditProj(TCatalogueSession& ASession, const QString& AProjeto, 
     return ShowProj(ASession, AProjeto, true, AOwner);
 }
 
-bool TFProjetos::NovoProj(TCatalogueSession& ASession, QWidget* AOwner)
+bool TFProjetos::NovoProj(TCatalogueSession& ASession, QWidget* AOwner, QString* AIdCriado)
 {
-    return ShowProj(ASession, {}, false, AOwner);
+    return ShowProj(ASession, {}, false, AOwner, AIdCriado);
 }
 
 QString TFProjetos::IdProjeto() const

@@ -17,8 +17,9 @@ public:
     TFProjetos(TCatalogueSession& ASession, const QString& AProjeto, bool AEdit, QWidget* AParent = nullptr);
 
     // Show the dialog for the selected project / a new project; true when closed with OK.
+    // NovoProj gives the new project's identifier in AIdCriado.
     static bool EditProj(TCatalogueSession& ASession, const QString& AProjeto, QWidget* AOwner);
-    static bool NovoProj(TCatalogueSession& ASession, QWidget* AOwner);
+    static bool NovoProj(TCatalogueSession& ASession, QWidget* AOwner, QString* AIdCriado = nullptr);
     // The identifier typed (the new project's after NovoProj).
     QString IdProjeto() const;
 

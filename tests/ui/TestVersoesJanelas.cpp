@@ -182,7 +182,8 @@ TEST_F(VersoesJanelasTest, ProjectDialogStoresTheProjectWithItsLocationsAndHowTo
         "Template Git-JSON Copiado para a Área de Transferência e Editor!\r"
         "!!AJUSTE!!! o template no campo para confirmar ->:  \r\r"
             + GitTemplate());
-    EXPECT_EQ(Combo("comboProjeto")->Valor(), QVariant("PROJ"));
+    EXPECT_EQ(Combo("comboProjeto")->Valor(), QVariant("NOVO")) << "the new project is shown";
+    EXPECT_EQ(Combo("comboProjeto")->currentText(), "NOVO");
     EXPECT_EQ(Combo("comboProjeto")->Linhas(), 2);
 }
 
@@ -307,6 +308,88 @@ TEST_F(VersoesJanelasTest, LocalizarShowsTheMatchesNewestFirstOrNoneAtAll)
     Item<QLineEdit>("txtSQL")->setText("   ");
     Clica("btnLocalizar");
     EXPECT_TRUE(UDialogos::Pedidos().isEmpty()) << "blanks only: nothing happens";
+}
+
+// ---------------------------------------------------------------------------------------
+// What the selectors show is what the commands act on
+
+TEST_F(VersoesJanelasTest, AfterEditingTheSecondProjectTheSelectorsShowItAndTheCommandsActOnIt)
+{
+    catalogo.AddProject("VELHO", "I");
+    catalogo.AddVersion("VELHO", "5.0");
+    Abre();
+    TLookupCombo* projeto = Combo("comboProjeto");
+    TLookupCombo* versao = Combo("comboVersoes");
+    projeto->SetValor(QString("VELHO"));
+    Responde<TFProjetos>([](TFProjetos& d) {
+        Filho<QLineEdit>(d, "editDescricao")->setText("descontinuado");
+        Pressiona(d, "btnOK");
+    });
+    Clica("btnEditProjeto");
+    EXPECT_EQ(projeto->currentText(), "VELHO");
+    EXPECT_EQ(projeto->Valor(), QVariant("VELHO"));
+    EXPECT_EQ(versao->currentText(), "5.0");
+    EXPECT_EQ(versao->Valor(), QVariant("5.0"));
+
+    Clica("btnVisualizarArtefatos");
+    ASSERT_NE(main->FormAtivo(), nullptr);
+    EXPECT_EQ(main->FormAtivo()->IdProjeto(), "VELHO");
+    EXPECT_TRUE(main->FormAtivo()->ReadOnly()) << "the project is inactive";
+
+    Responde<TFVersoes>([](TFVersoes& d) {
+        Filho<QLineEdit>(d, "editId")->setText("5.1");
+        Pressiona(d, "btnOK");
+    });
+    Clica("btnNovaVersao");
+    EXPECT_EQ(Consulta("SELECT CIDPROJ FROM SCRVERS WHERE CIDVERS = '5.1'"), QStringList({"VELHO"}));
+    EXPECT_EQ(projeto->currentText(), "VELHO");
+    EXPECT_EQ(versao->currentText(), "5.1");
+    EXPECT_EQ(versao->Valor(), QVariant("5.1"));
+}
+
+TEST_F(VersoesJanelasTest, AVersionClosedInItsDialogStaysSelectedAndOpensReadOnly)
+{
+    Abre();
+    Combo("comboVersoes")->SetValor(QString("1.0"));
+    Responde<TFVersoes>([](TFVersoes& d) {
+        Filho<QGroupBox>(d, "rgSituacao")->findChildren<QRadioButton*>()[2]->click();
+        Pressiona(d, "btnOK");
+    });
+    Clica("btnEditVersao");
+    EXPECT_EQ(Combo("comboVersoes")->currentText(), "1.0");
+    Clica("btnVisualizarArtefatos");
+    ASSERT_NE(main->FormAtivo(), nullptr);
+    EXPECT_EQ(main->FormAtivo()->IdVersao(), "1.0");
+    EXPECT_TRUE(main->FormAtivo()->ReadOnly());
+}
+
+TEST_F(VersoesJanelasTest, OnAnEmptyCatalogueTheNewProjectIsSelectedAndTakesItsFirstVersion)
+{
+    for (const char* tabela : {"SCRCHGL", "SCRSCRI", "SCRURLV", "SCRURLP", "SCRVERS", "SCRPROJ"})
+        catalogo.Session().Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+    Abre();
+    Responde<TFProjetos>([](TFProjetos& d) {
+        Filho<QLineEdit>(d, "editId")->setText("ERPX");
+        Pressiona(d, "btnOK");
+    });
+    Clica("btnNovoProjeto");
+    EXPECT_EQ(Combo("comboProjeto")->currentText(), "ERPX");
+    EXPECT_EQ(Combo("comboProjeto")->Valor(), QVariant("ERPX"));
+    EXPECT_TRUE(Item("btnNovaVersao")->isEnabled());
+
+    Responde<TFVersoes>([](TFVersoes& d) {
+        Filho<QLineEdit>(d, "editId")->setText("1.0.0");
+        Pressiona(d, "btnOK");
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    });
+    Clica("btnNovaVersao");
+    EXPECT_EQ(Mensagens().size(), 0);
+    EXPECT_EQ(Consulta("SELECT CIDPROJ, CIDVERS FROM SCRVERS"), QStringList({"ERPX|1.0.0"}));
+    EXPECT_EQ(Combo("comboVersoes")->currentText(), "1.0.0");
+    Clica("btnVisualizarArtefatos");
+    ASSERT_NE(main->FormAtivo(), nullptr);
+    EXPECT_EQ(main->FormAtivo()->IdProjeto(), "ERPX");
+    EXPECT_FALSE(main->FormAtivo()->ReadOnly());
 }
 
 } // namespace
