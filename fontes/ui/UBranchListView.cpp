@@ -145,11 +145,12 @@ TFBranchListView::~TFBranchListView()
     HideConsoleReader();
 }
 
-void TFBranchListView::ShowFormAndGetABranch(
+std::optional<TGeracaoConcluida> TFBranchListView::ShowFormAndGetABranch(
     QWidget* AOwner, TCatalogueSession& ASession, const QString& ACIDPROJ, const QString& ACIDVERS)
 {
     TFBranchListView form(ASession, ACIDPROJ, ACIDVERS, AOwner);
     UDialogos::Executa(form);
+    return form.Concluida();
 }
 
 void TFBranchListView::showEvent(QShowEvent* AEvent)
@@ -303,19 +304,21 @@ void TFBranchListView::EscolhePastaEGera()
 
 void TFBranchListView::BaixaScriptsLiquibase(const QString& ADestfolder)
 {
+    // File times may be kept to the second only.
+    const QDateTime inicio = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     ShowConsoleReader();
     Trabalha(
         [projeto = FCIDPROJ, versao = FCIDVERS, ADestfolder, repo = FSelectedRepo](TCatalogueSession& ASession) {
             TGeradorLiquibase::GeraScriptLiquibase(ASession, projeto, versao, ADestfolder, repo);
         },
-        [this, ADestfolder](const QString& AErro) {
+        [this, ADestfolder, inicio](const QString& AErro) {
             if (!AErro.isEmpty()) {
                 // Not done: the folder is not opened and the log stays with the failure.
                 AppendLog(AErro);
                 UDialogos::MostraErro(this, AErro);
                 return;
             }
-            UDialogos::AbrePasta(ADestfolder);
+            FConcluida = TGeracaoConcluida {ADestfolder, inicio, UDialogos::AbrePasta(ADestfolder)};
             HideConsoleReader();
             accept();
         });

@@ -11,11 +11,13 @@
 #include "repositories/UArtefatosRepository.h"
 #include "repositories/UArtefatosRepositoryGIT.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -36,6 +38,14 @@ private:
     int FPreviewColumn;
 };
 
+// A generation that ended well: its output folder, when it started, and whether the file
+// manager opened the folder.
+struct TGeracaoConcluida {
+    QString Pasta;
+    QDateTime Inicio;
+    bool PastaAberta = false;
+};
+
 class TFBranchListView : public QDialog {
     Q_OBJECT
 public:
@@ -45,9 +55,11 @@ public:
         TCatalogueSession& ASession, const QString& ACIDPROJ, const QString& ACIDVERS, QWidget* AOwner = nullptr);
     ~TFBranchListView() override;
 
-    // Shows the picker modally for the version; the generation happens inside it.
-    static void ShowFormAndGetABranch(
+    // Shows the picker modally for the version; the generation happens inside it. What it
+    // wrote, or nothing when the picker closed without a generation.
+    static std::optional<TGeracaoConcluida> ShowFormAndGetABranch(
         QWidget* AOwner, TCatalogueSession& ASession, const QString& ACIDPROJ, const QString& ACIDVERS);
+    const std::optional<TGeracaoConcluida>& Concluida() const { return FConcluida; }
     // The output folder chosen last in this process (empty at start).
     static QString& LGlobalCacheFileDirName();
 
@@ -89,6 +101,7 @@ private:
     QString FCIDVERS;
     TProjectRepositoryVariables FSelectedRepo;
     bool FInWorkingMode = false;
+    std::optional<TGeracaoConcluida> FConcluida;
     std::unique_ptr<QThread> FWorker;
 
     TPreviewGrid* cxGrid1;

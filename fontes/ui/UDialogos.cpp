@@ -178,7 +178,7 @@ QMessageBox::StandardButton Mensagem(QWidget* AParent, QMessageBox::Icon AIcone,
 
 void MostraErro(QWidget* AParent, const QString& ATexto)
 {
-    Mensagem(AParent, QMessageBox::Critical, QStringLiteral("BrimlowM2"), ATexto);
+    Mensagem(AParent, QMessageBox::Critical, QStringLiteral("Brimlow"), ATexto);
 }
 
 QStringList AbreArquivos(QWidget* AParent, const QString& ATitulo, const QString& AFiltro)

@@ -44,7 +44,8 @@ void LimpaPedidos();
 QMessageBox::StandardButton Mensagem(QWidget* AParent, QMessageBox::Icon AIcone, const QString& ATitulo,
     const QString& ATexto, QMessageBox::StandardButtons ABotoes = QMessageBox::Ok,
     QMessageBox::StandardButton APadrao = QMessageBox::NoButton);
-// The message of an error that unwound to the command that started the work.
+// The message of an error that unwound to the command that started the work, under the
+// program's name.
 void MostraErro(QWidget* AParent, const QString& ATexto);
 // The file and folder choosers never read the files they list (see catalogue/UArquivosCatalogo.h).
 // Existing files chosen by the user (several allowed); empty when cancelled.

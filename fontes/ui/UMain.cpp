@@ -126,6 +126,21 @@ int ArquivosGerados(const QString& APasta, const QDateTime& ADesde)
     return arquivos;
 }
 
+// The status-bar line of a generation that ended well.
+QString ResumoGeracao(const QString& APasta, const QDateTime& ADesde)
+{
+    return QStringLiteral("Geração concluída em %1: %2 arquivo(s)")
+        .arg(QDir::toNativeSeparators(APasta))
+        .arg(ArquivosGerados(APasta, ADesde));
+}
+
+// What the status-bar line adds when the file manager could not show the folder.
+QString SemGerenciador(const QString& APasta)
+{
+    return QStringLiteral(" (não foi possível abrir o gerenciador de arquivos na pasta %1)")
+        .arg(QDir::toNativeSeparators(APasta));
+}
+
 QWidget* Pagina(const QList<QGroupBox*>& AGrupos)
 {
     auto* pagina = new QWidget;
@@ -987,9 +1002,7 @@ void TFMain::Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScr
         FPainelMensagem->setText(QStringLiteral("Geração interrompida em %1").arg(QDir::toNativeSeparators(pasta)));
         throw;
     }
-    QString resumo = QStringLiteral("Geração concluída em %1: %2 arquivo(s)")
-                         .arg(QDir::toNativeSeparators(pasta))
-                         .arg(ArquivosGerados(pasta, inicio));
+    const QString resumo = ResumoGeracao(pasta, inicio);
     FPainelMensagem->setText(resumo);
     if (!naoBaixados.isEmpty())
         UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Atenção"),
@@ -998,9 +1011,7 @@ void TFMain::Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScr
                 + QStringLiteral("\n\nO script não os compila (linhas \"Erro ao Baixa o Obj\"); "
                                  "verifique as configurações do repositório."));
     if (!UDialogos::AbrePasta(pasta))
-        FPainelMensagem->setText(resumo
-            + QStringLiteral(" (não foi possível abrir o gerenciador de arquivos na pasta %1)")
-                  .arg(QDir::toNativeSeparators(pasta)));
+        FPainelMensagem->setText(resumo + SemGerenciador(pasta));
 }
 
 void TFMain::btnGerarScriptChlClick()
@@ -1028,8 +1039,12 @@ void TFMain::btnViewChangeSetClick()
 
 void TFMain::btnScripts_GerarLiquibaseClick()
 {
-    if (FFormAtivo)
-        TFBranchListView::ShowFormAndGetABranch(this, FOSScript, FFormAtivo->IdProjeto(), FFormAtivo->IdVersao());
+    if (!FFormAtivo)
+        return;
+    if (const auto gerado
+        = TFBranchListView::ShowFormAndGetABranch(this, FOSScript, FFormAtivo->IdProjeto(), FFormAtivo->IdVersao()))
+        FPainelMensagem->setText(ResumoGeracao(gerado->Pasta, gerado->Inicio)
+            + (gerado->PastaAberta ? QString() : SemGerenciador(gerado->Pasta)));
 }
 
 void TFMain::btnSairClick()

@@ -13,6 +13,7 @@
 #include "ui/UPropertyInspector.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -155,6 +156,10 @@ TEST_F(BranchPicker, TheChosenBranchIsImposedAndTheChangelogWrittenThenTheFolder
     EXPECT_TRUE(Server.Targets().contains(
         Repo + u"/refs/branches/release-3?fields=name,target.hash,target.date,target.message"_s));
     EXPECT_VALID_CHANGELOG(changelog);
+    // The same status-bar line as the other generators.
+    EXPECT_EQ(Item<QLabel>("painelMensagem")->text(),
+        u"Geração concluída em %1: %2 arquivo(s)"_s.arg(QDir::toNativeSeparators(OutDir.path() + u"/"_s))
+            .arg(QDir(OutDir.path()).entryList(QDir::Files).size()));
 }
 
 TEST_F(BranchPicker, LogLinesAppearWhileTheWorkerWaitsAndClosingIsRefusedUntilItEnds)
@@ -220,10 +225,12 @@ TEST_F(BranchPicker, AnUnknownBranchFailsTheGenerationInTheLogWithoutOpeningTheF
         EXPECT_TRUE(Log(p).contains("RepoBranch:gone")) << Log(p).toStdString();
         const auto mensagens = Pedidos(UDialogos::TTipoPedido::Mensagem);
         ASSERT_EQ(mensagens.size(), 1);
+        EXPECT_EQ(mensagens[0].Titulo, "Brimlow");
         EXPECT_TRUE(Log(p).endsWith(mensagens[0].Texto)) << Log(p).toStdString();
         p.reject();
     });
     EXPECT_TRUE(Pedidos(UDialogos::TTipoPedido::AbrePasta).isEmpty());
+    EXPECT_EQ(Item<QLabel>("painelMensagem")->text(), "") << "nothing was generated";
 }
 
 TEST_F(BranchPicker, NoBranchesLeavesTheGridEmptyAndSelectingDoesNothing)
@@ -273,6 +280,25 @@ TEST_F(BranchPicker, ALocalFolderProjectHasNoBranchesAndGoesStraightToTheGenerat
     });
     EXPECT_TRUE(Server.Targets().isEmpty());
     EXPECT_VALID_CHANGELOG(QDir(OutDir.path()).filePath("Script_3.0.1.xml"));
+}
+
+TEST_F(BranchPicker, AFolderTheFileManagerCannotOpenIsToldInTheStatusBar)
+{
+    QTemporaryDir fontes;
+    QDir(fontes.path()).mkpath("packages");
+    WriteFile(QDir(fontes.path()).filePath("packages/PKG_CLIENTE.pck"), "CREATE PACKAGE PKG_CLIENTE IS\nEND;\n/\n");
+    catalogo.SetVersionLocation("BRIM", "3.0.1", {{"CTRUN", QUrl::fromLocalFile(fontes.path()).toString()}});
+    Gera("BRIM", "3.0.1", [&](TFBranchListView& p) {
+        UDialogos::SetNextAnswer(OutDir.path());
+        UDialogos::SetNextAnswer(false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.result() == QDialog::Accepted; }, C_ESPERA_MS))
+            << Log(p).toStdString();
+    });
+    const QString pasta = QDir::toNativeSeparators(OutDir.path() + u"/"_s);
+    EXPECT_EQ(Item<QLabel>("painelMensagem")->text(),
+        u"Geração concluída em %1: %2 arquivo(s) (não foi possível abrir o gerenciador de arquivos na pasta %1)"_s
+            .arg(pasta)
+            .arg(QDir(OutDir.path()).entryList(QDir::Files).size()));
 }
 
 TEST_F(BranchPicker, AProjectWithoutLocationIsToldToConfigureIt)
