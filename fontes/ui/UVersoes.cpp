@@ -3,13 +3,13 @@
 #include "catalogue/UVersoes.h"
 #include "frame/UErros.h"
 #include "ui/UDialogos.h"
+#include "ui/UEditorData.h"
 #include "ui/UEditorMemo.h"
 #include "ui/UGitTemplate.h"
 #include "ui/UGrupoUrls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,28 +17,11 @@
 
 namespace {
 
-// A date input that may be empty: its lowest date stands for "no date" and shows blank.
-const QDate C_SEM_DATA(1900, 1, 1);
-
-QDateEdit* Data(const char* ANome, QWidget* AParent)
+TEditorData* Data(const char* ANome, QWidget* AParent)
 {
-    auto* editor = new QDateEdit(AParent);
+    auto* editor = new TEditorData(AParent);
     editor->setObjectName(QString::fromLatin1(ANome));
-    editor->setCalendarPopup(true);
-    editor->setMinimumDate(C_SEM_DATA);
-    editor->setSpecialValueText(QStringLiteral(" "));
-    editor->setDate(C_SEM_DATA);
     return editor;
-}
-
-QDate LeData(const QDateEdit* AEditor)
-{
-    return AEditor->date() == C_SEM_DATA ? QDate() : AEditor->date();
-}
-
-void MostraData(QDateEdit* AEditor, const QDate& AData)
-{
-    AEditor->setDate(AData.isValid() ? AData : C_SEM_DATA);
 }
 
 } // namespace
@@ -122,8 +105,8 @@ void TFVersoes::CarregaCampos()
     }
     editId->setText(versao.Id);
     editDependencia->setText(versao.Dependencia);
-    MostraData(editEstimada, versao.Estimada);
-    MostraData(editFechada, versao.Fechada);
+    editEstimada->SetData(versao.Estimada);
+    editFechada->SetData(versao.Fechada);
     MarcaSituacao(rgSituacao, versao.Situacao);
 
     const std::optional<TLocalizacao> url = FEdit ? versoes.LeUrlV(FProjeto, FVersao) : std::nullopt;
@@ -151,7 +134,15 @@ void TFVersoes::ckUtilizaConfProjetoClick()
 
 void TFVersoes::btnOKClick()
 {
-    TVersao versao {FProjeto, editId->text(), editDependencia->text(), LeData(editEstimada), LeData(editFechada),
+    for (const auto& [editor, rotulo] : {std::pair(editEstimada, "Dt.Estimada"), std::pair(editFechada, "Dt.Fechada")})
+        if (!editor->Valida()) {
+            UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Aviso"),
+                QStringLiteral("\"%1\" não é uma data de \"%2\": digite-a como %3 ou escolha-a no calendário.")
+                    .arg(editor->text(), QLatin1String(rotulo), TEditorData::Formato()));
+            editor->setFocus();
+            return;
+        }
+    TVersao versao {FProjeto, editId->text(), editDependencia->text(), editEstimada->Data(), editFechada->Data(),
         SituacaoMarcada(rgSituacao)};
     const std::optional<TLocalizacao> url
         = FUrlPropria || FUrlPendente ? std::optional(grupoUrls->Valores()) : std::nullopt;

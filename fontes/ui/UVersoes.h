@@ -5,9 +5,9 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class TCatalogueSession;
+class TEditorData;
 class TGrupoUrls;
 
 class TFVersoes : public QDialog {
@@ -44,8 +44,8 @@ private:
     bool FUrlPendente = false;
     QLineEdit* editId;
     QLineEdit* editDependencia;
-    QDateEdit* editEstimada;
-    QDateEdit* editFechada;
+    TEditorData* editEstimada;
+    TEditorData* editFechada;
     QButtonGroup* rgSituacao;
     QWidget* grupoSituacao;
     QCheckBox* ckUtilizaConfProjeto;

@@ -5,11 +5,13 @@
 #include "catalogue/UOcorrencias.h"
 #include "repositories/UArtefatosRepository.h"
 #include "ui/UArtefatosModelos.h"
+#include "ui/UEditorData.h"
 #include "ui/UEditorMemo.h"
 #include "ui/UOcorrencias.h"
 #include "ui/UProjetos.h"
 #include "ui/UVersoes.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileInfo>
@@ -20,7 +22,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -390,6 +394,57 @@ TEST_F(VersoesJanelasTest, OnAnEmptyCatalogueTheNewProjectIsSelectedAndTakesItsF
     ASSERT_NE(main->FormAtivo(), nullptr);
     EXPECT_EQ(main->FormAtivo()->IdProjeto(), "ERPX");
     EXPECT_FALSE(main->FormAtivo()->ReadOnly());
+}
+
+// ---------------------------------------------------------------------------------------
+// Everyday editing in the dialogs
+
+TEST_F(VersoesJanelasTest, DatesAreTypedInTheLocaleShortFormatPickedFromTodayAndEmptiedByDelete)
+{
+    catalogo.Session().Execute("UPDATE SCRVERS SET DDTFEVERS = '2026-01-05 00:00:00' WHERE CIDVERS = '2.0'");
+    Abre();
+    ASSERT_EQ(Combo("comboVersoes")->Valor(), QVariant("2.0"));
+    Responde<TFVersoes>([](TFVersoes& d) {
+        d.show();
+        auto* estimada = Filho<TEditorData>(d, "editEstimada");
+        auto* fechada = Filho<TEditorData>(d, "editFechada");
+        EXPECT_EQ(estimada->text(), "");
+        EXPECT_EQ(fechada->text(), "05/01/2026");
+
+        // An empty date's calendar opens at today and, closed without a pick, leaves it empty.
+        estimada->AbreCalendario();
+        QCalendarWidget* calendario = estimada->Calendario();
+        EXPECT_TRUE(calendario->isVisible());
+        EXPECT_EQ(calendario->selectedDate(), QDate::currentDate());
+        EXPECT_EQ(calendario->yearShown(), QDate::currentDate().year());
+        EXPECT_EQ(calendario->monthShown(), QDate::currentDate().month());
+        EXPECT_TRUE(estimada->screen()->availableGeometry().contains(calendario->window()->geometry()));
+        calendario->window()->hide();
+        EXPECT_EQ(estimada->text(), "");
+        // A day picked in the calendar, then replaced by a whole date typed over it.
+        fechada->AbreCalendario();
+        EXPECT_EQ(fechada->Calendario()->selectedDate(), QDate(2026, 1, 5));
+        emit fechada->Calendario()->clicked(QDate(2026, 1, 20));
+        EXPECT_EQ(fechada->text(), "20/01/2026");
+        EXPECT_FALSE(fechada->Calendario()->isVisible());
+
+        // A typed date that is no date is refused and nothing is stored.
+        QTest::keyClicks(estimada, "31/02/2026");
+        Pressiona(d, "btnOK");
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        estimada->clear();
+        QTest::keyClicks(estimada, "13/12/2026");
+        QTest::keyClick(fechada, Qt::Key_Delete);
+        EXPECT_EQ(fechada->text(), "");
+        Pressiona(d, "btnOK");
+    });
+    Clica("btnEditVersao");
+    const QList<TPedido> mensagens = Mensagens();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens[0].Texto,
+        "\"31/02/2026\" não é uma data de \"Dt.Estimada\": digite-a como dd/MM/yyyy ou escolha-a no calendário.");
+    EXPECT_EQ(Consulta("SELECT substr(DDTESVERS, 1, 10), DDTFEVERS IS NULL FROM SCRVERS WHERE CIDVERS = '2.0'"),
+        QStringList({"2026-12-13|1"}));
 }
 
 } // namespace
