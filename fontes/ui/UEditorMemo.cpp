@@ -1,5 +1,7 @@
 #include "ui/UEditorMemo.h"
 
+#include "ui/UPopup.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -104,8 +106,7 @@ void TEditorMemo::MostraNaLinha()
 void TEditorMemo::AbreMemo()
 {
     FMemo->setPlainText(FTexto);
-    FPopup->move(mapToGlobal(QPoint(0, height())));
-    FPopup->show();
+    MostraPopup(FPopup, QRect(mapToGlobal(QPoint(0, 0)), size()));
     FMemo->setFocus();
 }
 

@@ -1,7 +1,9 @@
 #include "ui/UOcorrencias.h"
 
 #include "ui/UDialogos.h"
+#include "ui/UPopup.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -74,6 +76,8 @@ TFormOcorrencias::TFormOcorrencias(QList<TOcorrencia> AOcorrencias, QWidget* APa
     FVazio->setAlignment(Qt::AlignCenter);
     FVazio->setVisible(FModelo->rowCount() == 0);
     FVazio->setTextFormat(Qt::PlainText);
+    // The viewport gets its size after the window's own resize: follow the viewport.
+    FGrid->viewport()->installEventFilter(this);
 
     FMemo->setObjectName(QStringLiteral("memoComando"));
     FMemo->setReadOnly(true);
@@ -101,18 +105,18 @@ TFormOcorrencias::TFormOcorrencias(QList<TOcorrencia> AOcorrencias, QWidget* APa
     }
 }
 
-void TFormOcorrencias::resizeEvent(QResizeEvent* AEvent)
+bool TFormOcorrencias::eventFilter(QObject* AObjeto, QEvent* AEvento)
 {
-    QDialog::resizeEvent(AEvent);
-    FVazio->setGeometry(FGrid->viewport()->rect());
+    if (AObjeto == FGrid->viewport() && AEvento->type() == QEvent::Resize)
+        FVazio->setGeometry(FGrid->viewport()->rect());
+    return QDialog::eventFilter(AObjeto, AEvento);
 }
 
 void TFormOcorrencias::MostraComando(int ALinha)
 {
     FMemo->setPlainText(FModelo->index(ALinha, TOcorrenciasModel::ColComando).data(Qt::EditRole).toString());
     const QRect celula = FGrid->visualRect(FModelo->index(ALinha, TOcorrenciasModel::ColComando));
-    FPopup->move(FGrid->viewport()->mapToGlobal(celula.bottomLeft()));
-    FPopup->show();
+    MostraPopup(FPopup, QRect(FGrid->viewport()->mapToGlobal(celula.topLeft()), celula.size()));
 }
 
 void TFormOcorrencias::SearchSQL(TCatalogueSession& ASession, const QString& ASQL, int ATipo, QWidget* AMain)

@@ -43,8 +43,11 @@ public:
     void MostraComando(int ALinha);
     QPlainTextEdit* Memo() const { return FMemo; }
 
+    // The pop-up of the whole command, while it is open.
+    QWidget* Popup() const { return FPopup; }
+
 protected:
-    void resizeEvent(QResizeEvent* AEvent) override;
+    bool eventFilter(QObject* AObjeto, QEvent* AEvento) override;
 
 private:
     TOcorrenciasModel* FModelo;

@@ -447,4 +447,37 @@ TEST_F(VersoesJanelasTest, DatesAreTypedInTheLocaleShortFormatPickedFromTodayAnd
         QStringList({"2026-12-13|1"}));
 }
 
+TEST_F(VersoesJanelasTest, OcorrenciasKeepsTheCommandPopupOnTheScreenAndTheEmptyTextWhole)
+{
+    Abre();
+    Item<QLineEdit>("txtSQL")->setText("atenção delete");
+    int mostrados = 0;
+    Responde<TFormOcorrencias>([&](TFormOcorrencias& d) {
+        const QRect tela = d.screen()->availableGeometry();
+        d.resize(tela.width() * 3 / 4, tela.height() / 3);
+        d.show();
+        // The window in the screen's lower right corner: the pop-up opens over the row.
+        d.move(tela.bottomRight() - d.frameGeometry().bottomRight() + d.pos());
+        QCoreApplication::processEvents();
+        for (int linha = 0; linha < d.Modelo()->rowCount(); ++linha) {
+            d.MostraComando(linha);
+            EXPECT_TRUE(tela.contains(d.Popup()->geometry())) << linha;
+            d.Popup()->hide();
+            ++mostrados;
+        }
+    });
+    Clica("btnLocalizar");
+    EXPECT_EQ(mostrados, 2);
+
+    Item<QLineEdit>("txtSQL")->setText("nada disso");
+    Responde<TFormOcorrencias>([&](TFormOcorrencias& d) {
+        d.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(d.Vazio()->geometry(), d.Grid()->viewport()->rect());
+        EXPECT_GE(d.Vazio()->width(), d.Vazio()->sizeHint().width());
+        EXPECT_GE(d.Vazio()->height(), d.Vazio()->sizeHint().height());
+    });
+    Clica("btnLocalizar");
+}
+
 } // namespace
