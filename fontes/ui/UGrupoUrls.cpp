@@ -107,6 +107,8 @@ QHBoxLayout* BotoesDialogo(QDialog* ADialogo, QPushButton*& AOk, QPushButton*& A
     ACancel->setObjectName(QStringLiteral("btnCancel"));
     for (QPushButton* botao : {AGit, AOk, ACancel})
         botao->setAutoDefault(false);
+    // Enter anywhere in the dialog confirms it, as Escape cancels it.
+    AOk->setDefault(true);
     auto* layout = new QHBoxLayout;
     layout->addWidget(AGit);
     layout->addStretch();

@@ -38,5 +38,5 @@ QGroupBox* GrupoSituacao(QButtonGroup*& AGrupo, const QList<std::pair<QString, Q
 // The code of the checked button ("A" when none); checks the button of a code.
 QString SituacaoMarcada(const QButtonGroup* AGrupo);
 void MarcaSituacao(QButtonGroup* AGrupo, const QString& ACodigo);
-// The row of buttons: "HowToGit?" (hint "Preenche o Link "), "OK" and "Cancel".
+// The row of buttons: "HowToGit?" (hint "Preenche o Link "), "OK" (pressed by Enter) and "Cancel".
 QHBoxLayout* BotoesDialogo(QDialog* ADialogo, QPushButton*& AOk, QPushButton*& ACancel, QPushButton*& AGit);

@@ -399,6 +399,27 @@ TEST_F(VersoesJanelasTest, OnAnEmptyCatalogueTheNewProjectIsSelectedAndTakesItsF
 // ---------------------------------------------------------------------------------------
 // Everyday editing in the dialogs
 
+TEST_F(VersoesJanelasTest, EnterInTheProjectAndVersionDialogsPressesOk)
+{
+    Abre();
+    Responde<TFProjetos>([](TFProjetos& d) {
+        d.show();
+        auto* id = Filho<QLineEdit>(d, "editId");
+        id->setText("TECLADO");
+        QTest::keyClick(id, Qt::Key_Return);
+    });
+    Clica("btnNovoProjeto");
+    EXPECT_EQ(Consulta("SELECT CIDPROJ FROM SCRPROJ WHERE CIDPROJ = 'TECLADO'"), QStringList({"TECLADO"}));
+
+    Responde<TFVersoes>([](TFVersoes& d) {
+        d.show();
+        Filho<QLineEdit>(d, "editId")->setText("9.0");
+        QTest::keyClick(Filho(d, "editEstimada"), Qt::Key_Enter);
+    });
+    Clica("btnNovaVersao");
+    EXPECT_EQ(Consulta("SELECT CIDPROJ FROM SCRVERS WHERE CIDVERS = '9.0'"), QStringList({"TECLADO"}));
+}
+
 TEST_F(VersoesJanelasTest, DatesAreTypedInTheLocaleShortFormatPickedFromTodayAndEmptiedByDelete)
 {
     catalogo.Session().Execute("UPDATE SCRVERS SET DDTFEVERS = '2026-01-05 00:00:00' WHERE CIDVERS = '2.0'");
