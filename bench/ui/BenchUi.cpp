@@ -120,9 +120,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
 
     if (screenshot) {
-        TFArtefatos* janela = AbreVersao(principal);
-        janela->GridScripts()->setColumnWidth(TScriptsModel::ColId, 190);
-        janela->GridScripts()->setColumnWidth(TScriptsModel::ColScript, 420);
+        AbreVersao(principal);
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         principal.repaint();

@@ -423,7 +423,9 @@ void TFArtefatos::RestauraLayouts()
     for (TGradeArtefatos* grade : {gridScripts, gridChangeLogs}) {
         settings.beginGroup(grade->objectName());
         const QByteArray colunas = settings.value(QStringLiteral("Colunas")).toByteArray();
-        if (!colunas.isEmpty())
+        if (colunas.isEmpty())
+            grade->AjustaColunas();
+        else
             grade->header()->restoreState(colunas);
         grade->parentWidget()
             ->findChild<QLineEdit*>(QStringLiteral("filtro"))

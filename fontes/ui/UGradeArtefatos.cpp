@@ -264,6 +264,18 @@ TGradeArtefatos::TGradeArtefatos(QWidget* AParent)
     connect(header(), &QHeaderView::customContextMenuRequested, this, &TGradeArtefatos::MenuColunas);
 }
 
+void TGradeArtefatos::AjustaColunas()
+{
+    // A long comment or script text takes no more than this before the last column.
+    constexpr int C_LARGURA_MAXIMA = 360;
+    QHeaderView* cabecalho = header();
+    const int ultima = cabecalho->logicalIndex(cabecalho->count() - 1);
+    for (int coluna = 0; coluna < cabecalho->count(); ++coluna)
+        if (coluna != ultima && !cabecalho->isSectionHidden(coluna))
+            cabecalho->resizeSection(
+                coluna, qMax(cabecalho->sectionSizeHint(coluna), qMin(sizeHintForColumn(coluna), C_LARGURA_MAXIMA)));
+}
+
 bool TGradeArtefatos::Editando() const
 {
     return FDelegate->Editor() != nullptr;

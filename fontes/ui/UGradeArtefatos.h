@@ -56,6 +56,10 @@ public:
     void SetFiltro(const QString& ATexto);
     const QString& Filtro() const { return FFiltro; }
 
+    // Every column but the last as wide as its caption and its texts (up to a limit); the
+    // last one takes the rest.
+    void AjustaColunas();
+
     // The read-only pop-up of a memo cell that cannot be edited, while it is open.
     QPlainTextEdit* Visualizador() const;
 

@@ -300,8 +300,9 @@ const TFMain::TComandoRibbon TFMain::ComandosRibbon[] = {
     // Scripts: Gerar Arquivo de Script
     {&TFMain::btnScripts_GerarS, "btnScripts_GerarS", "Gerar Script", "", QStyle::SP_DialogSaveButton,
         &TFMain::btnScripts_GerarSClick},
+    // A picture of its own: at narrow widths only the pictures tell the two apart.
     {&TFMain::btnScripts_GerarLiquibase, "btnScripts_GerarLiquibase", "Gerar Script Liquibase", "",
-        QStyle::SP_DialogSaveButton, &TFMain::btnScripts_GerarLiquibaseClick},
+        QStyle::SP_DriveNetIcon, &TFMain::btnScripts_GerarLiquibaseClick},
     {&TFMain::btnGeraRevisoes, "btnGeraRevisoes", "GeraRevisoes", "", std::nullopt, &TFMain::btnGeraRevisoesClick},
     // Scripts: Busca nos Scripts
     {&TFMain::btnLocalizar, "btnLocalizar", "Localizar", "", QStyle::SP_FileDialogContentsView,

@@ -393,6 +393,39 @@ TEST_F(UsoDiarioTest, SelectorsKeepTheirLongestValueAndButtonsGiveUpCaptionsFirs
     }
 }
 
+// At 1280 pixels the grids' captions and identifiers show whole; the two generators of the
+// Scripts tab look different also when the ribbon shows their pictures only.
+TEST_F(UsoDiarioTest, At1280TheGridsShowWholeCaptionsAndTheGeneratorsDifferByPicture)
+{
+    catalogo.AddProject("PROJETO_COM_NOME_COMPRIDO");
+    catalogo.AddVersion("PROJETO_COM_NOME_COMPRIDO", "2024.10.15");
+    for (int ordem = 1; ordem <= 12; ++ordem)
+        catalogo.AddScript("PROJETO_COM_NOME_COMPRIDO", "2024.10.15", 2, 1, ordem, "select 1 from dual;");
+    catalogo.AddChangeLog("PROJETO_COM_NOME_COMPRIDO", "2024.10.15", 1, "N", {}, "comentário");
+    Abre();
+    main->resize(1280, 800);
+    TFArtefatos* janela = Visualiza("PROJETO_COM_NOME_COMPRIDO", "2024.10.15");
+    for (QTreeView* grade :
+        {static_cast<QTreeView*>(janela->GridScripts()), static_cast<QTreeView*>(janela->GridChangeLogs())}) {
+        if (grade == janela->GridChangeLogs())
+            janela->PosicionaTabCL();
+        QCoreApplication::processEvents();
+        QHeaderView* cabecalho = grade->header();
+        for (int coluna = 0; coluna + 1 < cabecalho->count(); ++coluna) {
+            const QString titulo = grade->model()->headerData(coluna, Qt::Horizontal).toString();
+            EXPECT_GE(cabecalho->sectionSize(coluna), cabecalho->sectionSizeHint(coluna)) << titulo.toStdString();
+            EXPECT_GE(cabecalho->sectionSize(coluna), static_cast<QAbstractItemView*>(grade)->sizeHintForColumn(coluna))
+                << titulo.toStdString();
+        }
+        EXPECT_LE(cabecalho->length(), grade->viewport()->width() + 1) << "the last column takes the rest";
+    }
+
+    // Where the captions give way (at 1024 pixels, with a wider font) only the pictures remain.
+    QToolButton* script = Item("btnScripts_GerarS");
+    QToolButton* liquibase = Item("btnScripts_GerarLiquibase");
+    EXPECT_NE(script->icon().pixmap(32).toImage(), liquibase->icon().pixmap(32).toImage());
+}
+
 TEST_F(UsoDiarioTest, DropDownListsAreAsWideAsTheirText)
 {
     Abre();
