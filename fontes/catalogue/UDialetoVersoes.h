@@ -22,6 +22,9 @@ struct TVersionsDialect {
     QString GravaVersao;
     QString IncluiUrlV;
     QString GravaUrlV;
+    // Every version of every project, or of :CIDPROJ when it is not empty, newest first (by
+    // opening date, then by version number): CIDPROJ, CIDVERS, CSITUVERS, CIDDPVERS.
+    QString ODSListaVersoes;
 
     // One frame row of :CIDPROJ/:CIDVERS with :CIDBLOC, :NORDESCRI, :CIDTIPS, :CSCRISCRI,
     // created by "ADMIN" at the server's current time.

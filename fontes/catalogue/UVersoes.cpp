@@ -177,6 +177,24 @@ std::optional<TVersao> TVersoes::LeVersao(const QString& AProjeto, const QString
         query.FieldAsDay(u"DDTFEVERS"_s), query.FieldAsString(u"CSITUVERS"_s)};
 }
 
+QList<TVersao> TVersoes::ListaVersoes(const QString& AProjeto) const
+{
+    if (!AProjeto.isEmpty() && !Existe(FDialect.ExisteProjeto, {AProjeto, {}}))
+        throw ECatalogueError(u"O projeto %1 não existe."_s.arg(AProjeto));
+    TCatalogueQuery query(FSession, u"ODSListaVersoes"_s, FDialect.ODSListaVersoes);
+    query.SetVariable(u"CIDPROJ"_s, AProjeto);
+    QList<TVersao> versoes;
+    for (query.Open(); !query.Eof(); query.Next()) {
+        TVersao versao;
+        versao.Projeto = query.FieldAsString(u"CIDPROJ"_s);
+        versao.Id = query.FieldAsString(u"CIDVERS"_s);
+        versao.Situacao = query.FieldAsString(u"CSITUVERS"_s);
+        versao.Dependencia = query.FieldAsString(u"CIDDPVERS"_s);
+        versoes << versao;
+    }
+    return versoes;
+}
+
 std::optional<TLocalizacao> TVersoes::LeUrlV(const QString& AProjeto, const QString& AVersao) const
 {
     TCatalogueQuery query(FSession, u"ODSUrlV"_s, FSession.Dialect().ODSUrlV);

@@ -3,6 +3,7 @@
 // end frame every version carries, and the merge of one version's artifacts into another.
 // Every change runs in one transaction: all of it is stored, or nothing.
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -69,6 +70,9 @@ public:
     std::optional<TLocalizacao> LeUrlP(const QString& AProjeto) const;
     std::optional<TVersao> LeVersao(const QString& AProjeto, const QString& AVersao) const;
     std::optional<TLocalizacao> LeUrlV(const QString& AProjeto, const QString& AVersao) const;
+    // The versions of AProjeto (of every project when it is empty), newest first, in every
+    // situation; the dates are left empty. Refuses an unknown project.
+    QList<TVersao> ListaVersoes(const QString& AProjeto) const;
 
     // Stores the project (a new row when ANovo) and its location row. Refuses, with
     // ECatalogueError and nothing stored, a blank, too long or existing identifier.

@@ -152,6 +152,10 @@ const TLinhaComando Comandos[] = {
     {u"-NOVAVERSAO"_s, u"-NOVAVERSAO <project> <version> [<required version>]"_s,
         u"creates the version with its start and end frame, as the desktop's \"Nova Versão\" does"_s,
         Novo<TComandoNovaVersao>},
+    {u"-LISTAVERSOES"_s, u"-LISTAVERSOES [<project>]"_s,
+        u"the versions of every project, or of the project, newest first: one tab-separated line each with the "
+        "project, the version, its situation and its required version"_s,
+        Novo<TComandoListaVersoes>},
     {u"-LOCALIZAR"_s, u"-LOCALIZAR <text> [<option>]"_s,
         u"the scripts holding one of the words (option 1 contains, 2 starts with, 3 ends with), one tab-separated line "
         "each, newest first"_s,

@@ -22,16 +22,34 @@ QString UmaLinha(QString AValor)
     return AValor;
 }
 
+// One line of tab-separated values, each on one line.
+QString LinhaTabulada(const QStringList& AColunas)
+{
+    QStringList linha;
+    for (const QString& coluna : AColunas)
+        linha << UmaLinha(coluna);
+    return linha.join(u'\t');
+}
+
 } // namespace
 
 QString LinhaOcorrencia(const TOcorrencia& AOcorrencia)
 {
-    const QStringList colunas {AOcorrencia.Versao, AOcorrencia.Projeto, AOcorrencia.Bloco, AOcorrencia.Tipo,
-        AOcorrencia.Usuario, AOcorrencia.Chamado.toString(), AOcorrencia.Demanda.toString(), AOcorrencia.Comando};
-    QStringList linha;
-    for (const QString& coluna : colunas)
-        linha << UmaLinha(coluna);
-    return linha.join(u'\t');
+    return LinhaTabulada({AOcorrencia.Versao, AOcorrencia.Projeto, AOcorrencia.Bloco, AOcorrencia.Tipo,
+        AOcorrencia.Usuario, AOcorrencia.Chamado.toString(), AOcorrencia.Demanda.toString(), AOcorrencia.Comando});
+}
+
+int TComandoListaVersoes::Executa(const QStringList& AArgumentos)
+{
+    if (AArgumentos.size() > 2)
+        throw EBrimlowError(u"Uso: -LISTAVERSOES [<projeto>]"_s);
+    TCatalogueSession session;
+    LogaSessao(session);
+    QByteArray linhas;
+    for (const TVersao& versao : TVersoes(session).ListaVersoes(Argumento(AArgumentos, 1).trimmed()))
+        linhas += (LinhaTabulada({versao.Projeto, versao.Id, versao.Situacao, versao.Dependencia}) + u'\n').toUtf8();
+    WriteStdout(linhas);
+    return 0;
 }
 
 int TComandoNovaVersao::Executa(const QStringList& AArgumentos)

@@ -1,4 +1,4 @@
-// -NOVAVERSAO and -LOCALIZAR run as the executable runs them, on both catalogue dialects, and the
+// -LISTAVERSOES, -NOVAVERSAO and -LOCALIZAR run as the executable runs them, on both catalogue dialects, and the
 // frame of a new version as the deployment script writes it.
 #include "support/TestSupport.h"
 
@@ -117,6 +117,47 @@ TEST_P(ComandosVersoesTest, LocalizarPrintsOneTabSeparatedLinePerMatchNewestFirs
     const auto invalida = FSandbox.RunInProcess({u"-LOCALIZAR"_s, u"upd"_s, u"4"_s});
     EXPECT_EQ(invalida.ExitCode, 1);
     EXPECT_EQ(invalida.Err, u"EBrimlowError: Opção de busca inválida: 4 (1 Contém, 2 Começa, 3 Termina)\n"_s);
+}
+
+TEST_P(ComandosVersoesTest, ListaVersoesPrintsProjectVersionSituationAndRequiredVersionNewestFirst)
+{
+    FSession.Execute(u"INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('BI', 'A')"_s);
+    // Opened at the same moment, the higher version number comes first (9.x is not above 10.x).
+    FSession.Execute(u"UPDATE SCRVERS SET DDTABVERS = '2024-01-01 08:00:00'"_s);
+    const struct {
+        const char* Projeto;
+        const char* Versao;
+        const char* Requerida;
+        const char* Situacao;
+        const char* Abertura;
+    } versoes[] = {
+        {"ERP", "22.10", "22.9", "F", "2024-05-01 08:00:00"},
+        {"ERP", "22.9", "22.1", "I", "2024-03-01 08:00:00"},
+        {"BI", "1.0", nullptr, "A", "2024-04-01 08:00:00"},
+        {"BI", "10.0", "1.0", "A", "2024-01-01 08:00:00"},
+        {"BI", "9.0", "1.0", "A", "2024-01-01 08:00:00"},
+    };
+    for (const auto& v : versoes)
+        FSession.Execute(u"INSERT INTO SCRVERS (CIDPROJ, CIDVERS, CIDDPVERS, CSITUVERS, DDTABVERS) VALUES (:P, :V, "
+                         u":R, :S, :D)"_s,
+            {{"P", v.Projeto}, {"V", v.Versao}, {"R", v.Requerida ? QVariant(v.Requerida) : QVariant()},
+                {"S", v.Situacao}, {"D", v.Abertura}});
+
+    const auto todas = FSandbox.RunInProcess({u"-LISTAVERSOES"_s});
+    ASSERT_EQ(todas.ExitCode, 0) << todas.Err.toStdString();
+    EXPECT_EQ(Saida(todas),
+        QStringList({u"ERP\t22.10\tF\t22.9"_s, u"BI\t1.0\tA\t"_s, u"ERP\t22.9\tI\t22.1"_s, u"ERP\t22.1\tA\t"_s,
+            u"BI\t10.0\tA\t1.0"_s, u"BI\t9.0\tA\t1.0"_s, u"done."_s}));
+    EXPECT_EQ(Saida(FSandbox.RunInProcess({u"-LISTAVERSOES"_s, u"BI"_s})),
+        QStringList({u"BI\t1.0\tA\t"_s, u"BI\t10.0\tA\t1.0"_s, u"BI\t9.0\tA\t1.0"_s, u"done."_s}));
+
+    const auto desconhecido = FSandbox.RunInProcess({u"-LISTAVERSOES"_s, u"NADA"_s});
+    EXPECT_EQ(desconhecido.ExitCode, 1);
+    EXPECT_EQ(desconhecido.Err, u"ECatalogueError: O projeto NADA não existe.\n"_s);
+    EXPECT_EQ(Saida(desconhecido), QStringList());
+    const auto demais = FSandbox.RunInProcess({u"-LISTAVERSOES"_s, u"BI"_s, u"ERP"_s});
+    EXPECT_EQ(demais.ExitCode, 1);
+    EXPECT_EQ(demais.Err, u"EBrimlowError: Uso: -LISTAVERSOES [<projeto>]\n"_s);
 }
 
 } // namespace
