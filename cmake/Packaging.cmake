@@ -14,10 +14,35 @@ install(FILES README.md DESTINATION ${BRIMLOW_DOCDIR})
 install(FILES demo/demo.sql DESTINATION ${BRIMLOW_DOCDIR}/demo)
 install(DIRECTORY demo/fontes DESTINATION ${BRIMLOW_DOCDIR}/demo)
 
+# The manual page brimlow(1) and the bash completion are filled from the console's command table
+# (the one -HELP prints) by a small build tool, so that they never drift from the program.
+add_executable(brimlow_manual packaging/GeraManual.cpp)
+set_target_properties(brimlow_manual PROPERTIES OUTPUT_NAME brimlow-manual
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
+target_link_libraries(brimlow_manual PRIVATE brimlow_console)
+find_program(GZIP gzip REQUIRED)
+string(TIMESTAMP BRIMLOW_RELEASE_DATE "%Y-%m-%d" UTC)
+set(BRIMLOW_MANPAGE ${CMAKE_BINARY_DIR}/packaging/brimlow.1)
+set(BRIMLOW_COMPLETION ${CMAKE_BINARY_DIR}/packaging/bash-completion/brimlow)
+add_custom_command(
+  OUTPUT ${BRIMLOW_MANPAGE}.gz
+  COMMAND brimlow_manual man ${PROJECT_SOURCE_DIR}/packaging/brimlow.1.in ${BRIMLOW_MANPAGE} ${BRIMLOW_RELEASE_DATE}
+  COMMAND ${GZIP} -9nf ${BRIMLOW_MANPAGE} -c > ${BRIMLOW_MANPAGE}.gz
+  DEPENDS brimlow_manual ${PROJECT_SOURCE_DIR}/packaging/brimlow.1.in
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${BRIMLOW_COMPLETION}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/bash-completion
+  COMMAND brimlow_manual bash ${PROJECT_SOURCE_DIR}/packaging/brimlow.bash-completion.in ${BRIMLOW_COMPLETION}
+  DEPENDS brimlow_manual ${PROJECT_SOURCE_DIR}/packaging/brimlow.bash-completion.in
+  VERBATIM)
+add_custom_target(brimlow_manual_pages ALL DEPENDS ${BRIMLOW_MANPAGE}.gz ${BRIMLOW_COMPLETION})
+install(FILES ${BRIMLOW_MANPAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${BRIMLOW_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
 # Debian wants the copyright and a changelog compressed at the highest level without a time stamp.
 string(TIMESTAMP BRIMLOW_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
-find_program(GZIP gzip REQUIRED)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   COMMAND ${GZIP} -9nf ${CMAKE_BINARY_DIR}/packaging/changelog -c > ${CMAKE_BINARY_DIR}/packaging/changelog.gz

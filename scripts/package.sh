@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-deps.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target brimlow brimlow_changelog
+cmake --build build --target brimlow brimlow_changelog brimlow_manual_pages
 rm -f build/brimlow_*.deb
 (cd build && cpack -G DEB)
 deb=$(echo build/brimlow_*.deb)

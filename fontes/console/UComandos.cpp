@@ -160,36 +160,47 @@ const TLinhaComando Comandos[] = {
         u"the scripts holding one of the words (option 1 contains, 2 starts with, 3 ends with), one tab-separated line "
         "each, newest first"_s,
         Novo<TComandoLocalizar>},
-    {u"-HELP"_s, u"-HELP, --help, -?"_s, u"this text"_s, Novo<TComandoAjuda>},
+    {u"-HELP"_s, u"-HELP, --help, -?"_s, u"the commands and the exit statuses"_s, Novo<TComandoAjuda>},
     {u"--help"_s, {}, {}, Novo<TComandoAjuda>},
     {u"-?"_s, {}, {}, Novo<TComandoAjuda>},
     {u"--version"_s, u"--version"_s, u"the version"_s, Novo<TComandoVersao>},
-};
-
-const char* const StatusDeSaida[] = {
-    "  0    done (also for an unknown first argument)",
-    "  1    an error (its kind and message on standard error)",
-    "  2    the desktop could not log on",
-    "  6    a Subversion file was not found",
-    "  101  a fatal error (its message on standard output)",
 };
 
 int TComandoAjuda::Executa(const QStringList&)
 {
     WriteConsole(u"Usage: brimlow [<command> <arguments>]; without arguments, the desktop application."_s, true);
     WriteConsole(u"Commands:"_s, true);
-    for (const TLinhaComando& linha : Comandos)
-        if (!linha.Uso.isEmpty()) {
-            WriteConsole(u"  "_s + linha.Uso, true);
-            WriteConsole(u"      "_s + linha.Efeito, true);
-        }
+    for (const TUsoComando& comando : ComandosDocumentados()) {
+        WriteConsole(u"  "_s + comando.Uso, true);
+        WriteConsole(u"      "_s + comando.Efeito, true);
+    }
     WriteConsole(u"Exit statuses:"_s, true);
-    for (const char* status : StatusDeSaida)
-        WriteConsole(QString::fromLatin1(status), true);
+    for (const TStatusSaida& status : StatusDeSaida())
+        WriteConsole(u"  "_s + QString::number(status.Status).leftJustified(5) + status.Quando, true);
     return 0;
 }
 
 } // namespace
+
+QList<TUsoComando> ComandosDocumentados()
+{
+    QList<TUsoComando> comandos;
+    for (const TLinhaComando& linha : Comandos)
+        if (!linha.Uso.isEmpty())
+            comandos << TUsoComando {linha.Uso, linha.Efeito};
+    return comandos;
+}
+
+QList<TStatusSaida> StatusDeSaida()
+{
+    return {
+        {0, u"done (also for an unknown first argument)"_s},
+        {1, u"an error (its kind and message on standard error)"_s},
+        {2, u"the desktop could not log on"_s},
+        {6, u"a Subversion file was not found"_s},
+        {101, u"a fatal error (its message on standard output)"_s},
+    };
+}
 
 std::unique_ptr<TComandoConsole> ComandoDaFlag(const QString& AFlag)
 {

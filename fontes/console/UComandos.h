@@ -1,6 +1,7 @@
 #pragma once
 // The console commands. Each is a small object that takes the program's arguments and returns
 // its exit status; the table of flags names them and gives the help its usage lines.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -19,6 +20,23 @@ class TCatalogueSession;
 QString Argumento(const QStringList& AArgumentos, int AIndex);
 // Loads the logon settings into a session of the command's own and logs it on.
 void LogaSessao(TCatalogueSession& ASession);
+
+// A command as the help documents it: its usage line ("-FLAG <argument> [<optional>]", or the
+// spellings of one command separated by ", ") and what it does.
+struct TUsoComando {
+    QString Uso;
+    QString Efeito;
+};
+// The documented commands, in the order of the help; the manual page and the shell completion
+// are made from the same list.
+QList<TUsoComando> ComandosDocumentados();
+
+// An exit status of the program and when it happens.
+struct TStatusSaida {
+    int Status;
+    QString Quando;
+};
+QList<TStatusSaida> StatusDeSaida();
 
 // The command a flag names (matched exactly, case-sensitively); none for any other text.
 std::unique_ptr<TComandoConsole> ComandoDaFlag(const QString& AFlag);
