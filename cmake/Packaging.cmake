@@ -40,6 +40,15 @@ add_custom_target(brimlow_manual_pages ALL DEPENDS ${BRIMLOW_MANPAGE}.gz ${BRIML
 install(FILES ${BRIMLOW_MANPAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${BRIMLOW_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
+# The software centre's entry. Its screenshots are the pictures in docs/, published under the
+# home page.
+set(BRIMLOW_HOMEPAGE "https://c-seed-5db616ee.example/brimlow" CACHE STRING
+    "Home page of the program; the screenshots are its docs/ folder")
+configure_file(packaging/io.halvorn.brimlow.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/packaging/io.halvorn.brimlow.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/io.halvorn.brimlow.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
 # Debian wants the copyright and a changelog compressed at the highest level without a time stamp.
 string(TIMESTAMP BRIMLOW_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(packaging/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)

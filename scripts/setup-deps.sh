@@ -12,7 +12,7 @@ packages=(
   apache2 libapache2-mod-svn subversion
   xvfb xauth
   openssl
-  dpkg-dev file lintian desktop-file-utils man-db bash-completion
+  dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
   clang libclang-rt-14-dev clang-format
   hyperfine
 )

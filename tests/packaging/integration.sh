@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The package at home on the system: unpacked under a temporary root, man finds its manual page
-# (which documents every command -HELP lists) and bash completes its commands and the
-# catalogue's projects and versions.
+# (which documents every command -HELP lists), bash completes its commands and the catalogue's
+# projects and versions, and its AppStream metadata validates with its desktop entry.
 # Arguments: the package folder, the version.
 set -euo pipefail
 debs=("$1"/brimlow_"$2"_*.deb)
@@ -79,4 +79,11 @@ expect "brimlow -LOCALIZAR palavra " $'1\n2\n3'
 expect "brimlow -GETVERSAO " $'$(touch pwned)\nTESSMAR\nTESTE'
 [ -z "$(find "$work" -name pwned)" ] || fail "a catalogue identifier was run by the shell"
 
-echo "manual page and completion work"
+# The software centre's metadata, with the desktop entry it launches.
+metainfo="$root/usr/share/metainfo/io.halvorn.brimlow.metainfo.xml"
+[ -f "$metainfo" ] || fail "no AppStream metadata in usr/share/metainfo"
+grep -q '<launchable type="desktop-id">brimlow.desktop</launchable>' "$metainfo" || fail "no launchable"
+[ -f "$root/usr/share/applications/brimlow.desktop" ] || fail "the launchable desktop entry is not installed"
+appstreamcli validate --no-net --strict --pedantic "$metainfo" || fail "appstreamcli validate"
+appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli validate-tree"
+echo "manual page, completion and software centre metadata work"
