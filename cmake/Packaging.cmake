@@ -6,7 +6,7 @@ set(BRIMLOW_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/brimlow)
 set(BRIMLOW_MAINTAINER "Brimlow maintainers <maintainers@users.noreply.c-seed-5db616ee.example>")
 
 install(TARGETS brimlow RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS brimlow_ui_module LIBRARY DESTINATION ${BRIMLOW_INSTALL_MODULEDIR})
+install(TARGETS brimlow_ui_module LIBRARY DESTINATION ${BRIMLOW_MODULE_DIR})
 install(FILES fontes/frame/BrimlowDefaults.ini DESTINATION ${CMAKE_INSTALL_DATADIR}/brimlow)
 install(FILES packaging/brimlow.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/brimlow.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
