@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the Liquibase suites: the schema check of written changelogs.
+// Shared by the Liquibase suites: the schema check of written changelogs, and the real Liquibase
+// reading them.
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -29,4 +30,28 @@ QString ValidateChangelog(const QString& AFileName);
             GTEST_SKIP() << "Liquibase 3.1 schema not found (set BRIMLOW_SHARED_DIR to the folder "                    \
                             "holding xsd/dbchangelog-3.1.xsd); changelogs not validated";                              \
         EXPECT_EQ(ValidateChangelog(AFileName), QString()) << (AFileName).toStdString();                               \
+    } while (false)
+
+// What the real Liquibase (offline, against Oracle) made of a changelog with update-sql.
+struct TLiquibaseRun {
+    // Empty when it ran without a complaint; else its exit status and what it reported.
+    QString Failure;
+    // The SQL it would run.
+    QString Sql;
+};
+
+// Runs Liquibase's update-sql on AFileName, in its folder, with an offline Oracle database
+// whose change history lives in a temporary folder.
+TLiquibaseRun LiquibaseUpdateSql(const QString& AFileName);
+
+// The changeSets of a changelog file.
+qsizetype ChangeSetCount(const QString& AFileName);
+
+// Liquibase reads the changelog without an error or a warning and gives every changeSet's SQL.
+#define EXPECT_LIQUIBASE_ACCEPTS(AFileName)                                                                            \
+    do {                                                                                                               \
+        const TLiquibaseRun run = LiquibaseUpdateSql(AFileName);                                                       \
+        EXPECT_EQ(run.Failure, QString()) << (AFileName).toStdString();                                                \
+        EXPECT_EQ(run.Sql.count(QStringLiteral("\n-- Changeset ")), ChangeSetCount(AFileName))                         \
+            << run.Sql.toStdString();                                                                                  \
     } while (false)

@@ -259,6 +259,7 @@ TEST_F(GeradorLiquibaseTest, InlineUserObjectAndStoredScriptsMakeAValidChangelog
     EXPECT_LT(stored.indexOf(u"</preConditions>"_s), stored.indexOf(u"<comment>mantido"_s));
     EXPECT_LT(stored.indexOf(u"<comment>mantido"_s), stored.indexOf(u"<sqlFile"_s));
     EXPECT_FALSE(changeLog.contains(u"xmlns=\"\""_s));
+    EXPECT_LIQUIBASE_ACCEPTS(Out(u"Script_17.2.0.xml"_s));
     EXPECT_VALID_CHANGELOG(Out(u"Script_17.2.0.xml"_s));
 }
 

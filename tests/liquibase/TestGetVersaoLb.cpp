@@ -146,7 +146,8 @@ TEST_F(GetVersaoLbTest, ABlankLineEndsAnUnterminatedStatementThatIsNotWrittenBut
     EXPECT_VALID_CHANGELOG(Out(u"Script_3.1.0.xml"_s));
 }
 
-// The demo catalogue's version, whose object block loads a Java archive, generates whole.
+// The demo catalogue's version, whose object block loads a Java archive, generates whole, and
+// Liquibase reads it.
 TEST(GetVersaoLbDemo, TheDemoVersionGenerates)
 {
     TExeSandbox sandbox;
@@ -167,5 +168,6 @@ TEST(GetVersaoLbDemo, TheDemoVersionGenerates)
         u"Comando plugin lua -LOADJAVA LeitorXml.jar em executeCommand, com o arquivo LeitorXml.jar\n"_s));
     EXPECT_EQ(ReadFileBytes(sandbox.Path(u"saida/LeitorXml.jar"_s)),
         ReadFileBytes(QStringLiteral(BRIMLOW_SOURCE_DIR "/demo/fontes/java/LeitorXml.jar")));
+    EXPECT_LIQUIBASE_ACCEPTS(sandbox.Path(u"saida/Script_22.6.2.xml"_s));
     EXPECT_VALID_CHANGELOG(sandbox.Path(u"saida/Script_22.6.2.xml"_s));
 }
