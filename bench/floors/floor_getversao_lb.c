@@ -313,7 +313,7 @@ static void write_changelog(sqlite3* db, const char* folder)
     snprintf(path, sizeof path, "%s/Script_%s.xml", folder, Version);
     struct output xml;
     open_output(&xml, path);
-    put_text(&xml, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n");
+    put_text(&xml, "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\r\n");
     snprintf(line, sizeof line, "<databaseChangeLog xmlns=\"%s\" \r\n", Namespace);
     put_text(&xml, line);
     snprintf(line, sizeof line, "%sxmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" \r\n", Indent);

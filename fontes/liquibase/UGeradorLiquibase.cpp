@@ -3,6 +3,7 @@
 #include "frame/UConsole.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
+#include "frame/UTexto.h"
 #include "liquibase/USqlPlusSplitter.h"
 
 #include <QDir>
@@ -17,14 +18,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The changelog header that replaces the root start tag: declaration, namespaces and the
-// schema locations, the last line ending in a blank without a line break.
+// The changelog's XML declaration. It names AEncoding, the code page the file is written in,
+// so that a reader decodes the file as written.
+QString Declaration(const QString& AEncoding)
+{
+    return u"<?xml version=\"1.0\" encoding=\""_s + AEncoding + u"\" ?>"_s;
+}
+
+// The root start tag the header puts after the declaration: namespaces and the schema locations,
+// the last line ending in a blank without a line break.
 QString HeaderText()
 {
     const QString& N = TargetNamespace;
     const QString indent(19, u' ');
     const QStringList lines {
-        u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>"_s,
         u"<databaseChangeLog xmlns=\""_s + N + u"\" "_s,
         indent + u"xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "_s,
         indent + u"xmlns:ext=\""_s + N + u"-ext\" "_s,
@@ -232,7 +239,7 @@ public:
         : FNome(AFileName)
         , FTexto({}, AFileName)
     {
-        Le(HeaderText().section(u"\r\n"_s, 1).toUtf8());
+        Le(HeaderText().toUtf8());
     }
 
     void Put(QStringView AText)
@@ -374,7 +381,7 @@ void TGeradorLiquibase::CreateAndBuildHeader()
     dbChangeLog = NewdatabaseChangeLog();
     dbChangeLog.OwnerDocument()->SetGeneratorProperties();
     oldNameSpace = u"<databaseChangeLog xmlns=\""_s + TargetNamespace + u"\">"_s;
-    newNameSpace = HeaderText();
+    newNameSpace = Declaration(QString::fromLatin1(CodePageFor(FCodePage).Encoder.name())) + u"\r\n"_s + HeaderText();
 
     dbChangeLog.Get_PreConditions().Get_Dbms().Add().Set_Type_(u"oracle"_s);
 

@@ -2,6 +2,7 @@
 // changeSets, object files from a local source folder, failures, reproducibility and the
 // revision export.
 #include "LiquibaseTestSupport.h"
+#include "frame/UAmbiente.h"
 #include "frame/UConsole.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
@@ -10,6 +11,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
@@ -94,7 +96,7 @@ protected:
     QString FOut;
 };
 
-const QString C_CABECALHO = u"<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n"
+const QString C_CABECALHO = u"<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\r\n"
                             "<databaseChangeLog xmlns=\"http://www.liquibase.org/xml/ns/dbchangelog\" \r\n"
                             "                   xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" \r\n"
                             "                   xmlns:ext=\"http://www.liquibase.org/xml/ns/dbchangelog-ext\" \r\n"
@@ -295,6 +297,48 @@ TEST_F(GeradorLiquibaseTest, SqlFilesAreWrittenInTheEncodingTheirSqlFileDeclares
     Gera();
     EXPECT_TRUE(ChangeLog().contains(u"encoding=\"UTF-8\" path=\"scrdata001.pdc\""_s));
     EXPECT_EQ(ReadFileBytes(Out(u"scrdata001.pdc"_s)), "UPDATE A SET B = 'A\xC3\xA7\xC3\xA3o \xE2\x82\xAC'\r\n");
+}
+
+// The changelog declares the code page it is written in: "€", "…" and curly quotes are bytes of
+// windows-1252 that a reader told ISO-8859-1 would take for control characters. xmllint and
+// Liquibase read back the comment as written.
+TEST_F(GeradorLiquibaseTest, TheDeclarationNamesTheCodePageTheChangelogIsWrittenIn)
+{
+    const QString script = u"UPDATE T SET D = 'Preço € … “novo”'"_s;
+    Script(2, 1, 1, script);
+    const QString comment = u"(2 - 2-CORPO)::user01@05/03/2024 :: "_s;
+    const struct {
+        QString Setting;
+        QString Declared;
+        QString Read;
+    } cases[] = {
+        {{}, u"windows-1252"_s, script},
+        {u"cp1252"_s, u"windows-1252"_s, script},
+        {u"latin1"_s, u"ISO-8859-1"_s, u"UPDATE T SET D = 'Preço ? ? ?novo?'"_s},
+        {u"UTF-8"_s, u"UTF-8"_s, script},
+    };
+    for (const auto& c : cases) {
+        // A folder each: the settings are cached per file.
+        const QTemporaryDir exe;
+        SetExecutableFolder(exe.path());
+        WriteFile(exe.filePath(u"Brimlow.ini"_s), (u"[SAIDA]\nCodificacao="_s + c.Setting + u'\n').toUtf8());
+        Gera();
+        SetExecutableFolder({});
+        const QByteArray changeLog = ReadFileBytes(Out(u"Script_17.2.0.xml"_s));
+        EXPECT_TRUE(changeLog.startsWith("<?xml version=\"1.0\" encoding=\"" + c.Declared.toLatin1() + "\" ?>\r\n"))
+            << c.Setting.toStdString();
+        QProcess xmllint;
+        xmllint.start(u"xmllint"_s,
+            {u"--nonet"_s, u"--xpath"_s, u"string(//*[@id='ERP_17.2.0_2_1']/*[local-name()='comment'])"_s,
+                Out(u"Script_17.2.0.xml"_s)});
+        ASSERT_TRUE(xmllint.waitForFinished(60000));
+        EXPECT_EQ(QString::fromUtf8(xmllint.readAllStandardOutput()), comment + c.Read + u'\n')
+            << c.Setting.toStdString();
+    }
+    Gera();
+    const TLiquibaseRun liquibase = LiquibaseUpdateSql(Out(u"Script_17.2.0.xml"_s));
+    EXPECT_EQ(liquibase.Failure, QString());
+    EXPECT_TRUE(liquibase.Sql.contains(u"\n-- "_s + comment + script + u'\n')) << liquibase.Sql.toStdString();
 }
 
 // A Java load command, as the artifacts maintenance writes it: the archive beside the changelog

@@ -79,7 +79,7 @@ TEST_F(GetVersaoLbTest, WritesTheChangelogAndItsFilesAndEndsWithDone)
                 u"scruser002.pdc"_s}));
     }
     const QByteArray changeLog = ReadFileBytes(Out(u"Script_3.1.0.xml"_s));
-    EXPECT_TRUE(changeLog.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\r\n<databaseChangeLog "));
+    EXPECT_TRUE(changeLog.startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\r\n<databaseChangeLog "));
     EXPECT_TRUE(changeLog.endsWith("</databaseChangeLog>\r\n"));
     EXPECT_EQ(changeLog.count('\n'), changeLog.count("\r\n"));
     EXPECT_TRUE(changeLog.contains("<changeSet author=\"ANA\" id=\"ERP_3.1.0_4_1\">"));
