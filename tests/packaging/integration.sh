@@ -2,10 +2,11 @@
 # The package at home on the system: unpacked under a temporary root, man finds its manual page
 # (which documents every command -HELP lists), bash completes its commands and the catalogue's
 # projects and versions, and its AppStream metadata validates with its desktop entry.
-# Arguments: the package folder, the version.
+# Arguments: the package folder, the version, the source folder.
 set -euo pipefail
 debs=("$1"/brimlow_"$2"_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "expected one package in $1"; exit 1; }
+sources=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -85,5 +86,11 @@ metainfo="$root/usr/share/metainfo/io.halvorn.brimlow.metainfo.xml"
 grep -q '<launchable type="desktop-id">brimlow.desktop</launchable>' "$metainfo" || fail "no launchable"
 [ -f "$root/usr/share/applications/brimlow.desktop" ] || fail "the launchable desktop entry is not installed"
 appstreamcli validate --no-net --strict --pedantic "$metainfo" || fail "appstreamcli validate"
+# Its screenshots are the pictures of docs/, published under the home page.
+pictures=$(grep -o '<image type="source">[^<]*' "$metainfo" | sed 's|.*/docs/|docs/|')
+[ -n "$pictures" ] || fail "no screenshots"
+while IFS= read -r picture; do
+  [ -f "$sources/$picture" ] || fail "screenshot $picture is not in the sources"
+done <<<"$pictures"
 appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli validate-tree"
 echo "manual page, completion and software centre metadata work"
