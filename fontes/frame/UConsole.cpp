@@ -12,7 +12,9 @@ TConsoleStream LErr;
 
 void Write(std::FILE* AFile, QByteArrayView AText)
 {
-    std::fwrite(AText.data(), 1, static_cast<size_t>(AText.size()), AFile);
+    // An empty view may carry no pointer at all, which fwrite must not get.
+    if (!AText.isEmpty())
+        std::fwrite(AText.data(), 1, static_cast<size_t>(AText.size()), AFile);
     std::fflush(AFile);
 }
 } // namespace
