@@ -8,6 +8,7 @@
 #include "repositories/UArtefatosRepositoryGIT.h"
 #include "repositories/UArtefatosRepositoryLocal.h"
 #include "repositories/UArtefatosRepositorySVN.h"
+#include "repositories/UEnderecoRepositorio.h"
 #include "repositories/UHttpClient.h"
 
 #include <QFile>
@@ -19,6 +20,11 @@
 #include <cstring>
 
 TProjectRepositoryVariables emptyRepoVar;
+
+bool TProjectRepositoryConfig::IsLocal() const
+{
+    return LeEnderecoRepositorio(REPO_INFO).Tipo == TTipoEndereco::Local;
+}
 
 TProjectRepositoryVariables TProjectRepositoryVariables::Clear()
 {
@@ -269,7 +275,7 @@ TProjectRepositoryConfig TArtefatosRepositoryFactory::BuscaConfig(
     config.VIEWSMODELOS = query.FieldAsString(QStringLiteral("VIEWSMODELOS"));
     config.SCRIPTS = query.FieldAsString(QStringLiteral("SCRIPTS"));
     config.JAVA = query.FieldAsString(QStringLiteral("JAVA"));
-    config.isGIT = config.REPO_INFO.startsWith(QLatin1Char('{'));
+    config.isGIT = LeEnderecoRepositorio(config.REPO_INFO).Tipo == TTipoEndereco::Git;
     return config;
 }
 

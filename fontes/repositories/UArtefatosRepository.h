@@ -23,8 +23,8 @@ struct TProjectRepositoryConfig {
     QString VIEWSMODELOS;
     QString SCRIPTS;
     QString JAVA;
-    // A local folder ("file://"), read without a server.
-    bool IsLocal() const { return REPO_INFO.startsWith(QLatin1String("file://")); }
+    // A local folder (the scheme "file", in any case), read without a server.
+    bool IsLocal() const;
 };
 
 // What the user chose at run time.

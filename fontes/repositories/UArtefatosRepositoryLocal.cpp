@@ -4,14 +4,19 @@
 #include "frame/UConsole.h"
 #include "frame/UErros.h"
 #include "frame/UTexto.h"
+#include "repositories/UEnderecoRepositorio.h"
+#include "repositories/UHtmlTools.h"
+#include "repositories/UHttpClient.h"
 
 #include <QDir>
 #include <QFile>
-#include <QUrl>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
 
 QString TArtefatosRepositoryLocal::RootFolder() const
 {
-    return QUrl(fRepoConfig.REPO_INFO.trimmed()).toLocalFile();
+    return LeEnderecoRepositorio(fRepoConfig.REPO_INFO).Pasta;
 }
 
 void TArtefatosRepositoryLocal::InitRepository()

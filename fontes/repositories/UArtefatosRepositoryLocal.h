@@ -1,6 +1,7 @@
 #pragma once
 // A repository kept in a local folder (a working copy or clone the build job already has),
-// named by a REPO_INFO beginning with "file://". Names are looked up as in Subversion.
+// named by a REPO_INFO with the scheme "file" ("file:///srv/fontes"). Names are looked up as in
+// Subversion.
 #include "repositories/UArtefatosRepository.h"
 
 // The folder a listed file lies in.

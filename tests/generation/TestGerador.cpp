@@ -441,15 +441,20 @@ TEST_P(GeneratorTest, AnOutputFolderInsideTheRepositoryFolderIsRefused)
 {
     UseLocalSources();
     FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 1, "PKG_FOO.PCK");
-    for (const QString sub : {"", "/packages"}) {
-        FOut = FSources.path() + sub;
-        try {
-            Gerador()->DoGeraScript();
-            FAIL() << "no error";
-        } catch (const EFileError& e) {
-            EXPECT_EQ(e.Message(),
-                "A pasta de saída " + FOut + "/ fica na pasta do repositório " + FSources.path()
-                    + "; escolha outra pasta.");
+    // The scheme is read without regard to case, and with a single slash as well.
+    for (const QString location : {"file://", "FILE://", "File:"}) {
+        FCatalogue->Session().Execute("UPDATE SCRURLP SET CTRUNURLP = :CTRUN", {{"CTRUN", location + FSources.path()}});
+        for (const QString sub : {"", "/packages"}) {
+            SCOPED_TRACE((location + sub).toStdString());
+            FOut = FSources.path() + sub;
+            try {
+                Gerador()->DoGeraScript();
+                ADD_FAILURE() << "no error";
+            } catch (const EFileError& e) {
+                EXPECT_EQ(e.Message(),
+                    "A pasta de saída " + FOut + "/ fica na pasta do repositório " + FSources.path()
+                        + "; escolha outra pasta.");
+            }
         }
     }
     EXPECT_EQ(ReadFileBytes(FSources.path() + "/packages/PKG_FOO.PCK"), "-- %_VERSAO_% %_FILE_REVISION_%\nBODY\n");

@@ -5,6 +5,7 @@
 #include "repositories/UArtefatosRepositoryGIT.h"
 #include "repositories/UArtefatosRepositoryLocal.h"
 #include "repositories/UArtefatosRepositorySVN.h"
+#include "repositories/UEnderecoRepositorio.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -64,6 +65,9 @@ TEST_F(LocationTest, FactoryChoosesTheKindByTheFirstCharacter)
         {"\n{}", false, "SVN"},
         {"http://svn.local/trunk", false, "SVN"},
         {"file:///srv/fontes", false, "Local"},
+        {"FILE:///srv/fontes", false, "Local"},
+        {" file:/srv/fontes", false, "Local"},
+        {"dict://127.0.0.1/x", false, "SVN"},
     };
     for (const TCase& c : cases) {
         FCatalogue.Session().Execute("DELETE FROM SCRURLP");
@@ -77,6 +81,44 @@ TEST_F(LocationTest, FactoryChoosesTheKindByTheFirstCharacter)
             : std::string(c.Kind) == "SVN" ? dynamic_cast<TArtefatosRepositorySVN*>(repository.get()) != nullptr
                                            : dynamic_cast<TArtefatosRepositoryLocal*>(repository.get()) != nullptr;
         EXPECT_TRUE(kindMatches) << c.RepoInfo.toStdString();
+    }
+}
+
+TEST(Locations, EachTextGivesItsKindSchemeAndFolder)
+{
+    using enum TTipoEndereco;
+    struct TCase {
+        QString Texto;
+        TTipoEndereco Tipo;
+        QString Esquema;
+        QString Pasta;
+        bool Http;
+    };
+    const TCase cases[] = {
+        {"", Vazio, "", "", false},
+        {" \t\r\n", Vazio, "", "", false},
+        {R"({"repository": "r"})", Git, "", "", false},
+        {R"( {"repository": "r"})", Rede, "", "", false},
+        {"file:///srv/fontes", Local, "file", "/srv/fontes", false},
+        {"FILE:///srv/fontes", Local, "file", "/srv/fontes", false},
+        {"File:/srv/fontes", Local, "file", "/srv/fontes", false},
+        {"file://LOCALHOST/srv/fontes", Local, "file", "/srv/fontes", false},
+        {" file:///srv/a%20b\n", Local, "file", "/srv/a b", false},
+        {"file:", Local, "file", "", false},
+        {"http://svn/trunk", Rede, "http", "", true},
+        {"HTTPS://svn/trunk", Rede, "https", "", true},
+        {"dict://127.0.0.1:2628/x", Rede, "dict", "", false},
+        {"Gopher://h/x", Rede, "gopher", "", false},
+        {"svn.example.com/trunk", Rede, "", "", false},
+        {"svn.example.com:8080/trunk", Rede, "svn.example.com", "", false},
+        {"1http://svn", Rede, "", "", false},
+    };
+    for (const TCase& c : cases) {
+        const TEnderecoRepositorio endereco = LeEnderecoRepositorio(c.Texto);
+        EXPECT_EQ(endereco.Tipo, c.Tipo) << c.Texto.toStdString();
+        EXPECT_EQ(endereco.Esquema, c.Esquema) << c.Texto.toStdString();
+        EXPECT_EQ(endereco.Pasta, c.Pasta) << c.Texto.toStdString();
+        EXPECT_EQ(endereco.Http(), c.Http) << c.Texto.toStdString();
     }
 }
 
