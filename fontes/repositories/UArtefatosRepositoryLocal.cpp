@@ -21,6 +21,9 @@ QString TArtefatosRepositoryLocal::RootFolder() const
 
 void TArtefatosRepositoryLocal::InitRepository()
 {
+    if (RootFolder().isEmpty())
+        throw EFileError(u"O repositório local [%1] não nomeia uma pasta."_s.arg(fRepoConfig.REPO_INFO.trimmed()));
+    FLimite = LeLimitesHttp().MaxBytes;
     const QDir root(RootFolder());
     for (const TFolderRef& folder : Folders()) {
         if (folder.Folder.isEmpty())
@@ -48,11 +51,30 @@ bool TArtefatosRepositoryLocal::CheckoutFile(const QString& ADestfolder, QString
     const QString target = QDir(ADestfolder).filePath(AFileName);
     listaFilesVersao << target;
     RecusaArquivoDeCatalogo(source);
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(source, file.errorString()));
-    WriteFileBytes(target, file.readAll());
+    WriteFileBytes(target, LeArquivo(source));
     if (!SemMacros(AFileName, true))
         GeraCabecalhoScript(target);
     return true;
+}
+
+QByteArray TArtefatosRepositoryLocal::LeArquivo(const QString& AArquivo) const
+{
+    // A link may lead anywhere, and a device or a FIFO never ends: only a regular file whose
+    // real path lies inside the repository's real folder is read, and no more of it than a
+    // download may bring.
+    const QString raiz = QFileInfo(RootFolder()).canonicalFilePath();
+    const QFileInfo real(QFileInfo(AArquivo).canonicalFilePath());
+    const QString dentro = raiz.endsWith(u'/') ? raiz : raiz + u'/';
+    if (raiz.isEmpty() || !real.filePath().startsWith(dentro) || !real.isFile())
+        throw EFileError(
+            u"Arquivo recusado: [%1] não é um arquivo comum dentro do repositório %2; nada foi copiado."_s.arg(
+                AArquivo, RootFolder()));
+    QFile file(real.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(u"Não foi possível ler o arquivo %1: %2"_s.arg(AArquivo, file.errorString()));
+    QByteArray bytes = file.read(FLimite + 1);
+    if (bytes.size() > FLimite)
+        throw EFileError(u"Arquivo grande demais: [%1] passou do limite de %2 bytes (HTTP/MaxBytes)."_s.arg(
+            AArquivo, QString::number(FLimite)));
+    return bytes;
 }

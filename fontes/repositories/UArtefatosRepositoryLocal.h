@@ -18,14 +18,23 @@ class TArtefatosRepositoryLocal : public TArtefatosRepository {
 public:
     using TArtefatosRepository::TArtefatosRepository;
 
-    // Lists the files of the seven folders; a missing folder lists nothing.
+    // Lists the files of the seven folders; a missing folder lists nothing. Raises EFileError
+    // for a location that names no folder.
     void InitRepository() override;
     void CloseRepository() override { }
     // Copies a listed file into ADestfolder and substitutes its macros (not in .JAR,
-    // .CLASS, .PDC); false when the name is listed nowhere.
+    // .CLASS, .PDC); false when the name is listed nowhere. Raises EFileError, copying
+    // nothing, for a file that is not a regular file inside the repository's folder (a link
+    // leading out of it, a device) or that holds more than [HTTP] MaxBytes.
     bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;
 
     // The local folder REPO_INFO names.
     QString RootFolder() const;
     QString PastaLocal() const override { return RootFolder(); }
+
+private:
+    // The bytes of a listed file, within the rules of CheckoutFile.
+    QByteArray LeArquivo(const QString& AArquivo) const;
+    // [HTTP] MaxBytes, read when the folders are listed.
+    qint64 FLimite = 0;
 };

@@ -1,4 +1,5 @@
 // The repository model: location lookup, kind decision, file macros and the local-folder kind.
+#include "frame/UAmbiente.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
 #include "repositories/UArtefatosRepository.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -210,6 +212,62 @@ TEST_F(LocalRepositoryTest, ANameThatWouldLeaveTheOutputFolderIsRefused)
 {
     QString name = "../pk/PKG_CLIENTE.PCK";
     EXPECT_THROW(FRepository->CheckoutFile(FOut.path(), name), EFileError);
+}
+
+// A link may lead out of the repository, and a device or a FIFO never ends: only regular files
+// whose real path stays inside are copied, the rest copy nothing.
+TEST_F(LocalRepositoryTest, OnlyRegularFilesWhoseRealPathStaysInsideAreCopied)
+{
+    const QDir root(FSources.path());
+    QTemporaryDir fora;
+    WriteFile(fora.filePath("shadow"), "segredo");
+    ASSERT_TRUE(QFile::link(fora.filePath("shadow"), root.filePath("pk/SHADOW.pck")));
+    ASSERT_TRUE(QFile::link("../listasBI/leia.txt", root.filePath("pk/DENTRO.pck")));
+    ASSERT_TRUE(QFile::link("/dev/zero", root.filePath("pk/ZERO.pck")));
+    ASSERT_TRUE(QFile::link(fora.path(), root.filePath("pk/PASTA.pck")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root.filePath("pk/FIFO.pck")).constData(), 0600), 0);
+    FRepository
+        = TArtefatosRepositoryFactory::GetRepository(FCatalogue.Session(), "P", "1.0", emptyRepoVar.Clear(), true);
+
+    EXPECT_EQ(Checkout("DENTRO.pck"), "DENTRO.pck");
+    EXPECT_EQ(ReadFileBytes(FOut.filePath("DENTRO.pck")), "txt");
+    for (const char* name : {"SHADOW.pck", "ZERO.pck", "PASTA.pck", "FIFO.pck"}) {
+        QString checkedOut = name;
+        try {
+            EXPECT_FALSE(FRepository->CheckoutFile(FOut.path(), checkedOut)) << name;
+        } catch (const EFileError& e) {
+            EXPECT_TRUE(e.Message().startsWith("Arquivo recusado: [")) << e.Message().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(FOut.filePath(name))) << name;
+    }
+}
+
+TEST_F(LocalRepositoryTest, AFileLargerThanMaxBytesCopiesNothing)
+{
+    QTemporaryDir exe;
+    SetExecutableFolder(exe.path());
+    WriteFile(exe.filePath("Brimlow.ini"), "[HTTP]\nMaxBytes=3\n");
+    FRepository
+        = TArtefatosRepositoryFactory::GetRepository(FCatalogue.Session(), "P", "1.0", emptyRepoVar.Clear(), true);
+    SetExecutableFolder({});
+    EXPECT_EQ(Checkout("leia.txt"), "leia.txt");
+    try {
+        Checkout("PKG_CLIENTE.PCK");
+        ADD_FAILURE() << "no error";
+    } catch (const EFileError& e) {
+        EXPECT_TRUE(e.Message().startsWith("Arquivo grande demais: [")) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().endsWith("] passou do limite de 3 bytes (HTTP/MaxBytes)."))
+            << e.Message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(FOut.filePath("PKG_CLIENTE.PCK")));
+}
+
+TEST_F(LocalRepositoryTest, ALocationNamingNoFolderIsRefused)
+{
+    FCatalogue.Session().Execute("UPDATE SCRURLP SET CTRUNURLP = 'FILE:'");
+    EXPECT_THROW(
+        TArtefatosRepositoryFactory::GetRepository(FCatalogue.Session(), "P", "1.0", emptyRepoVar.Clear(), true),
+        EFileError);
 }
 
 // File macros: every byte that is not a macro stays as it was.
