@@ -3,6 +3,7 @@
 #include "frame/UConsole.h"
 #include "frame/UData.h"
 #include "frame/UMainIni.h"
+#include "repositories/UEnderecoRepositorio.h"
 #include "repositories/UHtmlTools.h"
 #include "repositories/UHttpClient.h"
 
@@ -61,8 +62,21 @@ THttpClient& TArtefatosRepositorySVN::HttpClient()
     return *FHttp;
 }
 
+void TArtefatosRepositorySVN::ConfereEndereco() const
+{
+    // libcurl speaks many protocols (file, dict, gopher, ftp...): a location is read over
+    // HTTP only, whatever it names.
+    const TEnderecoRepositorio endereco = LeEnderecoRepositorio(fRepoConfig.REPO_INFO);
+    // The message names the scheme only: the rest may carry a login.
+    if (endereco.Tipo != TTipoEndereco::Vazio && !endereco.Http())
+        throw EHttpError(
+            u"Endereço do Subversion recusado (esquema \"%1\"): use um endereço http:// ou https://."_s.arg(
+                endereco.Esquema));
+}
+
 void TArtefatosRepositorySVN::InitRepository()
 {
+    ConfereEndereco();
     // A version without a location has no server to ask.
     if (fRepoConfig.REPO_INFO.isEmpty())
         return;
@@ -102,6 +116,7 @@ void TArtefatosRepositorySVN::LoadInfo(
 bool TArtefatosRepositorySVN::CheckoutFile(const QString& ADestfolder, QString& AFileName)
 {
     WriteConsole(u"Baixando arquivo @ "_s + AFileName, true);
+    ConfereEndereco();
     const QString destino = ADestfolder.endsWith(u'/') ? ADestfolder : ADestfolder + u'/';
     const QString nome = CleanFileName(AFileName);
     CheckSafeFileName(nome);

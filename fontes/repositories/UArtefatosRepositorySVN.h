@@ -29,13 +29,14 @@ public:
 
     // Reads the seven folder listings below REPO_INFO; a folder that does not answer with a
     // listing lists nothing, with a log line giving the address and the cause. An empty
-    // REPO_INFO lists nothing and asks nothing.
+    // REPO_INFO lists nothing and asks nothing. Raises EHttpError, asking nothing, for a
+    // REPO_INFO whose scheme is not http or https.
     void InitRepository() override;
     void CloseRepository() override { }
     // Fetches the file into ADestfolder, from the folder that lists it or else from REPO_INFO,
     // and substitutes its macros (not in .JAR, .CLASS, .PDC). AFileName comes back cleaned and
     // spelled as listed. A file that cannot be fetched follows GetInetFile. Raises EFileError
-    // for a name that would leave ADestfolder.
+    // for a name that would leave ADestfolder, and EHttpError as InitRepository.
     bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;
     // The files of the names are fetched a batch at a time over several
     // connections, when the checkout of the first of each batch comes.
@@ -48,6 +49,8 @@ public:
     THttpClient& HttpClient();
 
 private:
+    // Raises EHttpError unless REPO_INFO is empty or an http or https address.
+    void ConfereEndereco() const;
     // Reads the listing page of AUrl into ALista: APagina when it came with the others, else
     // asked now.
     void LoadInfo(const QString& AUrl, const std::optional<THttpResposta>& APagina, TFolderList& ALista);

@@ -130,6 +130,10 @@ THttpClient::THttpClient()
     Curl().share_setopt(FShare.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
     Curl().easy_setopt(FCurl.get(), CURLOPT_SHARE, FShare.get());
     Curl().easy_setopt(FCurl.get(), CURLOPT_NOSIGNAL, 1L);
+    // Whatever address reaches the client, it speaks HTTP only (libcurl also reads files and
+    // speaks dict, gopher, ftp...).
+    Curl().easy_setopt(FCurl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(FCurl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // Redirects are followed here, one by one, so that each can be checked before it is asked.
     Curl().easy_setopt(FCurl.get(), CURLOPT_FOLLOWLOCATION, 0L);
     Curl().easy_setopt(FCurl.get(), CURLOPT_SSL_VERIFYPEER, 1L);

@@ -1,6 +1,7 @@
 #pragma once
 // A plain HTTP(S) GET client over one libcurl easy handle: connections are kept alive
-// between requests to the same server. One client per thread; not shareable across threads.
+// between requests to the same server. It speaks http and https only; an address with any
+// other scheme gets no answer. One client per thread; not shareable across threads.
 #include "frame/UErros.h"
 
 #include <QByteArray>

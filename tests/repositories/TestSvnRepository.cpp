@@ -357,6 +357,37 @@ TEST_F(SvnRepositoryTest, RefusesNamesThatWouldLeaveTheOutputFolder)
     EXPECT_FALSE(QFile::exists(FSaida.filePath(u"fora.pck"_s)));
 }
 
+// libcurl speaks many protocols: a Subversion location is read over http and https only, and
+// the client refuses any other scheme whatever address it is handed.
+TEST(SvnSchemeTest, ALocationWithAnotherSchemeIsRefusedAndContactsNothing)
+{
+    const TEscutaMuda escuta;
+    const QString alvo = u"://127.0.0.1:%1/repo/"_s.arg(escuta.Porta());
+    QTemporaryDir saida;
+    for (const QString& esquema : {u"dict"_s, u"GOPHER"_s, u"ftp"_s, u"telnet"_s, u"svn.example.com"_s}) {
+        SCOPED_TRACE(esquema.toStdString());
+        const QString raiz = esquema + alvo;
+        try {
+            TArtefatosRepository::Create<TArtefatosRepositorySVN>(
+                u"P1"_s, C_VERSAO, DefaultRepoConfig(raiz), emptyRepoVar.Clear(), true);
+            ADD_FAILURE() << "no error";
+        } catch (const EHttpError& e) {
+            EXPECT_EQ(e.Message(),
+                u"Endereço do Subversion recusado (esquema \"%1\"): use um endereço http:// ou "
+                u"https://."_s.arg(esquema.toLower()));
+        }
+        const TRepositoryPtr semListagem = TArtefatosRepository::Create<TArtefatosRepositorySVN>(
+            u"P1"_s, C_VERSAO, DefaultRepoConfig(raiz), emptyRepoVar.Clear(), false);
+        QString nome = u"A.PCK"_s;
+        EXPECT_THROW(semListagem->CheckoutFile(saida.path(), nome), EHttpError);
+    }
+    THttpClient http;
+    for (const QString& esquema : {u"dict"_s, u"ftp"_s, u"gopher"_s, u"file"_s})
+        EXPECT_FALSE(http.Get(esquema + alvo).Respondeu()) << esquema.toStdString();
+    EXPECT_FALSE(escuta.Contatada());
+    EXPECT_TRUE(QDir(saida.path()).isEmpty());
+}
+
 // ---------------------------------------------------------------------------------------
 
 TEST(SvnListingTest, TakesTheTargetsOfListItemsOnly)

@@ -15,8 +15,14 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 QByteArray ReadFileBytes(const QString& AFileName)
 {
@@ -266,6 +272,65 @@ TExeSandbox::TResult TExeSandbox::RunInProcess(const QStringList& AArguments) co
     result.Out = QString::fromUtf8(out);
     result.Err = QString::fromUtf8(err);
     return result;
+}
+
+TPastaSomenteLeitura::TPastaSomenteLeitura(const QString& AOrigem)
+    : FOrigem(AOrigem)
+    , FPasta(FMontagem.path())
+{
+    const QByteArray origem = QFile::encodeName(AOrigem);
+    const QByteArray montagem = QFile::encodeName(FPasta);
+    FMontada = ::mount(origem.constData(), montagem.constData(), nullptr, MS_BIND, nullptr) == 0;
+    if (FMontada) {
+        FSomenteLeitura
+            = ::mount(nullptr, montagem.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        return;
+    }
+    // Without mounts: the files and the folder made read-only, which holds for anyone but root.
+    FPasta = AOrigem;
+    for (const QFileInfo& arquivo : QDir(AOrigem).entryInfoList(QDir::Files))
+        QFile::setPermissions(arquivo.filePath(), QFileDevice::ReadOwner);
+    QFile::setPermissions(AOrigem, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    FSomenteLeitura = ::geteuid() != 0;
+}
+
+TPastaSomenteLeitura::~TPastaSomenteLeitura()
+{
+    if (FMontada) {
+        ::umount2(QFile::encodeName(FMontagem.path()).constData(), MNT_DETACH);
+        return;
+    }
+    QFile::setPermissions(FOrigem, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QFileInfo& arquivo : QDir(FOrigem).entryInfoList(QDir::Files))
+        QFile::setPermissions(arquivo.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEscutaMuda::TEscutaMuda()
+    : FSocket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
+{
+    sockaddr_in endereco {};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    if (::bind(FSocket, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) != 0 || ::listen(FSocket, 16) != 0
+        || ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&endereco), &tamanho) != 0)
+        throw std::runtime_error("cannot listen on 127.0.0.1");
+    FPorta = ntohs(endereco.sin_port);
+}
+
+TEscutaMuda::~TEscutaMuda()
+{
+    ::close(FSocket);
+}
+
+bool TEscutaMuda::Contatada() const
+{
+    // A connection completes in the kernel without accept(): one tried is one waiting.
+    const int conexao = ::accept(FSocket, nullptr, nullptr);
+    if (conexao < 0)
+        return false;
+    ::close(conexao);
+    return true;
 }
 
 void PrintTo(const QString& AText, std::ostream* AStream)

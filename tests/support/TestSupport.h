@@ -107,6 +107,47 @@ private:
     QTemporaryDir FDir;
 };
 
+// A folder seen read-only: a read-only bind mount of it where the tests may make one (as root),
+// else the folder and its files made read-only (which stops any user but root). Put back as
+// it was when the object goes.
+class TPastaSomenteLeitura {
+public:
+    explicit TPastaSomenteLeitura(const QString& AOrigem);
+    ~TPastaSomenteLeitura();
+    TPastaSomenteLeitura(const TPastaSomenteLeitura&) = delete;
+    TPastaSomenteLeitura& operator=(const TPastaSomenteLeitura&) = delete;
+    // Whether nothing can be written there; a test without it has nothing to show.
+    bool SomenteLeitura() const { return FSomenteLeitura; }
+    // The folder as seen read-only.
+    QString Pasta() const { return FPasta; }
+
+private:
+    QTemporaryDir FMontagem;
+    QString FOrigem;
+    QString FPasta;
+    bool FMontada = false;
+    bool FSomenteLeitura = false;
+};
+#define PULA_SEM_SOMENTE_LEITURA(pasta)                                                                                \
+    if (!(pasta).SomenteLeitura())                                                                                     \
+    GTEST_SKIP() << "no read-only bind mount, and root writes read-only files: test skipped"
+
+// A port on 127.0.0.1 that listens and never accepts: whether a client ever tried to connect.
+class TEscutaMuda {
+public:
+    TEscutaMuda();
+    ~TEscutaMuda();
+    TEscutaMuda(const TEscutaMuda&) = delete;
+    TEscutaMuda& operator=(const TEscutaMuda&) = delete;
+    int Porta() const { return FPorta; }
+    // True when a connection waits in the listen queue.
+    bool Contatada() const;
+
+private:
+    int FSocket = -1;
+    int FPorta = 0;
+};
+
 // Lets GoogleTest print texts as text.
 void PrintTo(const QString& AText, std::ostream* AStream);
 
