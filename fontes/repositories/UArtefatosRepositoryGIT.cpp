@@ -44,6 +44,23 @@ QString DescreveResposta(const THttpResposta& AResposta)
     return u"HTTP %1 (%2)"_s.arg(AResposta.Status).arg(corpo);
 }
 
+// A name placed in an address of the API, as the path segments it holds: each segment
+// percent-encoded, so that "#", "?", "%" and blanks stay part of the name (a Git branch may
+// hold any of them) and never start a fragment or a query. A ".." segment or a control
+// character would lead the request, and its credential, elsewhere: the run ends.
+QString Segmentos(const QString& AQual, const QString& AValor)
+{
+    const bool controle = std::any_of(
+        AValor.cbegin(), AValor.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    QStringList segmentos = AValor.split(u'/');
+    if (controle || segmentos.contains(u".."_s))
+        WriteErrorAndAbort(
+            u"Endereço recusado: o valor de %1 tem um segmento \"..\" ou um caractere de controle."_s.arg(AQual), 101);
+    for (QString& segmento : segmentos)
+        segmento = QString::fromLatin1(QUrl::toPercentEncoding(segmento));
+    return segmentos.join(u'/');
+}
+
 bool IsLoopback(const QString& AHost)
 {
     static const QRegularExpression ipv4Loopback(u"^127(\\.\\d{1,3}){3}$"_s);
@@ -183,10 +200,11 @@ QString TArtefatosRepositoryGIT::Address(
         if (const qsizetype at = address.indexOf(APlaceholder); at >= 0)
             address.replace(at, APlaceholder.size(), AValue());
     };
-    substitui(u"{repo}"_s, [&] { return JsonText(ADescriptor.Object(), u"repository"_s); });
-    substitui(u"{project}"_s, [&] { return JsonText(ADescriptor.Object(), u"project"_s); });
-    substitui(u"{branch}"_s, [&] { return ABranch; });
-    substitui(u"{path}"_s, [&] { return JsonText(ADescriptor.Object(), u"path"_s); });
+    const auto membro = [&](const QString& ANome) { return Segmentos(ANome, JsonText(ADescriptor.Object(), ANome)); };
+    substitui(u"{repo}"_s, [&] { return membro(u"repository"_s); });
+    substitui(u"{project}"_s, [&] { return membro(u"project"_s); });
+    substitui(u"{branch}"_s, [&] { return Segmentos(u"branch"_s, ABranch); });
+    substitui(u"{path}"_s, [&] { return membro(u"path"_s); });
     return ApiBase() + address;
 }
 
@@ -242,7 +260,7 @@ void TArtefatosRepositoryGIT::ExtractFilesNames(const QString& base_url, TFolder
     WriteConsole(u"Bitbucket GIT - Extraindo FileNames @ "_s + base_url, true);
     QStringList pages;
     for (const TFolderRef& folder : Folders())
-        pages << base_url + folder.Folder + C_FOLDER_PAGE;
+        pages << base_url + Segmentos(u"pasta"_s, folder.Folder) + C_FOLDER_PAGE;
     // The first pages are asked all at once; each is still read, logged and judged in turn.
     FAntecipada.BuscaJa(Http(), pages);
     for (const QString& page : pages)

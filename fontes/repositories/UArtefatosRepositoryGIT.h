@@ -126,7 +126,8 @@ private:
     void DownloadFile(const QString& AOutFileName, qint64 AExpectedSize, const QString& AURL);
 
     // An address of the API: the base followed by a template whose placeholders take the
-    // descriptor's members ({branch} takes ABranch).
+    // descriptor's members ({branch} takes ABranch), each path segment percent-encoded. A
+    // value with a ".." segment or a control character ends through WriteErrorAndAbort (101).
     QString Address(const QString& ATemplate, const TJsonOrderedObject& ADescriptor, const QString& ABranch) const;
     // GET of an address of the API's server; any other server is refused (the credential
     // goes with every request).

@@ -126,6 +126,29 @@ TEST_F(GitConsole, AnEmptyDownloadAgainstAPositiveSizeEndsWith101)
         EXPECT_EQ(request.Authorization, "Basic " + C_INI_CREDENTIAL.toLatin1());
 }
 
+// "release#1" is a legal Git branch: it is that branch that is read, never "release".
+TEST_F(GitConsole, ABranchNameIsAskedForWholeAndANameLeadingElsewhereAsksNothing)
+{
+    const QString fields = u"?fields=name,target.hash,target.date,target.message"_s;
+    Server.AnswerJson(Repo + u"/refs/branches/release%231"_s + fields, BranchHeadJson(u"release#1"_s, C_HASH));
+    Server.AnswerJson(Repo + u"/refs/branches/release"_s + fields, BranchHeadJson(u"release"_s, u"0"_s.repeated(40)));
+    Catalogue.Session().Execute(u"UPDATE SCRURLP SET CTRUNURLP = :CTRUN"_s,
+        {{u"CTRUN"_s, uR"({"project":"brim-db","repository":"halvorn","path":"db","branch":"release#1"})"_s}});
+    const TExeSandbox::TResult result = Run();
+    ASSERT_EQ(result.ExitCode, 0) << S(result.Out) << S(result.Err);
+    EXPECT_EQ(S(Server.Targets().value(0)), S(Repo + u"/refs/branches/release%231"_s + fields));
+    EXPECT_TRUE(QFile::exists(QDir(OutDir.path()).filePath(u"PKG_CLIENTE.pck"_s)));
+
+    Server.ClearRequests();
+    Catalogue.Session().Execute(u"UPDATE SCRURLP SET CTRUNURLP = :CTRUN"_s,
+        {{u"CTRUN"_s, uR"({"project":"brim-db","repository":"halvorn/../../admin","path":"db","branch":"main"})"_s}});
+    const TExeSandbox::TResult recusado = Run();
+    EXPECT_EQ(recusado.ExitCode, 101) << S(recusado.Out) << S(recusado.Err);
+    EXPECT_THAT(S(recusado.Out),
+        HasSubstr("Endereço recusado: o valor de repository tem um segmento \"..\" ou um caractere de controle.\n"));
+    EXPECT_TRUE(Server.Targets().isEmpty());
+}
+
 TEST_F(GitConsole, TheLimitsOfTheSettingsFileApplyAndBadValuesAreNamed)
 {
     Server.Answer(Repo + u"/src/"_s + C_HASH + u"/db/packages/PKG_CLIENTE.pck"_s,

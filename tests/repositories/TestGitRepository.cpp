@@ -520,6 +520,59 @@ TEST_F(GitRepository, DescriptorFaultsAreTheReadersErrors)
                         ->InitRepository());
 }
 
+// A Git name may hold "#", "?", "%" or blanks: each goes into the address as part of its path
+// segment, never as the start of a fragment or a query.
+TEST_F(GitRepository, NamesGoIntoAddressesEncodedSegmentBySegment)
+{
+    const QString head = Repo + u"/refs/branches/release%231/a%20b%3Fc%25d"_s + C_HEAD_FIELDS;
+    Server.AnswerJson(head, BranchHeadJson(u"release#1/a b?c%d"_s, C_HASH));
+    for (const QString& folder : C_FOLDERS)
+        PublishFolder(Server, Repo + u"/src/"_s + C_HASH + u"/db%20x/"_s, folder, {});
+    Server.AnswerJson(Repo + u"/refs/branches/release"_s + C_HEAD_FIELDS, BranchHeadJson(u"release"_s, C_HASH));
+
+    Repository(Descriptor(u"develop"_s, u"db x"_s), u"release#1/a b?c%d"_s)->InitRepository();
+
+    const QStringList targets = Server.Targets();
+    ASSERT_EQ(targets.size(), 8);
+    EXPECT_EQ(S(targets[0]), S(head));
+    EXPECT_TRUE(targets.contains(Repo + u"/src/"_s + C_HASH + u"/db%20x/views/modelo?pagelen=100"_s));
+}
+
+// The credential goes with every request: a name that would lead it to another path of the
+// API, or that holds a control character, ends the run before anything is asked.
+TEST_F(GitRepository, DotDotSegmentsAndControlCharactersInNamesEndTheRunAskingNothing)
+{
+    struct TCase {
+        QString Descritor, Branch, Pasta, Qual;
+    };
+    const TCase cases[] = {
+        {uR"({"repository":"ws/../../admin","project":"p","path":"","branch":"b"})"_s, {}, u"packages"_s,
+            u"repository"_s},
+        {Descriptor(u"develop"_s), u"x/../../../admin"_s, u"packages"_s, u"branch"_s},
+        {Descriptor(u"develop"_s), u"dev\n"_s, u"packages"_s, u"branch"_s},
+        {Descriptor(u"develop"_s, u"../outro"_s), {}, u"packages"_s, u"path"_s},
+        {Descriptor(u"develop"_s), {}, u"../../pk"_s, u"pasta"_s},
+    };
+    Publish({});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(S(c.Descritor + u' ' + c.Branch + u' ' + c.Pasta));
+        Server.ClearRequests();
+        TProjectRepositoryConfig config = DefaultRepoConfig(c.Descritor);
+        config.PACKS = c.Pasta;
+        TProjectRepositoryVariables variables;
+        variables.BranchName = c.Branch;
+        TArtefatosRepositoryGIT repository(u"BRIM"_s, u"2.1.0"_s, config, variables);
+        TBitbucketSettings settings;
+        settings.ApiBase = Server.Base();
+        repository.SetSettings(settings);
+        EXPECT_EQ(S(AbortText([&] { repository.InitRepository(); })),
+            S(u"Endereço recusado: o valor de "_s + c.Qual
+                + u" tem um segmento \"..\" ou um caractere de controle."_s));
+        // The branch head is asked before the folders are named.
+        EXPECT_EQ(Server.Targets().size(), c.Qual == u"pasta"_s || c.Qual == u"path"_s ? 1 : 0);
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Branch list
 
