@@ -12,7 +12,6 @@
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
-#include <climits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -117,8 +116,8 @@ TBitbucketSettings TBitbucketSettings::Load()
     if (!qEnvironmentVariableIsEmpty("BRIMLOW_GIT_CREDENTIAL"))
         settings.Credential = qEnvironmentVariable("BRIMLOW_GIT_CREDENTIAL").trimmed();
     settings.CABundle = LeConfiguracao(u"GIT"_s, u"CABundle"_s).trimmed();
-    settings.MaxPages = static_cast<int>(
-        std::min<qint64>(LeConfiguracaoPositiva(u"GIT"_s, u"MaxPages"_s, settings.MaxPages), INT_MAX));
+    settings.MaxPages
+        = static_cast<int>(LeConfiguracaoPositiva(u"GIT"_s, u"MaxPages"_s, settings.MaxPages, C_MAX_PAGINAS));
     settings.Http = LeLimitesHttp();
     return settings;
 }

@@ -13,6 +13,9 @@
 
 class TJsonOrderedObject;
 
+// The most pages [GIT] MaxPages allows (ten million files in one folder).
+inline constexpr qint64 C_MAX_PAGINAS = 100000;
+
 // How the API is reached: section "GIT" of the settings file.
 struct TBitbucketSettings {
     // "ApiBase": https, or plain http to a server on this machine (test servers).
@@ -21,7 +24,7 @@ struct TBitbucketSettings {
     QString Credential;
     // "CABundle": a CA file for servers with a private certificate authority.
     QString CABundle;
-    // "MaxPages": pages read at most for one folder listing.
+    // "MaxPages": pages read at most for one folder listing, up to C_MAX_PAGINAS.
     int MaxPages = 1000;
     // Section "HTTP": the limits of every request.
     THttpLimites Http;

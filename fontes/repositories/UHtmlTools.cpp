@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -75,29 +74,27 @@ QString IncludeURLDelimiter(const QString& AUrl)
     return AUrl.endsWith(QLatin1Char('/')) ? AUrl : AUrl + QLatin1Char('/');
 }
 
-qint64 LeConfiguracaoPositiva(const QString& ASecao, const QString& AChave, qint64 ADefault)
+qint64 LeConfiguracaoPositiva(const QString& ASecao, const QString& AChave, qint64 ADefault, qint64 AMaximo)
 {
     const QString texto = LeConfiguracao(ASecao, AChave).trimmed();
     if (texto.isEmpty())
         return ADefault;
     bool ok = false;
     const qint64 valor = texto.toLongLong(&ok);
-    if (!ok || valor < 1)
-        throw EBrimlowError(
-            u"Configuração inválida: %1/%2 = [%3]; use um número inteiro maior que zero."_s.arg(ASecao, AChave, texto));
+    if (!ok || valor < 1 || valor > AMaximo)
+        throw EBrimlowError(u"Configuração inválida: %1/%2 = [%3]; use um número inteiro de 1 a %4."_s.arg(
+            ASecao, AChave, texto, QString::number(AMaximo)));
     return valor;
 }
 
 THttpLimites LeLimitesHttp()
 {
     THttpLimites limites;
-    limites.MaxBytes = LeConfiguracaoPositiva(u"HTTP"_s, u"MaxBytes"_s, limites.MaxBytes);
-    // libcurl takes seconds as a long; a day is more than any wait worth allowing.
-    constexpr qint64 C_UM_DIA = 24 * 60 * 60;
+    limites.MaxBytes = LeConfiguracaoPositiva(u"HTTP"_s, u"MaxBytes"_s, limites.MaxBytes, C_MAX_BYTES);
     limites.ConnectTimeout = static_cast<long>(
-        std::min(LeConfiguracaoPositiva(u"HTTP"_s, u"ConnectTimeout"_s, limites.ConnectTimeout), C_UM_DIA));
-    limites.StallTimeout = static_cast<long>(
-        std::min(LeConfiguracaoPositiva(u"HTTP"_s, u"StallTimeout"_s, limites.StallTimeout), C_UM_DIA));
+        LeConfiguracaoPositiva(u"HTTP"_s, u"ConnectTimeout"_s, limites.ConnectTimeout, C_MAX_ESPERA));
+    limites.StallTimeout
+        = static_cast<long>(LeConfiguracaoPositiva(u"HTTP"_s, u"StallTimeout"_s, limites.StallTimeout, C_MAX_ESPERA));
     return limites;
 }
 

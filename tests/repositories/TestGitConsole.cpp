@@ -162,6 +162,14 @@ TEST_F(GitConsole, TheLimitsOfTheSettingsFileApplyAndBadValuesAreNamed)
         {u"[HTTP]\nStallTimeout=0\n"_s, "Configuração inválida: HTTP/StallTimeout = [0]"},
         {u"[HTTP]\nConnectTimeout=30s\n"_s, "Configuração inválida: HTTP/ConnectTimeout = [30s]"},
         {u"MaxPages=-1\n"_s, "Configuração inválida: GIT/MaxPages = [-1]"},
+        {u"[HTTP]\nConnectTimeout=4294967296\n"_s,
+            "Configuração inválida: HTTP/ConnectTimeout = [4294967296]; use um número inteiro de 1 a 600."},
+        {u"[HTTP]\nStallTimeout=601\n"_s,
+            "Configuração inválida: HTTP/StallTimeout = [601]; use um número inteiro de 1 a 600."},
+        {u"[HTTP]\nMaxBytes=2147483649\n"_s,
+            "Configuração inválida: HTTP/MaxBytes = [2147483649]; use um número inteiro de 1 a 2147483648."},
+        {u"MaxPages=100001\n"_s,
+            "Configuração inválida: GIT/MaxPages = [100001]; use um número inteiro de 1 a 100000."},
     };
     for (const TCase& c : cases) {
         WriteSettings(c.Settings);

@@ -2,8 +2,11 @@
 // without end (compressed or not), servers that stall, drip or never let a connection in.
 #include "FakeBitbucket.h"
 
+#include "frame/UAmbiente.h"
 #include "repositories/UBuscaAntecipada.h"
+#include "repositories/UHtmlTools.h"
 #include "repositories/UHttpClient.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
 #include <arpa/inet.h>
@@ -83,6 +86,45 @@ private:
     int FQueued;
     int FPort = 0;
 };
+
+// Every limit of the settings file is a whole number from 1 to its documented maximum.
+TEST(HttpClient, LimitSettingsTakeWholeNumbersUpToTheirMaximum)
+{
+    struct TCaso {
+        QString Texto;
+        qint64 MaxBytes;
+        long ConnectTimeout, StallTimeout;
+        QString Erro;
+    };
+    const TCaso casos[] = {
+        {{}, 268435456, 30, 60, {}},
+        {u"MaxBytes=2147483648\nConnectTimeout=600\nStallTimeout=1\n"_s, 2147483648LL, 600, 1, {}},
+        {u"ConnectTimeout=4294967296\n"_s, 0, 0, 0,
+            u"HTTP/ConnectTimeout = [4294967296]; use um número inteiro de 1 a 600."_s},
+        {u"StallTimeout=601\n"_s, 0, 0, 0, u"HTTP/StallTimeout = [601]; use um número inteiro de 1 a 600."_s},
+        {u"MaxBytes=2147483649\n"_s, 0, 0, 0,
+            u"HTTP/MaxBytes = [2147483649]; use um número inteiro de 1 a 2147483648."_s},
+        {u"MaxBytes=0\n"_s, 0, 0, 0, u"HTTP/MaxBytes = [0]; use um número inteiro de 1 a 2147483648."_s},
+        {u"ConnectTimeout=1e3\n"_s, 0, 0, 0, u"HTTP/ConnectTimeout = [1e3]; use um número inteiro de 1 a 600."_s},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(S(caso.Texto));
+        // A folder each: settings files are cached by name and time.
+        QTemporaryDir exe;
+        SetExecutableFolder(exe.path());
+        WriteFile(exe.filePath(u"Brimlow.ini"_s), (u"[HTTP]\n"_s + caso.Texto).toUtf8());
+        try {
+            const THttpLimites limites = LeLimitesHttp();
+            EXPECT_TRUE(caso.Erro.isEmpty()) << "no error";
+            EXPECT_EQ(limites.MaxBytes, caso.MaxBytes);
+            EXPECT_EQ(limites.ConnectTimeout, caso.ConnectTimeout);
+            EXPECT_EQ(limites.StallTimeout, caso.StallTimeout);
+        } catch (const EBrimlowError& e) {
+            EXPECT_EQ(S(e.Message()), S(u"Configuração inválida: "_s + caso.Erro));
+        }
+    }
+    SetExecutableFolder({});
+}
 
 TEST(HttpClient, RedirectsAreFollowedOnTheSameSchemeHostAndPortOnly)
 {
