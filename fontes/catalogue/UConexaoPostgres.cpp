@@ -7,8 +7,9 @@
 #include "frame/UErros.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QUrl>
-#include <QUrlQuery>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -203,10 +204,96 @@ void AcrescentaValor(QByteArray& ABloco, const QVariant& AValor)
     }
 }
 
+// A connection URI as the messages may show it, and the secrets it holds. It is read by hand,
+// not by a URL parser: a malformed address (the very one a client library echoes in its
+// error) must lose its password too. Everything between "://" and the last "@" is the login,
+// whatever it holds; every "password" parameter of the query is a secret.
+struct TUriPostgres {
+    QString SemSenha;
+    QStringList Segredos;
+};
+
+TUriPostgres LeUriPostgres(const QString& AUri)
+{
+    TUriPostgres uri;
+    const QString texto = AUri.trimmed();
+    const qsizetype inicio = texto.indexOf(QLatin1String("://"));
+    if (inicio < 0) {
+        uri.SemSenha = texto;
+        return uri;
+    }
+    const qsizetype consulta = texto.indexOf(QLatin1Char('?'), inicio);
+    QString endereco = consulta < 0 ? texto : texto.left(consulta);
+    const qsizetype arroba = endereco.lastIndexOf(QLatin1Char('@'));
+    if (arroba > inicio) {
+        const QString login = endereco.mid(inicio + 3, arroba - inicio - 3);
+        const qsizetype doisPontos = login.indexOf(QLatin1Char(':'));
+        if (doisPontos >= 0) {
+            uri.Segredos << login.mid(doisPontos + 1);
+            endereco.remove(inicio + 3 + doisPontos, login.size() - doisPontos);
+        }
+    }
+    QStringList parametros;
+    if (consulta >= 0)
+        for (const QString& parametro : texto.mid(consulta + 1).split(QLatin1Char('&'))) {
+            if (parametro.section(QLatin1Char('='), 0, 0)
+                    .trimmed()
+                    .compare(QLatin1String("password"), Qt::CaseInsensitive)
+                == 0)
+                uri.Segredos << parametro.section(QLatin1Char('='), 1);
+            else
+                parametros << parametro;
+        }
+    uri.SemSenha = parametros.isEmpty() ? endereco : endereco + QLatin1Char('?') + parametros.join(QLatin1Char('&'));
+    // A secret may be echoed as written or as decoded, and a client library that reads the
+    // login only up to the first "@" or "/" echoes the rest as a host or a port.
+    QStringList segredos = uri.Segredos;
+    for (const QString& segredo : std::as_const(uri.Segredos))
+        segredos << segredo.split(QRegularExpression(QStringLiteral("[@/]")), Qt::SkipEmptyParts);
+    uri.Segredos.clear();
+    for (const QString& segredo : std::as_const(segredos))
+        uri.Segredos << segredo << QUrl::fromPercentEncoding(segredo.toUtf8());
+    uri.Segredos.removeAll(QString());
+    uri.Segredos.removeDuplicates();
+    return uri;
+}
+
+// A message of the client library without any secret: the whole address becomes the address
+// without its password, and a quoted token that holds a secret, or a piece of one, is hidden.
+QString SemSegredos(QString AMensagem, const QString& AUri, const QStringList& ASegredos)
+{
+    if (ASegredos.isEmpty())
+        return AMensagem;
+    const TUriPostgres uri = LeUriPostgres(AUri);
+    AMensagem.replace(AUri.trimmed(), uri.SemSenha);
+    static const QRegularExpression citado(QStringLiteral("\"([^\"]*)\""));
+    QString result;
+    qsizetype fim = 0;
+    for (QRegularExpressionMatchIterator it = citado.globalMatch(AMensagem); it.hasNext();) {
+        const QRegularExpressionMatch token = it.next();
+        const QString valor = token.captured(1);
+        const bool segredo = std::any_of(ASegredos.cbegin(), ASegredos.cend(), [&](const QString& ASegredo) {
+            return valor.contains(ASegredo) || (!valor.isEmpty() && ASegredo.contains(valor));
+        });
+        result += QStringView(AMensagem).mid(fim, token.capturedStart() - fim);
+        result += segredo ? QStringLiteral("\"***\"") : token.captured();
+        fim = token.capturedEnd();
+    }
+    result += QStringView(AMensagem).mid(fim);
+    // The library echoes inside quotes; outside them a secret is hidden too, unless it is so
+    // short that hiding it would garble the message.
+    for (const QString& segredo : ASegredos)
+        if (segredo.size() > 3)
+            result.replace(segredo, QStringLiteral("***"));
+    return result;
+}
+
 class TConexaoPostgres : public TConexaoCatalogo {
 public:
     TConexaoPostgres(const QString& AUri, const QString& AUsuario, const QString& ASenha)
         : FUri(UriSemSenha(AUri))
+        , FUriDada(AUri)
+        , FSegredos(LeUriPostgres(AUri).Segredos + (ASenha.isEmpty() ? QStringList() : QStringList {ASenha}))
     {
         const QByteArray uri = AUri.toUtf8();
         const QByteArray usuario = AUsuario.toUtf8();
@@ -305,12 +392,15 @@ public:
         if (LibPq().status(FConn.get()) != CONNECTION_OK || !AResult)
             throw ECatalogueError(TextoErroCatalogo(ANome,
                 QStringLiteral("conexão perdida com o servidor de catálogo %1: %2").arg(Servidor(), Mensagem())));
-        throw ECatalogueError(
-            TextoErroCatalogo(ANome, QString::fromUtf8(LibPq().resultErrorMessage(AResult)).trimmed()));
+        throw ECatalogueError(TextoErroCatalogo(
+            ANome, SemSegredos(QString::fromUtf8(LibPq().resultErrorMessage(AResult)).trimmed(), FUriDada, FSegredos)));
     }
 
 private:
-    QString Mensagem() const { return QString::fromUtf8(LibPq().errorMessage(FConn.get())).trimmed(); }
+    QString Mensagem() const
+    {
+        return SemSegredos(QString::fromUtf8(LibPq().errorMessage(FConn.get())).trimmed(), FUriDada, FSegredos);
+    }
 
     const TSqlPostgres& Convertido(const QString& ASql)
     {
@@ -342,6 +432,9 @@ private:
     }
 
     QString FUri;
+    // The address as given and its secrets, to take out of every message.
+    QString FUriDada;
+    QStringList FSegredos;
     TConnPtr FConn;
     QHash<QString, TSqlPostgres> FConvertidos;
 };
@@ -416,11 +509,7 @@ bool EhUriPostgres(const QString& ALogonDatabase)
 
 QString UriSemSenha(const QString& AUri)
 {
-    QUrl url(AUri.trimmed());
-    QUrlQuery query(url);
-    query.removeAllQueryItems(QStringLiteral("password"));
-    url.setQuery(query);
-    return url.toString(QUrl::RemovePassword);
+    return LeUriPostgres(AUri).SemSenha;
 }
 
 std::unique_ptr<TConexaoCatalogo> AbreConexaoPostgres(

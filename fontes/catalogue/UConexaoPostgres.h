@@ -6,7 +6,8 @@
 // Whether ALogonDatabase names a PostgreSQL database (a postgresql:// or postgres:// URI).
 bool EhUriPostgres(const QString& ALogonDatabase);
 
-// The URI without its password, for messages and the status bar.
+// The URI without its password (the login's and every "password" parameter), for messages and
+// the status bar; a malformed URI too.
 QString UriSemSenha(const QString& AUri);
 
 // Connects to the database AUri names as AUsuario (empty: the URI's or libpq's default) with

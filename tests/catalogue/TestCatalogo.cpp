@@ -1,11 +1,14 @@
 // The catalogue file: creation, logon refusals, the schema's names and the reading statements.
 #include "catalogue/UArquivosCatalogo.h"
 #include "catalogue/UCatalogo.h"
+#include "catalogue/UConexaoPostgres.h"
 #include "catalogue/UManutencao.h"
+#include "catalogue/UVersoes.h"
 #include "frame/UAmbiente.h"
 #include "frame/UErros.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -14,6 +17,7 @@
 #include <memory>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -408,6 +412,40 @@ TEST(CatalogueLocks, TheFilesOfAnOpenCatalogueAreNeverReadAsScripts)
     EXPECT_EQ(Linhas(catalogue.File(), "PRAGMA integrity_check"), QStringList {"ok"});
     catalogue.Session().LogOff();
     EXPECT_FALSE(EhArquivoDeCatalogo(catalogue.File()));
+}
+
+// A malformed address is echoed whole by the client library: the password goes from it, and
+// from every token the library quotes, before any message shows it.
+TEST(PostgresAddress, NoMessageShowsThePasswordWhateverTheAddressLooksLike)
+{
+    struct TCase {
+        QString Uri, SemSenha;
+    };
+    const TCase cases[] = {
+        {"postgresql://u:S3cr3t@[::1:15432/db", "postgresql://u@[::1:15432/db"},
+        {"postgresql://u:S3%zzcr3t@127.0.0.1:1/db", "postgresql://u@127.0.0.1:1/db"},
+        {"postgresql://u:S3cr3t@127.0.0.1:porta/db", "postgresql://u@127.0.0.1:porta/db"},
+        {"postgresql://u:S3cr3t/x@127.0.0.1:1/db", "postgresql://u@127.0.0.1:1/db"},
+        {"postgresql://127.0.0.1:1/db?Password=S3cr3t&nada=1", "postgresql://127.0.0.1:1/db?nada=1"},
+        {"postgresql://127.0.0.1:1/db?sslmode=x&password=S3%63r3t", "postgresql://127.0.0.1:1/db?sslmode=x"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Uri.toStdString());
+        EXPECT_EQ(UriSemSenha(c.Uri), c.SemSenha);
+        TCatalogueSession session;
+        session.LogonDatabase = c.Uri;
+        session.LogonPassword = "OutraS3nha";
+        EXPECT_EQ(session.NomeCatalogo(), c.SemSenha);
+        try {
+            session.LogOn();
+            ADD_FAILURE() << "connected";
+        } catch (const ECatalogueError& e) {
+            for (const char* segredo : {"S3cr3t", "S3%zzcr3t", "S3%63r3t", "OutraS3nha"})
+                EXPECT_FALSE(e.Message().contains(QString::fromLatin1(segredo))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().startsWith("Não foi possível conectar ao catálogo " + c.SemSenha + ": "))
+                << e.Message().toStdString();
+        }
+    }
 }
 
 } // namespace
