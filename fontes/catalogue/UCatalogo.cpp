@@ -111,7 +111,7 @@ void TCatalogueSession::Open(bool ACreate)
     const QString file = CatalogueFile();
     if (file.isEmpty())
         throw ECatalogueError(QStringLiteral("Nenhum catálogo configurado (LogonDatabase vazio)."));
-    FConexao = AbreConexaoSqlite(file, ACreate);
+    FConexao = AbreConexaoSqlite(file, ACreate, SomenteLeitura && !ACreate);
 }
 
 void TCatalogueSession::LogOff()

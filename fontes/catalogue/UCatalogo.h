@@ -26,6 +26,9 @@ public:
     QString LogonDatabase;
     QString LogonUsername;
     QString LogonPassword;
+    // Set before LogOn by work that only reads: a catalogue file is then never created nor
+    // changed, not even its journal mode.
+    bool SomenteLeitura = false;
 
     // Opens the catalogue that LogonDatabase names: a SQLite file, or a PostgreSQL database
     // when it is a postgresql:// (postgres://) URI, logging on with LogonUsername and

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -61,6 +62,16 @@ QString MensagemSqlite(sqlite3* ADb)
     return QString::fromUtf8(sqlite3_errmsg(ADb));
 }
 
+// The failure of statement ANome. A write refused because the catalogue cannot be written (a
+// read-only mount, a file the user may not change) says so in the user's words.
+[[noreturn]] void Falha(sqlite3* ADb, const QString& ANome)
+{
+    if ((sqlite3_errcode(ADb) & 0xff) == SQLITE_READONLY)
+        throw ECatalogueError(QStringLiteral("O catálogo %1 é somente leitura; nada foi alterado.")
+                                  .arg(QString::fromUtf8(sqlite3_db_filename(ADb, "main"))));
+    throw ECatalogueError(TextoErroCatalogo(ANome, MensagemSqlite(ADb)));
+}
+
 // Binds one value: integers as integers, null as NULL, the rest as text.
 void Vincula(sqlite3_stmt* AStatement, int AIndex, const QVariant& AValue)
 {
@@ -81,7 +92,7 @@ TStatementPtr Compila(sqlite3* ADb, const QString& ANome, const QString& ASql)
     const int prepared = sqlite3_prepare_v2(ADb, sql.constData(), static_cast<int>(sql.size()), &raw, nullptr);
     TStatementPtr statement(raw);
     if (prepared != SQLITE_OK)
-        throw ECatalogueError(TextoErroCatalogo(ANome, MensagemSqlite(ADb)));
+        Falha(ADb, ANome);
     return statement;
 }
 
@@ -115,11 +126,8 @@ public:
     {
         for (qsizetype i = 0; i < AValores.size(); ++i)
             Vincula(FStatement.get(), static_cast<int>(i + 1), AValores[i]);
-        if (sqlite3_step(FStatement.get()) != SQLITE_DONE) {
-            const QString mensagem = MensagemSqlite(FDb);
-            sqlite3_reset(FStatement.get());
-            throw ECatalogueError(TextoErroCatalogo(FTabela, mensagem));
-        }
+        if (sqlite3_step(FStatement.get()) != SQLITE_DONE)
+            Falha(FDb, FTabela);
         sqlite3_reset(FStatement.get());
     }
     void Fim() override { }
@@ -142,7 +150,7 @@ public:
     {
         const int result = sqlite3_step(FStatement.get());
         if (result != SQLITE_ROW && result != SQLITE_DONE)
-            throw ECatalogueError(TextoErroCatalogo(FNome, MensagemSqlite(sqlite3_db_handle(FStatement.get()))));
+            Falha(sqlite3_db_handle(FStatement.get()), FNome);
         return result == SQLITE_ROW;
     }
     int ColumnCount() const override { return sqlite3_column_count(FStatement.get()); }
@@ -179,20 +187,27 @@ private:
 
 class TConexaoSqlite : public TConexaoCatalogo {
 public:
-    // Opens the file read-write, creating it when missing; each connection is used by one
-    // thread at a time, so SQLite's own locking of the connection is left out.
-    explicit TConexaoSqlite(const QString& AArquivo)
+    // Opens the file as AFlags say (a link never followed: the caller gives the real path);
+    // each connection is used by one thread at a time, so SQLite's own locking of the
+    // connection is left out. AImutavel reads a file nothing can change (a read-only mount)
+    // without locks or the index file beside it.
+    TConexaoSqlite(const QString& AArquivo, int AFlags, bool AImutavel = false)
         : FVigia(AArquivo)
     {
+        const QString nome = AImutavel
+            ? QString::fromUtf8(QUrl::fromLocalFile(AArquivo).toEncoded()) + QStringLiteral("?immutable=1")
+            : AArquivo;
         sqlite3* raw = nullptr;
-        const int opened = sqlite3_open_v2(AArquivo.toUtf8().constData(), &raw,
-            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const int opened = sqlite3_open_v2(nome.toUtf8().constData(), &raw,
+            AFlags | (AImutavel ? SQLITE_OPEN_URI : 0) | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
         FDb.reset(raw);
         if (opened != SQLITE_OK)
             throw ECatalogueError(
                 QStringLiteral("Não foi possível abrir o catálogo %1: %2").arg(AArquivo, MensagemSqlite(FDb.get())));
         sqlite3_busy_timeout(FDb.get(), C_BUSY_TIMEOUT_MS);
         sqlite3_extended_result_codes(FDb.get(), 1);
+        RegisterCatalogueFunctions(FDb.get());
+        Executa(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA foreign_keys = ON"), {});
     }
 
     ~TConexaoSqlite() override
@@ -204,15 +219,17 @@ public:
             sqlite3_db_config(FDb.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
 
-    // The connection's functions and its rules.
-    void Configura()
-    {
-        RegisterCatalogueFunctions(FDb.get());
-        Executa(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA foreign_keys = ON"), {});
-        // Readers and a writer at once: a generation reading the catalogue never blocks a
-        // person saving a script meanwhile. The mode stays with the file.
-        Executa(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA journal_mode = WAL"), {});
-    }
+    // Readers and a writer at once: a generation reading the catalogue never blocks a person
+    // saving a script meanwhile. The mode stays with the file, so a connection that only
+    // reads leaves it as it is.
+    void UsaWal() { Executa(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA journal_mode = WAL"), {}); }
+
+    // Whether the file could not be opened for writing (a read-only mount, a file the user
+    // may not change, or a connection opened to read).
+    bool SomenteLeitura() const { return sqlite3_db_readonly(FDb.get(), "main") == 1; }
+    // Whether the last failure was a file SQLite could not open: beside a catalogue in WAL
+    // mode it keeps an index file, which a read-only folder cannot take.
+    bool NaoAbriu() const { return (sqlite3_errcode(FDb.get()) & 0xff) == SQLITE_CANTOPEN; }
 
     // Whether the last failure was another program holding the file past the busy timeout.
     bool Ocupado() const
@@ -247,7 +264,7 @@ public:
         while (result == SQLITE_ROW)
             result = sqlite3_step(statement.get());
         if (result != SQLITE_DONE)
-            throw ECatalogueError(TextoErroCatalogo(ANome, MensagemSqlite(FDb.get())));
+            Falha(FDb.get(), ANome);
         const bool inseriu
             = ASql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) && sqlite3_changes(FDb.get()) > 0;
         return inseriu ? sqlite3_last_insert_rowid(FDb.get()) : 0;
@@ -299,22 +316,53 @@ private:
 
 } // namespace
 
-std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, bool ACria)
-{
-    const bool exists = QFileInfo::exists(AArquivo);
-    if (ACria && exists)
-        throw ECatalogueError(QStringLiteral("O catálogo %1 já existe; nada foi alterado.").arg(AArquivo));
-    if (!ACria && !exists)
-        throw ECatalogueError(QStringLiteral("O catálogo %1 não existe. Crie-o com -CRIACATALOGO.").arg(AArquivo));
+namespace {
 
-    auto conexao = std::make_unique<TConexaoSqlite>(AArquivo);
+// Opens an existing catalogue into AConexao and checks that it is one before anything is
+// written.
+void AbreCatalogoExistente(std::unique_ptr<TConexaoSqlite>& AConexao, const QString& AArquivo, bool ASomenteLeitura)
+{
+    AConexao
+        = std::make_unique<TConexaoSqlite>(AArquivo, ASomenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     try {
-        conexao->Configura();
+        AConexao->ConfereTabelas();
+    } catch (const ECatalogueError&) {
+        if (!AConexao->NaoAbriu())
+            throw;
+        // A catalogue in WAL mode in a folder that cannot take its index file (a read-only
+        // mount): no program can be writing it there, so it is read as it stands.
+        AConexao.reset();
+        AConexao = std::make_unique<TConexaoSqlite>(AArquivo, SQLITE_OPEN_READONLY, true);
+        AConexao->ConfereTabelas();
+    }
+    if (!AConexao->SomenteLeitura())
+        AConexao->UsaWal();
+    AConexao->MarcaArquivos();
+}
+
+} // namespace
+
+std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, bool ACria, bool ASomenteLeitura)
+{
+    const QFileInfo info(AArquivo);
+    if (ACria && (info.exists() || info.isSymLink()))
+        throw ECatalogueError(QStringLiteral("O catálogo %1 já existe; nada foi alterado.").arg(AArquivo));
+    if (!ACria && !info.exists())
+        throw ECatalogueError(QStringLiteral("O catálogo %1 não existe. Crie-o com -CRIACATALOGO.").arg(AArquivo));
+    // SQLite would open a device or a FIFO, and create its journal beside it.
+    if (!ACria && !info.isFile())
+        throw ECatalogueError(
+            QStringLiteral("O catálogo %1 não é um arquivo comum (uma pasta, um dispositivo...); nada foi aberto.")
+                .arg(AArquivo));
+
+    std::unique_ptr<TConexaoSqlite> conexao;
+    try {
         if (!ACria) {
-            conexao->ConfereTabelas();
-            conexao->MarcaArquivos();
+            AbreCatalogoExistente(conexao, info.canonicalFilePath(), ASomenteLeitura);
             return conexao;
         }
+        conexao = std::make_unique<TConexaoSqlite>(AArquivo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        conexao->UsaWal();
         conexao->StartTransaction();
         try {
             for (const QString& statement : conexao->Dialect().CriaCatalogo)
@@ -327,7 +375,7 @@ std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, boo
         conexao->MarcaArquivos();
         return conexao;
     } catch (const EBrimlowError& e) {
-        const bool ocupado = conexao->Ocupado();
+        const bool ocupado = conexao && conexao->Ocupado();
         conexao.reset();
         if (ACria)
             QFile::remove(AArquivo);

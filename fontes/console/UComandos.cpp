@@ -52,7 +52,7 @@ public:
         if (destino.isEmpty())
             throw ECatalogueError(u"Informe o catálogo de destino: -COPIACATALOGO <arquivo ou URI>."_s);
         TCatalogueSession origem;
-        LogaSessao(origem);
+        LogaSessao(origem, true);
         TCatalogueSession copia;
         copia.LogonDatabase = destino;
         AbreDestinoCopia(copia);
@@ -73,7 +73,7 @@ int GeraVersao(
         return 1;
     WriteConsole(AAviso, true);
     TCatalogueSession session;
-    LogaSessao(session);
+    LogaSessao(session, true);
     TProjectRepositoryVariables ARepoVariables;
     ARepoVariables.Clear();
     ARepoVariables.BranchName = ABranch;
@@ -215,9 +215,10 @@ QString Argumento(const QStringList& AArgumentos, int AIndex)
     return AIndex < AArgumentos.size() ? AArgumentos[AIndex] : QString();
 }
 
-void LogaSessao(TCatalogueSession& ASession)
+void LogaSessao(TCatalogueSession& ASession, bool ASomenteLeitura)
 {
     CarregaSessao(ASession);
+    ASession.SomenteLeitura = ASomenteLeitura;
     ASession.LogOn();
 }
 

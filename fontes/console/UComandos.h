@@ -18,8 +18,9 @@ class TCatalogueSession;
 
 // The argument at AIndex (the flag is 0); empty when missing.
 QString Argumento(const QStringList& AArgumentos, int AIndex);
-// Loads the logon settings into a session of the command's own and logs it on.
-void LogaSessao(TCatalogueSession& ASession);
+// Loads the logon settings into a session of the command's own and logs it on; a command that
+// only reads says so, and then never changes the catalogue file.
+void LogaSessao(TCatalogueSession& ASession, bool ASomenteLeitura = false);
 
 // A command as the help documents it: its usage line ("-FLAG <argument> [<optional>]", or the
 // spellings of one command separated by ", ") and what it does.

@@ -81,7 +81,7 @@ int TComandoLocalizar::Executa(const QStringList& AArgumentos)
     if (AArgumentos[1].trimmed().isEmpty())
         return 0;
     TCatalogueSession session;
-    LogaSessao(session);
+    LogaSessao(session, true);
     // Written in blocks: a search may list many thousand occurrences.
     QByteArray bloco;
     SearchSQL(session, AArgumentos[1], opcao, [&bloco](const TOcorrencia& AOcorrencia) {

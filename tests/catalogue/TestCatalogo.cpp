@@ -414,6 +414,127 @@ TEST(CatalogueLocks, TheFilesOfAnOpenCatalogueAreNeverReadAsScripts)
     EXPECT_FALSE(EhArquivoDeCatalogo(catalogue.File()));
 }
 
+// SQLite opens whatever it is given, and creates its journal beside it: a device, a FIFO, a
+// folder, or a link to one of them, is refused before SQLite sees it, and nothing appears
+// beside it.
+TEST_F(CatalogueLogon, OnlyARegularFileIsOpenedAndNothingIsCreatedBesideAnythingElse)
+{
+    const QDir dir(FDir.path());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("fifo.sqlite")).constData(), 0600), 0);
+    dir.mkdir("pasta.sqlite");
+    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("nulo.sqlite")));
+    ASSERT_TRUE(QFile::link(dir.filePath("pasta.sqlite"), dir.filePath("atalho.sqlite")));
+    const QStringList antes = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const char* nome : {"fifo", "pasta", "nulo", "atalho"}) {
+        const QString arquivo = dir.filePath(QString::fromLatin1(nome) + ".sqlite");
+        for (const bool leitura : {true, false}) {
+            TCatalogueSession session;
+            session.LogonDatabase = nome;
+            session.SomenteLeitura = leitura;
+            try {
+                session.LogOn();
+                ADD_FAILURE() << nome << " opened";
+            } catch (const ECatalogueError& e) {
+                EXPECT_EQ(e.Message(),
+                    "O catálogo " + arquivo
+                        + " não é um arquivo comum (uma pasta, um dispositivo...); nada foi aberto.");
+            }
+        }
+    }
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), antes);
+    EXPECT_FALSE(QFileInfo::exists("/dev/null-journal"));
+
+    // A link to a catalogue is the catalogue; a new catalogue is never created through a link.
+    TCatalogueSession criador;
+    criador.LogonDatabase = "real";
+    criador.CriaCatalogo();
+    criador.LogOff();
+    ASSERT_TRUE(QFile::link(dir.filePath("real.sqlite"), dir.filePath("ligado.sqlite")));
+    EXPECT_EQ(LogonError("ligado"), "");
+    ASSERT_TRUE(QFile::link(dir.filePath("alvo.sqlite"), dir.filePath("pendente.sqlite")));
+    TCatalogueSession outro;
+    outro.LogonDatabase = "pendente";
+    EXPECT_THROW(outro.CriaCatalogo(), ECatalogueError);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("alvo.sqlite")));
+}
+
+// The journal mode is in the file's header (bytes 18 and 19: 1 for the older mode, 2 for WAL).
+char ModoNoCabecalho(const QString& AArquivo)
+{
+    return ReadFileBytes(AArquivo).at(18);
+}
+
+TEST_F(CatalogueLogon, AReaderNeverCreatesNorChangesTheFile)
+{
+    // An empty file is an empty database to SQLite: refused as no catalogue, and left empty.
+    WriteFile(FDir.filePath("vazio.sqlite"), "");
+    for (const bool leitura : {true, false}) {
+        TCatalogueSession session;
+        session.LogonDatabase = "vazio";
+        session.SomenteLeitura = leitura;
+        EXPECT_THROW(session.LogOn(), ECatalogueError);
+        EXPECT_EQ(QFileInfo(FDir.filePath("vazio.sqlite")).size(), 0) << leitura;
+    }
+
+    // A catalogue another program keeps in the older journal mode stays in it for a reader.
+    {
+        TCatalogueSession criador;
+        criador.LogonDatabase = "catalogo";
+        criador.CriaCatalogo();
+    }
+    const QString arquivo = FDir.filePath("catalogo.sqlite");
+    ASSERT_EQ(Roda(AbreOutroPrograma(arquivo), "PRAGMA journal_mode = DELETE"), SQLITE_OK);
+    const QByteArray bytes = ReadFileBytes(arquivo);
+    ASSERT_EQ(ModoNoCabecalho(arquivo), 1);
+    {
+        TCatalogueSession leitor;
+        leitor.LogonDatabase = "catalogo";
+        leitor.SomenteLeitura = true;
+        leitor.LogOn();
+        TCatalogueQuery blocos(leitor, "ODSBlocos", leitor.Dialect().ODSBlocos);
+        EXPECT_EQ(Strings(blocos, "IdBloco").size(), 5);
+        EXPECT_THROW(leitor.Execute("INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('X', 'A')"), ECatalogueError);
+    }
+    EXPECT_EQ(ReadFileBytes(arquivo), bytes);
+    TCatalogueSession escritor;
+    escritor.LogonDatabase = "catalogo";
+    escritor.LogOn();
+    EXPECT_EQ(ModoNoCabecalho(arquivo), 2);
+}
+
+// A catalogue on a read-only mount: reading works, in either kind of session, and a change
+// says the catalogue is read-only.
+TEST_F(CatalogueLogon, ACatalogueThatCannotBeWrittenIsReadAndAChangeSaysSo)
+{
+    {
+        TCatalogueSession criador;
+        criador.LogonDatabase = "catalogo";
+        criador.CriaCatalogo();
+        criador.Execute("INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('ERP', 'A')");
+    }
+    const TPastaSomenteLeitura pasta(FDir.path());
+    PULA_SEM_SOMENTE_LEITURA(pasta);
+    const QString arquivo = QDir(pasta.Pasta()).filePath("catalogo.sqlite");
+    const QByteArray bytes = ReadFileBytes(arquivo);
+    for (const bool leitura : {true, false}) {
+        TCatalogueSession session;
+        session.LogonDatabase = arquivo;
+        session.SomenteLeitura = leitura;
+        session.LogOn();
+        TCatalogueQuery projetos(session, "ODSProjetos", session.Dialect().ODSProjetos);
+        EXPECT_EQ(Strings(projetos, "CIDPROJ"), QStringList {"ERP"});
+        try {
+            TVersoes(session).CriaVersao({"ERP", "1.0"});
+            ADD_FAILURE() << "no error";
+        } catch (const ECatalogueError& e) {
+            EXPECT_EQ(e.Message(),
+                "O catálogo " + QFileInfo(arquivo).canonicalFilePath() + " é somente leitura; nada foi alterado.");
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(arquivo), bytes);
+    EXPECT_EQ(QDir(pasta.Pasta()).entryList(QDir::Files), QStringList {"catalogo.sqlite"});
+}
+
 // A malformed address is echoed whole by the client library: the password goes from it, and
 // from every token the library quotes, before any message shows it.
 TEST(PostgresAddress, NoMessageShowsThePasswordWhateverTheAddressLooksLike)
