@@ -71,6 +71,13 @@ qint64 CopiaTabela(TCatalogueSession& AOrigem, TCatalogueSession& ADestino, cons
 void AbreDestinoCopia(TCatalogueSession& ADestino)
 {
     if (!EhUriPostgres(ADestino.LogonDatabase)) {
+        // The name as given and the file it resolves to (".sqlite" added to a name without
+        // extension): a folder or a device is no catalogue to write into.
+        for (const QString& caminho : {ADestino.LogonDatabase.trimmed(), ADestino.CatalogueFile()})
+            if (const QFileInfo info(caminho); info.exists() && !info.isFile())
+                throw ECatalogueError(QStringLiteral("O destino %1 não é um arquivo comum (uma pasta, um "
+                                                     "dispositivo...); nada foi copiado.")
+                                          .arg(caminho));
         if (QFileInfo::exists(ADestino.CatalogueFile()))
             ADestino.LogOn();
         else

@@ -12,7 +12,8 @@ struct TTabelaCopiada {
 };
 
 // Logs ADestino on to the catalogue its LogonDatabase names, creating the schema first in a
-// file that does not exist or in a database without the catalogue's tables.
+// file that does not exist or in a database without the catalogue's tables. Refuses a name
+// that is, or resolves to, something other than a regular file (a folder, a device).
 void AbreDestinoCopia(TCatalogueSession& ADestino);
 
 // Copies every row of AOrigem's catalogue into ADestino's in one transaction (the reference

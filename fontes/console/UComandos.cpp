@@ -1,6 +1,7 @@
 #include "console/UComandos.h"
 
 #include "catalogue/UCatalogo.h"
+#include "catalogue/UConexaoPostgres.h"
 #include "catalogue/UCopiaCatalogo.h"
 #include "console/UComandosVersoes.h"
 #include "frame/UConsole.h"
@@ -9,6 +10,7 @@
 #include "generation/UGerador.h"
 #include "liquibase/UGeradorLiquibase.h"
 
+#include <QDir>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,11 +56,15 @@ public:
         TCatalogueSession origem;
         LogaSessao(origem, true);
         TCatalogueSession copia;
-        copia.LogonDatabase = destino;
+        // A file named on the command line lies where the command runs.
+        copia.LogonDatabase = EhUriPostgres(destino) ? destino : QDir::current().absoluteFilePath(destino);
         AbreDestinoCopia(copia);
         for (const TTabelaCopiada& tabela : CopiaCatalogo(origem, copia))
             WriteConsole(u"%1: %2 linhas"_s.arg(tabela.Tabela).arg(tabela.Linhas), true);
-        WriteConsole(u"Catálogo copiado para "_s + copia.NomeCatalogo(), true);
+        // The file really written: the name given may have gained its extension.
+        WriteConsole(
+            u"Catálogo copiado para "_s + (EhUriPostgres(destino) ? copia.NomeCatalogo() : copia.CatalogueFile()),
+            true);
         return 0;
     }
 };
