@@ -265,7 +265,7 @@ void TVersoes::GravaVersao(const TVersao& AVersao, bool ANovo, const std::option
         ConfereUrl(*AUrl);
     const TVersaoRef chave {AVersao.Projeto, AVersao.Id};
     const bool temUrl = LeUrlV(AVersao.Projeto, AVersao.Id).has_value();
-    FSession.InTransaction([&] {
+    InsereVersao(AVersao, ANovo, [&] {
         FSession.Execute(ANovo ? FDialect.IncluiVersao : FDialect.GravaVersao,
             {{"CIDPROJ", AVersao.Projeto}, {"CIDVERS", AVersao.Id}, {"CIDDPVERS", TextoOuNulo(AVersao.Dependencia)},
                 {"DDTESVERS", DataOuNula(AVersao.Estimada)}, {"DDTFEVERS", DataOuNula(AVersao.Fechada)},
@@ -278,13 +278,26 @@ void TVersoes::GravaVersao(const TVersao& AVersao, bool ANovo, const std::option
 void TVersoes::CriaVersao(const TVersao& AVersao)
 {
     ConfereVersao(AVersao, true);
-    FSession.InTransaction([&] {
+    InsereVersao(AVersao, true, [&] {
         FSession.Execute(FDialect.IncluiVersao,
             {{"CIDPROJ", AVersao.Projeto}, {"CIDVERS", AVersao.Id}, {"CIDDPVERS", TextoOuNulo(AVersao.Dependencia)},
                 {"DDTESVERS", DataOuNula(AVersao.Estimada)}, {"DDTFEVERS", DataOuNula(AVersao.Fechada)},
                 {"CSITUVERS", u"A"_s}});
         InsereMoldura(AVersao.Projeto, AVersao.Id, TMoldura::Criacao);
     });
+}
+
+void TVersoes::InsereVersao(const TVersao& AVersao, bool ANovo, const std::function<void()>& AGrava)
+{
+    try {
+        FSession.InTransaction(AGrava);
+    } catch (const ECatalogueError&) {
+        // Someone else created the version since it was checked: the same answer as when it
+        // existed already, not the catalogue's own words about its key.
+        if (ANovo && LeVersao(AVersao.Projeto, AVersao.Id))
+            throw ECatalogueError(u"A versão %1 do projeto %2 já existe."_s.arg(AVersao.Id, AVersao.Projeto));
+        throw;
+    }
 }
 
 // Two people changing one version's scripts at once take turns (see the maintenance's lock).

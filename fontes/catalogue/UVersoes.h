@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class TCatalogueSession;
@@ -101,6 +102,9 @@ public:
 private:
     bool Existe(const QString& ASql, const TVersaoRef& AChave) const;
     void ConfereVersao(const TVersao& AVersao, bool ANovo) const;
+    // Runs AGrava in one transaction; a new version that another session created meanwhile
+    // is refused as one that exists.
+    void InsereVersao(const TVersao& AVersao, bool ANovo, const std::function<void()>& AGrava);
     void TrancaVersao(const TVersaoRef& AVersao);
     void InsereMoldura(const QString& AProjeto, const QString& AVersao, TMoldura AMoldura);
     void GravaUrl(const QString& AInclui, const QString& AGrava, bool AExiste, const TVersaoRef& AChave,

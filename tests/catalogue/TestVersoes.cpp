@@ -6,7 +6,9 @@
 #include "frame/UErros.h"
 #include "support/TestSupport.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -254,6 +256,31 @@ TEST_P(VersoesTest, BadInputIsRefusedWithAClearMessageAndNothingStored)
         EXPECT_EQ(Erro([&] { caso.Acao(Versoes()); }), caso.Mensagem) << caso.Caso;
         EXPECT_EQ(Tudo(), antes) << caso.Caso;
     }
+}
+
+// Two people creating one version at once: the one that comes second is told the version
+// exists, as if it had existed from the start.
+TEST_P(VersoesTest, AVersionCreatedMeanwhileByAnotherSessionExists)
+{
+    TCatalogueSession outra;
+    outra.LogonDatabase = Catalogo().LogonDatabase();
+    outra.LogOn();
+    outra.StartTransaction();
+    outra.Execute(u"INSERT INTO SCRVERS (CIDPROJ, CIDVERS, CSITUVERS) VALUES ('ERP', '7.0', 'A')"_s);
+    QString mensagem;
+    std::thread segunda([&] {
+        TCatalogueSession sessao;
+        sessao.LogonDatabase = Catalogo().LogonDatabase();
+        sessao.LogOn();
+        mensagem = Erro([&] { TVersoes(sessao).CriaVersao({u"ERP"_s, u"7.0"_s}); });
+    });
+    // The second session checks, finds no version 7.0 and waits for the write lock (or, later,
+    // finds the version): the answer is the same.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    outra.Commit();
+    segunda.join();
+    EXPECT_EQ(mensagem, u"A versão 7.0 do projeto ERP já existe."_s);
+    EXPECT_EQ(Consulta(u"SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '7.0'"_s), QStringList {u"0"_s});
 }
 
 TEST_P(VersoesTest, AStoredRequirementThatPredatesTheCatalogueStaysEditable)
