@@ -5,6 +5,8 @@
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -30,6 +32,17 @@ void ConfereIdentificador(const QString& AValor, int AMaximo, const QString& ARo
     if (AValor.trimmed().isEmpty())
         throw ECatalogueError(u"Informe o identificador %1."_s.arg(ARotulo));
     ConfereTamanho(AValor, AMaximo, u"O identificador %1"_s.arg(ARotulo));
+}
+
+// A new version's identifier names every output file of the version ("Script_<versão>.pdc").
+void ConfereIdVersao(const QString& AId)
+{
+    const bool controle
+        = std::any_of(AId.cbegin(), AId.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (controle || AId.contains(u'/') || AId.contains(u'\\') || AId.contains(u".."_s) || AId.front().isSpace()
+        || AId.back().isSpace())
+        throw ECatalogueError(u"O identificador da versão não pode ter barras, \"..\", caracteres de controle nem "
+                              u"brancos no início ou no fim."_s);
 }
 
 void ConfereUrl(const TLocalizacao& AUrl)
@@ -242,6 +255,8 @@ void TVersoes::GravaProjeto(const TProjeto& AProjeto, bool ANovo, const TLocaliz
 void TVersoes::ConfereVersao(const TVersao& AVersao, bool ANovo) const
 {
     ConfereIdentificador(AVersao.Id, C_TAM_VERSAO, u"da versão"_s);
+    if (ANovo)
+        ConfereIdVersao(AVersao.Id);
     ConfereTamanho(AVersao.Dependencia, C_TAM_VERSAO, u"A versão requerida"_s);
     if (!Existe(FDialect.ExisteProjeto, {AVersao.Projeto, {}}))
         throw ECatalogueError(u"O projeto %1 não existe."_s.arg(AVersao.Projeto));

@@ -79,7 +79,8 @@ public:
     // ECatalogueError and nothing stored, a blank, too long or existing identifier.
     void GravaProjeto(const TProjeto& AProjeto, bool ANovo, const TLocalizacao& AUrl);
     // Stores the version (a new row when ANovo) and, when given, its own location row. Refuses
-    // a blank, too long or existing identifier, an unknown project, and a required version
+    // a blank, too long or existing identifier, a new identifier with a path separator, "..", a
+    // control character or blanks at either end, an unknown project, and a required version
     // the project does not have (checked when new or changed).
     void GravaVersao(const TVersao& AVersao, bool ANovo, const std::optional<TLocalizacao>& AUrl);
     // A new version with its frame, as the dialog and PopulaScripts store it, in one transaction.
@@ -101,6 +102,7 @@ public:
 
 private:
     bool Existe(const QString& ASql, const TVersaoRef& AChave) const;
+    // Refuses, besides, a new version whose identifier could not name a file.
     void ConfereVersao(const TVersao& AVersao, bool ANovo) const;
     // Runs AGrava in one transaction; a new version that another session created meanwhile
     // is refused as one that exists.

@@ -258,6 +258,24 @@ TEST_P(VersoesTest, BadInputIsRefusedWithAClearMessageAndNothingStored)
     }
 }
 
+// A version's identifier is part of the name of every file generated for it.
+TEST_P(VersoesTest, ANewVersionIdentifierMustBeAbleToNameAFile)
+{
+    const QString recusa = u"O identificador da versão não pode ter barras, \"..\", caracteres de controle nem "
+                           u"brancos no início ou no fim."_s;
+    const QStringList antes = Tudo();
+    for (const QString& id : {u"../../zz"_s, u".."_s, u"1..2"_s, u"a/b"_s, u"a\\b"_s, u"22.1\n"_s, u"2\t2"_s,
+             u"2\x7f"_s, u" 22.1"_s, u"22.1 "_s}) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(Erro([&] { Versoes().CriaVersao({u"ERP"_s, id}); }), recusa);
+        EXPECT_EQ(Erro([&] { Versoes().GravaVersao({u"ERP"_s, id}, true, std::nullopt); }), recusa);
+    }
+    EXPECT_EQ(Tudo(), antes);
+    for (const QString& id : {u"22.1"_s, u"22.1-rc.2"_s, u"v 2"_s, u"."_s}) {
+        EXPECT_EQ(Erro([&] { Versoes().CriaVersao({u"ERP"_s, id}); }), u"(nenhum erro)"_s) << id.toStdString();
+    }
+}
+
 // Two people creating one version at once: the one that comes second is told the version
 // exists, as if it had existed from the start.
 TEST_P(VersoesTest, AVersionCreatedMeanwhileByAnotherSessionExists)

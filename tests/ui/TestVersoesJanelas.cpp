@@ -147,13 +147,19 @@ TEST_F(VersoesJanelasTest, ARefusedPostShowsTheMessageAndKeepsTheDialogOpenWithW
         EXPECT_EQ(Filho<QLineEdit>(d, "editId")->text(), "2.0");
         Filho<QLineEdit>(d, "editId")->setText("  ");
         Pressiona(d, "btnOK");
+        // The identifier names every output file of the version.
+        Filho<QLineEdit>(d, "editId")->setText("../../zz");
+        Pressiona(d, "btnOK");
         Pressiona(d, "btnCancel");
     });
     Clica("btnNovaVersao");
     const QList<TPedido> mensagens = Mensagens();
-    ASSERT_EQ(mensagens.size(), 2);
+    ASSERT_EQ(mensagens.size(), 3);
     EXPECT_EQ(mensagens[0].Texto, "A versão 2.0 do projeto PROJ já existe.");
     EXPECT_EQ(mensagens[1].Texto, "Informe o identificador da versão.");
+    EXPECT_EQ(mensagens[2].Texto,
+        "O identificador da versão não pode ter barras, \"..\", caracteres de controle nem brancos no início ou no "
+        "fim.");
     EXPECT_EQ(Consulta("SELECT * FROM SCRVERS ORDER BY CIDVERS"), antes);
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM SCRSCRI WHERE CLOGIUSUA = 'ADMIN'"), QStringList({"0"}));
 }
