@@ -86,6 +86,16 @@ QString TCatalogueSession::CatalogueFile() const
     return QDir::cleanPath(QDir(ExecutableFolder()).absoluteFilePath(name));
 }
 
+QStringList TCatalogueSession::ArquivosDoCatalogo() const
+{
+    if (EhUriPostgres(LogonDatabase))
+        return {};
+    const QString file = CatalogueFile();
+    if (file.isEmpty())
+        return {};
+    return {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), file + QStringLiteral("-journal")};
+}
+
 QString TCatalogueSession::NomeCatalogo() const
 {
     return EhUriPostgres(LogonDatabase) ? UriSemSenha(LogonDatabase) : LogonDatabase;

@@ -46,6 +46,9 @@ public:
     // The file LogonDatabase resolves to: absolute, or relative to the executable's folder;
     // a name without extension gets ".sqlite". A URI is given back without its password.
     QString CatalogueFile() const;
+    // The files of a catalogue kept in a file: CatalogueFile and those SQLite keeps beside it
+    // (-wal, -shm, -journal); none for a catalogue on a server.
+    QStringList ArquivosDoCatalogo() const;
     // The catalogue as messages and the status bar name it: LogonDatabase, a URI without its
     // password.
     QString NomeCatalogo() const;

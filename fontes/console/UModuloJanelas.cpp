@@ -1,5 +1,7 @@
 #include "console/UModuloJanelas.h"
 
+#include "frame/UAmbiente.h"
+
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStringList>
@@ -14,7 +16,7 @@ namespace {
 using TRunWindowMode = int (*)(int*, char**);
 
 // The folder of the running executable, links resolved (no application object exists yet).
-QString ExecutableFolder()
+QString PastaDoExecutavel()
 {
 #ifdef Q_OS_WIN
     wchar_t path[MAX_PATH];
@@ -23,14 +25,6 @@ QString ExecutableFolder()
 #else
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
 #endif
-}
-
-QStringList ModuleCandidates()
-{
-    const QString folder = ExecutableFolder();
-    const QString name = QStringLiteral(BRIMLOW_UI_MODULE);
-    return {folder + u'/' + name,
-        QFileInfo(folder + QStringLiteral("/" BRIMLOW_UI_MODULE_DIR "/") + name).absoluteFilePath()};
 }
 
 void WriteError(const QString& AText)
@@ -43,7 +37,7 @@ void WriteError(const QString& AText)
 
 int RunWindowModeModule(int& argc, char** argv)
 {
-    const QStringList candidates = ModuleCandidates();
+    const QStringList candidates = WindowModuleCandidates(PastaDoExecutavel());
     for (const QString& candidate : candidates) {
         if (!QFileInfo::exists(candidate))
             continue;

@@ -56,3 +56,11 @@ QString InstalledDataFolder()
 {
     return QDir::cleanPath(QDir(ExecutableFolder()).filePath(QLatin1StringView(BrimlowDataFromExecutable)));
 }
+
+QStringList WindowModuleCandidates(const QString& AExecutableFolder)
+{
+    const QString name = QStringLiteral(BRIMLOW_UI_MODULE);
+    return {AExecutableFolder + u'/' + name,
+        QDir::cleanPath(
+            QFileInfo(AExecutableFolder + QStringLiteral("/" BRIMLOW_UI_MODULE_DIR "/") + name).absoluteFilePath())};
+}

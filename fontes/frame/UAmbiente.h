@@ -19,6 +19,9 @@ void SetSystemSettingsFolder(const QString& AFolder);
 QString UserSettingsFolder();
 // The folders searched for a settings file, in order: the executable's, the system's, the user's.
 QStringList SettingsFolders();
+// Where the window module is looked for, in order: beside the executable in AExecutableFolder,
+// then in the installed module folder.
+QStringList WindowModuleCandidates(const QString& AExecutableFolder);
 // The installed package's data folder (share/brimlow beside the executable's bin folder),
 // whether it exists or not.
 QString InstalledDataFolder();

@@ -34,24 +34,36 @@ QString IniValue(const QString& AFile, const QString& ASecao, const QString& ACh
 
 } // namespace
 
+QStringList SettingsCandidates()
+{
+    QStringList candidates;
+    for (const QString& folder : SettingsFolders())
+        for (const char* name : {"Brimlow.ini", "OrvaneBrimlow.ini"})
+            candidates << QDir(folder).filePath(QLatin1StringView(name));
+    return candidates;
+}
+
 QString SettingsFile()
 {
-    for (const QString& folder : SettingsFolders())
-        for (const char* name : {"Brimlow.ini", "OrvaneBrimlow.ini"}) {
-            const QString candidate = QDir(folder).filePath(QLatin1StringView(name));
-            if (QFileInfo::exists(candidate))
-                return candidate;
-        }
+    for (const QString& candidate : SettingsCandidates())
+        if (QFileInfo::exists(candidate))
+            return candidate;
     return {};
+}
+
+QStringList DefaultsCandidates()
+{
+    QStringList candidates;
+    for (const QString& folder : {ExecutableFolder(), InstalledDataFolder()})
+        candidates << QDir(folder).filePath(QStringLiteral("BrimlowDefaults.ini"));
+    return candidates;
 }
 
 QString DefaultsFile()
 {
-    for (const QString& folder : {ExecutableFolder(), InstalledDataFolder()}) {
-        const QString candidate = QDir(folder).filePath(QStringLiteral("BrimlowDefaults.ini"));
+    for (const QString& candidate : DefaultsCandidates())
         if (QFileInfo::exists(candidate))
             return candidate;
-    }
     return {};
 }
 

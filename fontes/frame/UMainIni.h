@@ -2,6 +2,7 @@
 // Logon settings and the program's settings file: beside the executable, else in the system's
 // settings folder, else in the user's.
 #include <QString>
+#include <QStringList>
 
 // The logon to the catalogue, as the settings give it.
 struct TLogonSettings {
@@ -10,12 +11,17 @@ struct TLogonSettings {
     QString LogonPassword;
 };
 
-// The settings file in use: the first of "Brimlow.ini" and "OrvaneBrimlow.ini" found in the
-// executable's folder, then the system's settings folder, then the user's (SettingsFolders);
-// empty when there is none.
+// Where a settings file is looked for, in order: "Brimlow.ini" and "OrvaneBrimlow.ini" in the
+// executable's folder, then in the system's settings folder, then in the user's
+// (SettingsFolders).
+QStringList SettingsCandidates();
+// The settings file in use: the first of SettingsCandidates that exists; empty when there is
+// none.
 QString SettingsFile();
-// The file of the built-in logon's password: "BrimlowDefaults.ini" beside the executable, else
-// in the installed data folder; empty when neither exists.
+// Where the file of the built-in logon's password is looked for, in order:
+// "BrimlowDefaults.ini" beside the executable, then in the installed data folder.
+QStringList DefaultsCandidates();
+// The first of DefaultsCandidates that exists; empty when neither does.
 QString DefaultsFile();
 // One value of the settings file; ADefault when the file or the key is missing.
 QString LeConfiguracao(const QString& ASecao, const QString& AChave, const QString& ADefault = {});

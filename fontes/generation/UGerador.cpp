@@ -138,6 +138,7 @@ void TGeradorScript::Inicializa(TCatalogueSession* ASession, const QString& CIDP
         FDestfolder += u'/';
     if (!QDir().mkpath(FDestfolder))
         WriteErrorAndAbort(u"Não foi possivel criar o diretório de output::"_s + FDestfolder, 101);
+    FPastaDeSaida.emplace(FDestfolder, ASession ? ASession->ArquivosDoCatalogo() : QStringList());
 }
 
 void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
@@ -288,6 +289,7 @@ QString TGeradorScript::ExpandeMacrosSql(const QString& ASql, bool AIncluiReq) c
 QString TGeradorScript::OutputFile(const QString& AName) const
 {
     CheckSafeFileName(AName);
+    FPastaDeSaida->ConfereNome(AName);
     return FDestfolder + AName;
 }
 
@@ -325,9 +327,13 @@ void TGeradorScript::UnloadSVNInfo()
 
 bool TGeradorScript::CheckoutFile(QString& AFileName)
 {
-    if (const QString nome = CleanFileName(AFileName); FNomesGerados.match(nome).hasMatch())
+    const QString nome = CleanFileName(AFileName);
+    if (FNomesGerados.match(nome).hasMatch())
         throw EFileError(
             u"O arquivo do repositório [%1] tem o nome de um arquivo gerado; renomeie-o no repositório."_s.arg(nome));
+    // A kind may write the name as given, another the name cleaned.
+    FPastaDeSaida->ConfereNome(nome);
+    FPastaDeSaida->ConfereNome(AFileName);
     return LRepository->CheckoutFile(FDestfolder, AFileName);
 }
 

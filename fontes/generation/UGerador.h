@@ -3,6 +3,7 @@
 // script and the release notes. The Liquibase generator derives from it.
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UCodigos.h"
+#include "frame/UArquivosDoPrograma.h"
 #include "repositories/UArtefatosRepository.h"
 
 #include <QByteArrayView>
@@ -91,13 +92,16 @@ protected:
     QString ExpandeMacros(const QString& AScript, bool AIncluiReq) const;
     // The same for SQL text: inside its string literals the values have their quotes doubled.
     QString ExpandeMacrosSql(const QString& ASql, bool AIncluiReq) const;
-    // The full name of an output file; refuses a name that would leave the output folder.
+    // The full name of an output file; refuses a name that would leave the output folder or
+    // take the place of one of the program's files.
     QString OutputFile(const QString& AName) const;
 
     QString FCIDPROJ;
     QString FCIDVERS;
     QString FVersaoReq;
     QString FDestfolder;
+    // The output folder as checked against the program's own files.
+    std::optional<TPastaDeSaida> FPastaDeSaida;
     // The output code page, read once from the settings for every file of the run.
     QString FCodePage;
     // The locale's date separator, read once for the run.

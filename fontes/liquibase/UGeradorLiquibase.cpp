@@ -1,5 +1,6 @@
 #include "liquibase/UGeradorLiquibase.h"
 
+#include "frame/UArquivosDoPrograma.h"
 #include "frame/UConsole.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
@@ -725,5 +726,7 @@ void TGeradorLiquibase::GeraRevisoes(TCatalogueSession& ASession, const QString&
     RemoveEmptyMarks(master.Node());
     TArquivoTexto masterFile;
     masterFile.AddLines(master.XML());
-    masterFile.SaveToFile(base + u"changeLogNew.xml"_s);
+    const QString masterName = u"changeLogNew.xml"_s;
+    TPastaDeSaida(base, ASession.ArquivosDoCatalogo()).ConfereNome(masterName);
+    masterFile.SaveToFile(base + masterName);
 }

@@ -1,12 +1,14 @@
 // Settings file lookup, built-in logon, generated text files and date texts.
 #include "catalogue/UCatalogo.h"
 #include "frame/UAmbiente.h"
+#include "frame/UArquivosDoPrograma.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 #include "frame/UTexto.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -175,6 +177,80 @@ TEST_F(SettingsTest, TheInstalledExecutableReadsTheBuiltInPasswordFromItsDataFol
     EXPECT_EQ(Load().Password, "instalada");
     WriteFile(QDir(bin).filePath("BrimlowDefaults.ini"), "[SESSAO]\nLogonPassword=ao-lado\n");
     EXPECT_EQ(Load().Password, "ao-lado");
+}
+
+// What an output folder may not hold, and the names that may not be written into it: the
+// program's files, existing or about to be looked for.
+TEST_F(SettingsTest, AnOutputFolderHoldingOneOfTheProgramsFilesIsRefusedAndSoAreTheirNames)
+{
+    // The executable installed: its window module lies in the module folder beside bin.
+    const QString bin = FDir.filePath("usr/bin");
+    const QString modulos = QDir::cleanPath(bin + "/" BRIMLOW_UI_MODULE_DIR);
+    QDir().mkpath(bin);
+    QDir().mkpath(modulos);
+    SetExecutableFolder(bin);
+    WriteFile(bin + "/Brimlow.ini", "[SESSAO]\nLogonDatabase=cat\n");
+    WriteFile(modulos + "/" BRIMLOW_UI_MODULE, "elf");
+    QTemporaryDir dados, livre;
+    const QString catalogo = dados.filePath("cat.sqlite");
+    WriteFile(catalogo, "sqlite");
+    ASSERT_TRUE(QFile::link(bin, livre.filePath("atalho")));
+    QDir().mkpath(UserFolder());
+    const QStringList doCatalogo {catalogo, catalogo + "-wal", catalogo + "-shm", catalogo + "-journal"};
+
+    struct TCase {
+        QString Pasta;
+        QString Guarda; // the file the refusal names; empty: the folder is accepted
+    };
+    const TCase cases[] = {
+        {bin, bin + "/Brimlow.ini"},
+        {livre.filePath("atalho"), bin + "/Brimlow.ini"},
+        {QFileInfo(QCoreApplication::applicationFilePath()).absolutePath(), QCoreApplication::applicationFilePath()},
+        {modulos, modulos + "/" BRIMLOW_UI_MODULE},
+        {dados.path(), catalogo},
+        {FSystem.path(), {}},
+        {UserFolder(), {}},
+        {livre.path(), {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Pasta.toStdString());
+        try {
+            TPastaDeSaida pasta(c.Pasta, doCatalogo);
+            EXPECT_TRUE(c.Guarda.isEmpty()) << "no error";
+        } catch (const EFileError& e) {
+            EXPECT_EQ(e.Message(),
+                "A pasta de saída " + c.Pasta + " guarda o arquivo " + c.Guarda + " do programa; escolha outra pasta.");
+        }
+    }
+
+    // A settings file written into the system's or the user's folder would come into force, a
+    // file under the catalogue's names would be taken for it. Names are compared without
+    // regard to case.
+    QFile::remove(catalogo);
+    QFile::remove(modulos + "/" BRIMLOW_UI_MODULE);
+    struct TName {
+        QString Pasta, Nome;
+        bool Recusado;
+    };
+    const TName names[] = {
+        {FSystem.path(), "Brimlow.ini", true},
+        {FSystem.path(), "ORVANEBRIMLOW.INI", true},
+        {UserFolder(), "brimlow.ini", true},
+        {modulos, BRIMLOW_UI_MODULE, true},
+        {dados.path(), "cat.sqlite", true},
+        {dados.path(), "cat.sqlite-WAL", true},
+        {dados.path(), "cat.sqlite.bak", false},
+        {FSystem.path(), "Brimlow.ini.bak", false},
+        {livre.path(), "Brimlow.ini", false},
+    };
+    for (const TName& n : names) {
+        SCOPED_TRACE((n.Pasta + "/" + n.Nome).toStdString());
+        const TPastaDeSaida pasta(n.Pasta, doCatalogo);
+        if (n.Recusado)
+            EXPECT_THROW(pasta.ConfereNome(n.Nome), EFileError);
+        else
+            EXPECT_NO_THROW(pasta.ConfereNome(n.Nome));
+    }
 }
 
 TEST_F(SettingsTest, OutputCodePageDefaultsToWindows1252)

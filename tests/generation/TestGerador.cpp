@@ -461,6 +461,39 @@ TEST_P(GeneratorTest, AnOutputFolderInsideTheRepositoryFolderIsRefused)
     EXPECT_FALSE(QFileInfo::exists(FSources.path() + "/Script_17.1.1.pdc"));
 }
 
+TEST_P(GeneratorTest, NoFileTakesThePlaceOfOneOfTheProgramsFiles)
+{
+    // A settings file written into the system's settings folder would come into force.
+    UseLocalSources();
+    QDir(FSources.path()).mkpath("listasBI");
+    WriteFile(FSources.path() + "/listasBI/Brimlow.ini", "[GIT]\nApiBase=https://plantado.example\n");
+    FCatalogue->AddScript("ERP", "17.1.1", 3, 4, 1, "@brimlow.INI;");
+    SetSystemSettingsFolder(FOut);
+    try {
+        Gerador()->DoGeraScript();
+        ADD_FAILURE() << "no error";
+    } catch (const EFileError& e) {
+        EXPECT_EQ(e.Message(),
+            "O arquivo [brimlow.INI] tomaria o lugar do arquivo " + FOut
+                + "/Brimlow.ini do programa; nada foi escrito.");
+    }
+    SetSystemSettingsFolder({});
+    EXPECT_EQ(QDir(FOut).entryList(QDir::Files), QStringList {"Script_17.1.1.pdc"}) << "the partial script only";
+
+    // Nor is a run let into the folder of the catalogue file.
+    if (GetParam() == TDialetoTeste::Sqlite) {
+        FOut = FCatalogue->Folder();
+        try {
+            Gerador();
+            ADD_FAILURE() << "no error";
+        } catch (const EFileError& e) {
+            EXPECT_EQ(e.Message(),
+                "A pasta de saída " + FOut + "/ guarda o arquivo " + FCatalogue->File()
+                    + " do programa; escolha outra pasta.");
+        }
+    }
+}
+
 TEST_P(GeneratorTest, ACodePageThatDoesNotWriteAsciiAsItStandsIsRefusedAtStart)
 {
     for (const QString codePage : {"UTF-16", "IBM037"}) {
