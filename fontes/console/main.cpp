@@ -22,10 +22,19 @@ void WriteLine(const char* AText)
     WriteStdout(QByteArray(AText) + '\n');
 }
 
-int RunConsoleMode(int& argc, char** argv)
+// AIlegivel: the first argument the system's file-name encoding cannot read, 0 for none.
+int RunConsoleMode(int& argc, char** argv, int AIlegivel)
 {
     const QCoreApplication app(argc, argv);
     WriteLine("Starting in console mode");
+    // A folder or file named by such an argument would be taken for another: nothing is done.
+    if (AIlegivel > 0) {
+        WriteStderr(QStringLiteral("EBrimlowError: O argumento %1 não é um texto válido na codificação de nomes de "
+                                   "arquivo do sistema; nada foi feito.\n")
+                        .arg(AIlegivel)
+                        .toUtf8());
+        return 1;
+    }
     return GeraPorCmdLine(ProgramArguments());
 }
 
@@ -34,14 +43,19 @@ int RunConsoleMode(int& argc, char** argv)
 int main(int argc, char** argv)
 {
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    int ilegivel = 0;
+    for (int i = 1; i < argc; ++i) {
+        QString argument;
+        if (!DecodificaArgumento(argv[i], argument) && ilegivel == 0)
+            ilegivel = i;
+        arguments << argument;
+    }
     SetProgramArguments(arguments);
 
     for (const char* line : Banner)
         WriteLine(line);
     if (IsConsoleMode())
-        return RunConsoleMode(argc, argv);
+        return RunConsoleMode(argc, argv, ilegivel);
     WriteLine("Entering GUI Mode");
     return RunWindowModeModule(argc, argv);
 }

@@ -2,6 +2,8 @@
 
 #include "frame/UErros.h"
 
+#include <QFile>
+
 #include <cstdio>
 
 namespace {
@@ -49,6 +51,12 @@ void SetProgramArguments(const QStringList& AArguments)
 const QStringList& ProgramArguments()
 {
     return LProgramArguments;
+}
+
+bool DecodificaArgumento(const char* AArgumento, QString& AText)
+{
+    AText = QFile::decodeName(AArgumento);
+    return QFile::encodeName(AText) == QByteArrayView(AArgumento);
 }
 
 bool IsConsoleMode()

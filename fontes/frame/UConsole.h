@@ -12,6 +12,10 @@ using TConsoleCallBack = std::function<void(const QString& S, bool BreakLine)>;
 // The process's command-line arguments, without the program path; main sets them.
 void SetProgramArguments(const QStringList& AArguments);
 const QStringList& ProgramArguments();
+// An argument as the system passes it, decoded with the system's file-name encoding into
+// AText. False when that encoding cannot give the same bytes back: the text would then name
+// another file than the one the argument names.
+bool DecodificaArgumento(const char* AArgumento, QString& AText);
 
 // A writer of one of the console's two streams.
 using TConsoleStream = std::function<void(QByteArrayView AText)>;
