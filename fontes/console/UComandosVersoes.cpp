@@ -44,7 +44,7 @@ int TComandoListaVersoes::Executa(const QStringList& AArgumentos)
     if (AArgumentos.size() > 2)
         throw EBrimlowError(u"Uso: -LISTAVERSOES [<projeto>]"_s);
     TCatalogueSession session;
-    LogaSessao(session);
+    LogaSessao(session, true);
     QByteArray linhas;
     for (const TVersao& versao : TVersoes(session).ListaVersoes(Argumento(AArgumentos, 1).trimmed()))
         linhas += (LinhaTabulada({versao.Projeto, versao.Id, versao.Situacao, versao.Dependencia}) + u'\n').toUtf8();

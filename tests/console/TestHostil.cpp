@@ -233,6 +233,9 @@ TEST_F(HostilTest, AReadOnlyCatalogueServesTheCommandsThatReadAndRefusesAChange)
     const auto achado = FSandbox.Run({u"-LOCALIZAR"_s, u"from"_s});
     EXPECT_EQ(achado.ExitCode, 0) << S(achado.Err);
     EXPECT_TRUE(achado.Out.contains(u"1.0\tERP\t"_s)) << S(achado.Out);
+    const auto listado = FSandbox.Run({u"-LISTAVERSOES"_s});
+    EXPECT_EQ(listado.ExitCode, 0) << S(listado.Err);
+    EXPECT_TRUE(listado.Out.contains(u"ERP\t1.0\t"_s)) << S(listado.Out);
     const auto nova = FSandbox.Run({u"-NOVAVERSAO"_s, u"ERP"_s, u"2.0"_s});
     EXPECT_EQ(nova.ExitCode, 1);
     EXPECT_EQ(S(nova.Err),
