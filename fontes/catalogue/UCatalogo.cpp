@@ -268,6 +268,11 @@ QVariant TCatalogueQuery::Field(const QString& AColumn) const
     return FEof ? QVariant() : FCursor->Value(ColumnIndex(AColumn));
 }
 
+bool TCatalogueQuery::FieldIsNull(const QString& AColumn) const
+{
+    return FEof || FCursor->IsNull(ColumnIndex(AColumn));
+}
+
 QString TCatalogueQuery::FieldAsString(const QString& AColumn) const
 {
     return FEof ? QString() : FCursor->Text(ColumnIndex(AColumn));

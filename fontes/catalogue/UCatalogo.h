@@ -122,6 +122,7 @@ public:
     QString ColumnName(int AColumn) const;
     // Column values of the current row by column name (without regard to case).
     QVariant Field(const QString& AColumn) const;
+    bool FieldIsNull(const QString& AColumn) const;
     QString FieldAsString(const QString& AColumn) const; // null reads as empty
     // The text's UTF-8 bytes, valid until the row changes; null reads as empty.
     QByteArrayView FieldAsUtf8(const QString& AColumn) const;

@@ -186,21 +186,31 @@ private:
 };
 
 // A value in COPY's text form: the backslash, the line breaks and the tab (the column
-// separator) escaped, every other byte as it is.
+// separator) escaped, every other byte as it is. Bytes are UTF-8 text as they stand.
 void AcrescentaValor(QByteArray& ABloco, const QVariant& AValor)
 {
     if (AValor.isNull()) {
         ABloco += "\\N";
         return;
     }
-    for (const char c : AValor.toString().toUtf8()) {
-        switch (c) {
+    const QByteArray texto
+        = AValor.typeId() == QMetaType::QByteArray ? AValor.toByteArray() : AValor.toString().toUtf8();
+    const char* inicio = texto.constData();
+    const char* const fim = inicio + texto.size();
+    while (inicio < fim) {
+        const char* especial = inicio;
+        while (especial < fim && *especial != '\\' && *especial != '\n' && *especial != '\r' && *especial != '\t')
+            ++especial;
+        ABloco.append(inicio, especial - inicio);
+        if (especial == fim)
+            break;
+        switch (*especial) {
         case '\\': ABloco += "\\\\"; break;
         case '\n': ABloco += "\\n"; break;
         case '\r': ABloco += "\\r"; break;
-        case '\t': ABloco += "\\t"; break;
-        default: ABloco += c;
+        default: ABloco += "\\t";
         }
+        inicio = especial + 1;
     }
 }
 

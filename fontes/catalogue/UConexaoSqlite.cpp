@@ -72,7 +72,8 @@ QString MensagemSqlite(sqlite3* ADb)
     throw ECatalogueError(TextoErroCatalogo(ANome, MensagemSqlite(ADb)));
 }
 
-// Binds one value: integers as integers, null as NULL, the rest as text.
+// Binds one value: integers as integers, null as NULL, the rest as text (bytes as UTF-8 text
+// as they stand).
 void Vincula(sqlite3_stmt* AStatement, int AIndex, const QVariant& AValue)
 {
     if (AValue.isNull())
@@ -80,7 +81,8 @@ void Vincula(sqlite3_stmt* AStatement, int AIndex, const QVariant& AValue)
     else if (AValue.typeId() == QMetaType::Int || AValue.typeId() == QMetaType::LongLong)
         sqlite3_bind_int64(AStatement, AIndex, AValue.toLongLong());
     else {
-        const QByteArray text = AValue.toString().toUtf8();
+        const QByteArray text
+            = AValue.typeId() == QMetaType::QByteArray ? AValue.toByteArray() : AValue.toString().toUtf8();
         sqlite3_bind_text(AStatement, AIndex, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
 }

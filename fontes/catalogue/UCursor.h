@@ -36,7 +36,8 @@ public:
 class TCargaCatalogo {
 public:
     virtual ~TCargaCatalogo() = default;
-    // One row: its values in the order of the columns the load was opened with; null is NULL.
+    // One row: its values in the order of the columns the load was opened with; null is NULL,
+    // bytes are UTF-8 text.
     virtual void Linha(const QVariantList& AValores) = 0;
     // Ends the load. Raises ECatalogueError, naming the table, when a row is refused; a load
     // dropped before its end is abandoned.

@@ -3,6 +3,7 @@
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UConexaoPostgres.h"
 #include "catalogue/UCopiaCatalogo.h"
+#include "console/UComandosCsv.h"
 #include "console/UComandosVersoes.h"
 #include "frame/UConsole.h"
 #include "frame/UErros.h"
@@ -149,6 +150,14 @@ const TLinhaComando Comandos[] = {
         u"copies every row of the catalogue into the empty catalogue the destination names (a file or a "
         "postgresql:// URI) and prints each table's row count"_s,
         Novo<TComandoCopiaCatalogo>},
+    {u"-EXPORTACATALOGO"_s, u"-EXPORTACATALOGO <folder>"_s,
+        u"writes every project, version, location, script and change-log entry into <TABLE>.csv files, one per "
+        "table, and prints each table's row count"_s,
+        Novo<TComandoExportaCatalogo>},
+    {u"-IMPORTACATALOGO"_s, u"-IMPORTACATALOGO <folder> [<date format>]"_s,
+        u"loads such files (as an Oracle client exports them; dates ISO or in the Oracle format given) into the "
+        "empty catalogue in one transaction, and prints each table's row count"_s,
+        Novo<TComandoImportaCatalogo>},
     {u"-GETVERSAO"_s, u"-GETVERSAO <project> <version> <folder>"_s,
         u"the deployment script Script_<version>.pdc with its user-script and object files, the change-log "
         "script and the release notes"_s,
