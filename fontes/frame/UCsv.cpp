@@ -112,7 +112,7 @@ bool TLeitorCsv::LeEntreAspas(const TCampo& ACampo)
 
 TLeitorCsv::TLeitura TLeitorCsv::Proximo()
 {
-    FRegistro.clear();
+    FRegistro.resize(0);
     FCampos.clear();
     if (!FSeparador)
         DefineSeparador();
@@ -167,8 +167,11 @@ void TEscritorCsv::Separa()
 
 void TEscritorCsv::Descarrega()
 {
-    FArquivo->Write(FBuffer);
-    FBuffer.clear();
+    // A failed write (a full disk) is reported at once with its reason; the buffer keeps its
+    // room for the next records.
+    if (!FArquivo->Write(FBuffer))
+        FArquivo->Commit();
+    FBuffer.resize(0);
 }
 
 void TEscritorCsv::Texto(QByteArrayView AUtf8)
