@@ -6,6 +6,18 @@ TBiblioteca::TBiblioteca(const QString& ANome, int AVersao, const QString& ARotu
     : FLibrary(ANome, AVersao)
     , FRotulo(ARotulo)
 {
+    Carrega();
+}
+
+TBiblioteca::TBiblioteca(const QString& ANome, const QString& AVersao, const QString& ARotulo)
+    : FLibrary(ANome, AVersao)
+    , FRotulo(ARotulo)
+{
+    Carrega();
+}
+
+void TBiblioteca::Carrega()
+{
     // A QLibrary leaves the library mapped when it goes.
     if (!FLibrary.load())
         throw EBrimlowError(QStringLiteral("Não foi possível carregar a %1: %2").arg(FRotulo, FLibrary.errorString()));

@@ -8,6 +8,8 @@ class TBiblioteca {
 public:
     // Loads lib<ANome>.so.<AVersao>; raises EBrimlowError naming it by ARotulo.
     TBiblioteca(const QString& ANome, int AVersao, const QString& ARotulo);
+    // Loads lib<ANome>.so.<AVersao> for a library whose name carries a minor version ("1.5").
+    TBiblioteca(const QString& ANome, const QString& AVersao, const QString& ARotulo);
 
     // Points AFuncao at the library's function AName; raises EBrimlowError when it has none.
     template <class TFuncao> void Resolve(TFuncao& AFuncao, const char* AName)
@@ -16,6 +18,7 @@ public:
     }
 
 private:
+    void Carrega();
     QFunctionPointer Endereco(const char* AName);
     QLibrary FLibrary;
     QString FRotulo;
