@@ -8,7 +8,6 @@
 #include "repositories/UJsonTools.h"
 
 #include <QDir>
-#include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
@@ -58,13 +57,6 @@ QString Segmentos(const QString& AQual, const QString& AValor)
     for (QString& segmento : segmentos)
         segmento = QString::fromLatin1(QUrl::toPercentEncoding(segmento));
     return segmentos.join(u'/');
-}
-
-bool IsLoopback(const QString& AHost)
-{
-    static const QRegularExpression ipv4Loopback(u"^127(\\.\\d{1,3}){3}$"_s);
-    return AHost.compare(u"localhost"_s, Qt::CaseInsensitive) == 0 || AHost == u"::1"_s
-        || ipv4Loopback.match(AHost).hasMatch();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -68,6 +69,13 @@ void GuardaArquivo(TArquivoNovo& AFile, const THttpResposta& AResposta, bool AVa
 }
 
 } // namespace
+
+bool IsLoopback(const QString& AHost)
+{
+    static const QRegularExpression ipv4Loopback(u"^127(\\.\\d{1,3}){3}$"_s);
+    return AHost.compare(u"localhost"_s, Qt::CaseInsensitive) == 0 || AHost == u"::1"_s
+        || ipv4Loopback.match(AHost).hasMatch();
+}
 
 QString IncludeURLDelimiter(const QString& AUrl)
 {

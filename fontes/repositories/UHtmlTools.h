@@ -11,6 +11,9 @@ class THttpClient;
 struct THttpLimites;
 struct THttpResposta;
 
+// True for a host name or address of this machine: localhost, 127.x.x.x or ::1.
+bool IsLoopback(const QString& AHost);
+
 // The URL with "/" appended unless it already ends with one; an empty text gives "/".
 QString IncludeURLDelimiter(const QString& AUrl);
 

@@ -3,6 +3,8 @@
 #include "frame/UErros.h"
 #include "repositories/UCurl.h"
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <memory>
 
@@ -484,4 +486,138 @@ std::vector<std::optional<THttpResposta>> THttpClient::Termina(int AGrupo)
     for (TPedido& pedido : grupo->Pedidos)
         respostas.push_back(RespostaDo(pedido));
     return respostas;
+}
+
+// ---------------------------------------------------------------------------------------
+
+std::unique_ptr<THttpLeitura> THttpClient::Abre(
+    const QString& AUrl, const std::optional<QByteArray>& APost, const QList<QByteArray>& AHeaders)
+{
+    std::unique_ptr<THttpLeitura> leitura(new THttpLeitura);
+    leitura->FUrl = AUrl.toUtf8();
+    leitura->FLimite = FLimites.MaxBytes;
+    leitura->FErrorBuffer = QByteArray(CURL_ERROR_SIZE, '\0');
+    leitura->FMulti = Curl().multi_init();
+    // The copy carries every option of the client's handle (TLS, timeouts, agent).
+    leitura->FEasy = Curl().easy_duphandle(FCurl.get());
+    if (!leitura->FMulti || !leitura->FEasy)
+        throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
+    CURL* easy = leitura->FEasy;
+    leitura->FHeaders = RequestHeaders(false);
+    for (const QByteArray& header : AHeaders)
+        leitura->FHeaders = Curl().slist_append(leitura->FHeaders, header.constData());
+    Curl().easy_setopt(easy, CURLOPT_SHARE, FShare.get());
+    Curl().easy_setopt(easy, CURLOPT_URL, leitura->FUrl.constData());
+    Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, leitura->FHeaders);
+    // A body of any length may take its time, as long as it keeps coming.
+    Curl().easy_setopt(easy, CURLOPT_TIMEOUT, 0L);
+    if (APost) {
+        leitura->FPost = *APost;
+        Curl().easy_setopt(easy, CURLOPT_POST, 1L);
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, leitura->FPost.constData());
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(leitura->FPost.size()));
+    } else {
+        Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, THttpLeitura::Recebe);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, leitura.get());
+    Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, THttpLeitura::Cabecalho);
+    Curl().easy_setopt(easy, CURLOPT_HEADERDATA, leitura.get());
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, leitura->FErrorBuffer.data());
+    if (Curl().multi_add_handle(leitura->FMulti, easy) != CURLM_OK)
+        throw EBrimlowError(QStringLiteral("Não foi possível iniciar o cliente HTTP."));
+    return leitura;
+}
+
+THttpLeitura::~THttpLeitura()
+{
+    if (FMulti && FEasy)
+        Curl().multi_remove_handle(FMulti, FEasy);
+    if (FEasy)
+        Curl().easy_cleanup(FEasy);
+    if (FMulti)
+        Curl().multi_cleanup(FMulti);
+    Curl().slist_free_all(FHeaders);
+}
+
+size_t THttpLeitura::Recebe(char* AData, size_t ASize, size_t ACount, void* AUser)
+{
+    auto& leitura = *static_cast<THttpLeitura*>(AUser);
+    const size_t bytes = ASize * ACount;
+    leitura.FRecebidos += static_cast<qint64>(bytes);
+    if (leitura.FRecebidos > leitura.FLimite) {
+        leitura.FExcedeu = true;
+        return 0;
+    }
+    leitura.FPendente.append(AData, static_cast<qsizetype>(bytes));
+    return bytes;
+}
+
+size_t THttpLeitura::Cabecalho(char* AData, size_t ASize, size_t ACount, void* AUser)
+{
+    auto& leitura = *static_cast<THttpLeitura*>(AUser);
+    const size_t bytes = ASize * ACount;
+    // The blank line ends a head; a "100 Continue" head is followed by the real one.
+    if (bytes <= 2 && (bytes == 0 || AData[0] == '\r' || AData[0] == '\n')) {
+        long status = 0;
+        Curl().easy_getinfo(leitura.FEasy, CURLINFO_RESPONSE_CODE, &status);
+        leitura.FCabecalho = status >= 200;
+    }
+    return bytes;
+}
+
+void THttpLeitura::Passo()
+{
+    int running = 0;
+    if (Curl().multi_perform(FMulti, &running) != CURLM_OK)
+        throw EBrimlowError(QStringLiteral("Falha no cliente HTTP."));
+    int pending = 0;
+    while (const CURLMsg* message = Curl().multi_info_read(FMulti, &pending)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        FFeito = true;
+        if (message->data.result != CURLE_OK && !FExcedeu)
+            FErro = TransportError(message->data.result, FErrorBuffer.constData());
+    }
+    if (FExcedeu)
+        throw EHttpError(QStringLiteral("Resposta grande demais: [%1] passou do limite de %2 bytes.")
+                             .arg(SemLogin(QString::fromUtf8(FUrl)), QString::number(FLimite)));
+    if (!FFeito && running > 0 && FPendente.size() == FLido)
+        Curl().multi_poll(FMulti, nullptr, 0, 1000, nullptr);
+}
+
+long THttpLeitura::Status()
+{
+    while (!FCabecalho && !FFeito)
+        Passo();
+    long status = 0;
+    if (FErro.isEmpty() || FCabecalho)
+        Curl().easy_getinfo(FEasy, CURLINFO_RESPONSE_CODE, &status);
+    return status;
+}
+
+QByteArray THttpLeitura::ContentType() const
+{
+    char* tipo = nullptr;
+    Curl().easy_getinfo(FEasy, CURLINFO_CONTENT_TYPE, &tipo);
+    return tipo ? QByteArray(tipo) : QByteArray();
+}
+
+QString THttpLeitura::Destino() const
+{
+    return Redirecionamento(FEasy);
+}
+
+size_t THttpLeitura::Le(char* ABuffer, size_t ASize)
+{
+    while (FPendente.size() == FLido && !FFeito)
+        Passo();
+    const auto quantos = std::min(static_cast<qsizetype>(ASize), FPendente.size() - FLido);
+    std::memcpy(ABuffer, FPendente.constData() + FLido, static_cast<size_t>(quantos));
+    FLido += quantos;
+    if (FLido == FPendente.size()) {
+        FPendente.clear();
+        FLido = 0;
+    }
+    return static_cast<size_t>(quantos);
 }

@@ -44,6 +44,8 @@ void PreparaHttp();
 // is written).
 bool SameServer(const QUrl& A, const QUrl& B);
 
+class THttpLeitura;
+
 class THttpClient {
 public:
     THttpClient();
@@ -87,6 +89,10 @@ public:
     void Avanca();
     std::optional<THttpResposta> Toma(int AGrupo, qsizetype AIndice);
     std::vector<std::optional<THttpResposta>> Termina(int AGrupo);
+    // Starts a GET, or a POST of APost when it is given, whose answer the caller reads as it
+    // comes (THttpLeitura). AHeaders go besides the client's own.
+    std::unique_ptr<THttpLeitura> Abre(
+        const QString& AUrl, const std::optional<QByteArray>& APost, const QList<QByteArray>& AHeaders);
 
 private:
     // One request, without following a redirect; ADestino gets the address a redirect
@@ -137,4 +143,48 @@ private:
     QByteArray FCABundle;
     QByteArray FDefaultCABundle;
     THttpLimites FLimites;
+};
+
+// An answer read piece by piece as it comes, for a caller that consumes a body while it
+// arrives (a Git pack) rather than holding it whole. It goes over a copy of its client's
+// handle: the same options, limits and certificate checks, and no limit on the whole time
+// besides the stall limit. Redirects are not followed: Destino says where one leads.
+class THttpLeitura {
+public:
+    ~THttpLeitura();
+    THttpLeitura(const THttpLeitura&) = delete;
+    THttpLeitura& operator=(const THttpLeitura&) = delete;
+
+    // Waits for the head of the answer; its status, 0 when no answer came (Erro says why).
+    long Status();
+    // After Status: the answer's Content-Type, and where a 3xx answer leads (else empty).
+    QByteArray ContentType() const;
+    QString Destino() const;
+    // Why no answer, or no whole answer, came; empty while all is well.
+    const QString& Erro() const { return FErro; }
+    // Up to ASize bytes of the body, waiting until some come; 0 at its end, and after a
+    // failure (Erro). Raises EHttpError once the body passes the client's MaxBytes.
+    size_t Le(char* ABuffer, size_t ASize);
+
+private:
+    friend class THttpClient;
+    THttpLeitura() = default;
+    // One step of the transfer: what has come is taken, waiting up to a second for more.
+    void Passo();
+    static size_t Recebe(char* AData, size_t ASize, size_t ACount, void* AUser);
+    static size_t Cabecalho(char* AData, size_t ASize, size_t ACount, void* AUser);
+    void* FEasy = nullptr;
+    void* FMulti = nullptr;
+    struct curl_slist* FHeaders = nullptr;
+    QByteArray FUrl;
+    QByteArray FPost;
+    QByteArray FPendente;
+    qsizetype FLido = 0;
+    qint64 FRecebidos = 0;
+    qint64 FLimite = 0;
+    bool FCabecalho = false;
+    bool FFeito = false;
+    bool FExcedeu = false;
+    QString FErro;
+    QByteArray FErrorBuffer;
 };

@@ -232,6 +232,49 @@ TEST(HttpClient, AServerThatStallsDripsOrCannotBeReachedIsCutOff)
     }
 }
 
+TEST(HttpClient, AnAnswerReadAsItComesGivesItsHeadThenItsBodyInPieces)
+{
+    TFakeBitbucket server;
+    QByteArray corpo;
+    for (int i = 0; i < 50000; ++i)
+        corpo += QByteArray::number(i) + ',';
+    server.Answer(u"/corpo"_s, {200, corpo, "application/x-git-upload-pack-result", false});
+    server.Answer(u"/vai"_s, {302, {}, "text/plain", false, {"Location: /corpo"}});
+    TFakeBitbucket::TAnswer cai;
+    cai.Drop = true;
+    server.Answer(u"/cai"_s, cai);
+    THttpClient client;
+    const QString base = server.Base();
+
+    const std::unique_ptr<THttpLeitura> leitura = client.Abre(base + u"/corpo"_s, std::nullopt, {"X-Extra: 1"});
+    EXPECT_EQ(leitura->Status(), 200);
+    EXPECT_EQ(leitura->ContentType(), "application/x-git-upload-pack-result");
+    QByteArray lido;
+    char pedaco[1000];
+    for (size_t n; (n = leitura->Le(pedaco, sizeof pedaco)) > 0;) {
+        EXPECT_LE(n, sizeof pedaco);
+        lido.append(pedaco, static_cast<qsizetype>(n));
+    }
+    EXPECT_EQ(lido, corpo);
+    EXPECT_TRUE(leitura->Erro().isEmpty());
+
+    const std::unique_ptr<THttpLeitura> redirecionada = client.Abre(base + u"/vai"_s, std::nullopt, {});
+    EXPECT_EQ(redirecionada->Status(), 302);
+    EXPECT_EQ(S(redirecionada->Destino()), S(base + u"/corpo"_s));
+
+    const std::unique_ptr<THttpLeitura> caiu = client.Abre(base + u"/cai"_s, std::nullopt, {});
+    EXPECT_EQ(caiu->Status(), 0);
+    EXPECT_FALSE(caiu->Erro().isEmpty());
+    EXPECT_EQ(caiu->Le(pedaco, sizeof pedaco), 0u);
+
+    client.SetLimites({1000, 5, 5});
+    const std::unique_ptr<THttpLeitura> grande = client.Abre(base + u"/corpo"_s, std::nullopt, {});
+    EXPECT_THAT(S(HttpErrorText([&] {
+        while (grande->Le(pedaco, sizeof pedaco) > 0) { }
+    })),
+        AllOf(HasSubstr(S(base + u"/corpo"_s)), HasSubstr("1000 bytes")));
+}
+
 TEST(HttpClient, AnswersAskedTogetherHoldAtMostTheBudget)
 {
     TFakeBitbucket server;
