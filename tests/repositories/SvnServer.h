@@ -2,14 +2,14 @@
 // A real Subversion server for the tests: Apache httpd with mod_dav_svn on a loopback port,
 // serving a repository made from given files, plus a loopback port that accepts connections
 // and never answers.
+#include "ApacheServer.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-// A loopback port nobody listens on (at the moment of the call).
-int FreeLoopbackPort();
+#include <memory>
 
 class TSvnServer {
 public:
@@ -29,13 +29,9 @@ public:
     QStringList AccessLogFrom(qsizetype AFrom, qsizetype ACount) const;
 
 private:
-    QStringList AccessLog() const;
-    void WriteConfig() const;
-    void Start() const;
-    void Stop() const;
     QString Path(const QString& AName) const { return FDir.filePath(AName); }
     QTemporaryDir FDir;
-    int FPort;
+    std::unique_ptr<TApacheServer> FApache;
 };
 
 // Listens on a loopback port, accepts connections into its backlog and never answers.
