@@ -329,7 +329,7 @@ TBitbucketBranchList TGeradorLiquibase::GetBranchesList(
 {
     const TRepositoryPtr repository
         = TArtefatosRepositoryFactory::GetRepository(ASession, CIDPROJ, CIDVERS, emptyRepoVar.Clear(), C_NO_INITIALIZE);
-    auto* const git = dynamic_cast<TArtefatosRepositoryGIT*>(repository.get());
+    auto* const git = dynamic_cast<TListaBranchesGit*>(repository.get());
     if (!git)
         throw EBrimlowError(u"Git Repo não encontrado!! Configure o Projeto!!"_s);
     return git->GetBranchesList();

@@ -6,9 +6,11 @@
 #include "frame/UMainIni.h"
 #include "frame/UTexto.h"
 #include "repositories/UArtefatosRepositoryGIT.h"
+#include "repositories/UArtefatosRepositoryGitRemoto.h"
 #include "repositories/UArtefatosRepositoryLocal.h"
 #include "repositories/UArtefatosRepositorySVN.h"
 #include "repositories/UEnderecoRepositorio.h"
+#include "repositories/UGit2.h"
 #include "repositories/UHttpClient.h"
 
 #include <QFile>
@@ -290,6 +292,9 @@ TRepositoryPtr TArtefatosRepositoryFactory::GetRepository(const TProjectReposito
     const QString& ACIDPROJ, const QString& ACIDVERS, const TProjectRepositoryVariables& ARepoVariables,
     bool AInitRepository)
 {
+    if (ViaProtocoloGit(AConfig))
+        return TArtefatosRepository::Create<TArtefatosRepositoryGitRemoto>(
+            ACIDPROJ, ACIDVERS, AConfig, ARepoVariables, AInitRepository);
     if (AConfig.isGIT)
         return TArtefatosRepository::Create<TArtefatosRepositoryGIT>(
             ACIDPROJ, ACIDVERS, AConfig, ARepoVariables, AInitRepository);
@@ -304,9 +309,11 @@ std::jthread TArtefatosRepositoryFactory::PreparaRede(const TProjectRepositoryCo
 {
     if (AConfig.REPO_INFO.isEmpty() || AConfig.IsLocal())
         return {};
-    return std::jthread([] {
-        // Whatever fails here fails again, and is reported, where the first client is made.
+    return std::jthread([AConfig] {
+        // Whatever fails here fails again, and is reported, where it is first needed.
         try {
+            if (ViaProtocoloGit(AConfig))
+                Git2();
             PreparaHttp();
         } catch (...) {
         }

@@ -179,9 +179,10 @@ public:
     // The repository of a location already read.
     static TRepositoryPtr GetRepository(const TProjectRepositoryConfig& AConfig, const QString& ACIDPROJ,
         const QString& ACIDVERS, const TProjectRepositoryVariables& ARepoVariables, bool AInitRepository);
-    // Starts loading what reaching the server of AConfig needs (libcurl) on a thread of its
-    // own, so that it loads while the caller goes on; the thread is joined when the result
-    // goes. None starts for a local folder or an empty location.
+    // Starts loading what reaching the server of AConfig needs (libcurl, and libgit2 for Git's
+    // own protocol) on a thread of its own, so that it loads while the caller goes on; the
+    // thread is joined when the result goes. None starts for a local folder or an empty
+    // location.
     static std::jthread PreparaRede(const TProjectRepositoryConfig& AConfig);
     // The location of a version as the catalogue gives it; empty fields when the project
     // has no location row.

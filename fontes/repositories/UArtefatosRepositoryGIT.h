@@ -60,6 +60,13 @@ public:
 // The branches in the service's order; the list owns its items.
 using TBitbucketBranchList = std::vector<std::unique_ptr<TBitbucketBranchInfoObj>>;
 
+// A repository that lists the branches of its Git repository, for the branch picker.
+class TListaBranchesGit {
+public:
+    virtual ~TListaBranchesGit() = default;
+    virtual TBitbucketBranchList GetBranchesList() = 0;
+};
+
 // A listed file: where to download it and its size as listed.
 class TGitFileInfo : public TRepoEntry {
 public:
@@ -95,7 +102,7 @@ TBitbucketFolderPage ReadFolderPage(const QJsonObject& ADocument);
 // The message of an error document ({"type":"error",...}); nothing for any other document.
 std::optional<QString> ReadErrorMessage(const QJsonObject& ADocument);
 
-class TArtefatosRepositoryGIT : public TArtefatosRepository {
+class TArtefatosRepositoryGIT : public TArtefatosRepository, public TListaBranchesGit {
 public:
     // Reads the settings (TBitbucketSettings::Load).
     TArtefatosRepositoryGIT(const QString& ACIDPROJ, const QString& ACIDVERS,
@@ -116,7 +123,7 @@ public:
 
     // The first page of the repository's branches (at most 50), in the service's order.
     // Needs no initialisation.
-    TBitbucketBranchList GetBranchesList();
+    TBitbucketBranchList GetBranchesList() override;
 
     // Replaces the settings read at construction; takes effect before the first request.
     void SetSettings(const TBitbucketSettings& ASettings) { FSettings = ASettings; }

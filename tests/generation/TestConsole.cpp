@@ -239,9 +239,9 @@ TEST_P(ConsoleDialectTest, ConsoleRunsWithoutARepositoryMapNeitherQtGuiTheWindow
         EXPECT_EQ(loaded.contains("libpq.so.5"), servidor) << loaded.join(' ').toStdString();
         for (const QString& library : loaded)
             EXPECT_FALSE(library.startsWith("libQt6Gui") || library.startsWith("libQt6Widgets")
-                || library.startsWith("brimlow-ui") || library.startsWith("libcurl") || library.startsWith("libX")
-                || library.startsWith("libGL") || library.startsWith("libxkb") || library.startsWith("libQt6Sql")
-                || library.startsWith("libqsql"))
+                || library.startsWith("brimlow-ui") || library.startsWith("libcurl") || library.startsWith("libgit2")
+                || library.startsWith("libssh2") || library.startsWith("libX") || library.startsWith("libGL")
+                || library.startsWith("libxkb") || library.startsWith("libQt6Sql") || library.startsWith("libqsql"))
                 << flag.toStdString() << " loaded " << library.toStdString();
     }
 }

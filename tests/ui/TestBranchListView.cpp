@@ -1,6 +1,7 @@
 // The branch picker against a loopback server playing Bitbucket, opened from the main
 // window's "Gerar Script Liquibase" on a real catalogue file.
 #include "FakeBitbucket.h"
+#include "GitServer.h"
 #include "JanelasSupport.h"
 #include "liquibase/LiquibaseTestSupport.h"
 
@@ -367,4 +368,40 @@ TEST_F(BranchPicker, AChangeSetEditedInTheEditorReachesTheChangelogOfTheChosenBr
     EXPECT_TRUE(texto.contains("context=\"release, 3.0.1\""));
     EXPECT_EQ(Pedidos(UDialogos::TTipoPedido::AbrePasta).size(), 1);
     EXPECT_VALID_CHANGELOG(changelog);
+}
+
+// A project whose descriptor names a remote: its branches come through Git's own protocol,
+// from the loopback git http-backend, and the chosen one is generated.
+TEST_F(BranchPicker, AGitRemoteListsItsBranchesThroughGitsProtocol)
+{
+    TGitServer git;
+    const QByteArray pacote = "CREATE OR REPLACE PACKAGE PKG_CLIENTE IS\r\nEND;\r\n/\r\n";
+    QMap<QString, QByteArray> arvore;
+    for (const QString& folder :
+        {u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s})
+        arvore[u"db/"_s + folder + u"/.keep"_s] = "";
+    arvore[u"db/packages/PKG_CLIENTE.pck"_s] = pacote;
+    git.Commit(u"picker"_s, u"main"_s, arvore, u"base"_s);
+    const QString release = git.Commit(u"picker"_s, u"release-3"_s, {}, u"Release 3"_s);
+    catalogo.Session().Execute(u"UPDATE SCRURLP SET CTRUNURLP = :R WHERE CIDPROJ = 'BRIM'"_s,
+        {{u"R"_s, uR"({"remote":"%1","path":"db","branch":"main"})"_s.arg(git.Url(u"picker"_s))}});
+    const QTemporaryDir cache;
+    const QByteArray antes = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+    Gera("BRIM", "3.0.1", [&](TFBranchListView& p) {
+        ASSERT_TRUE(Espera(p));
+        EXPECT_EQ(Coluna(p, TFBranchListView::ColName), QStringList({"main", "release-3"}));
+        EXPECT_EQ(Coluna(p, TFBranchListView::ColHash).value(1), release);
+        EXPECT_EQ(Coluna(p, TFBranchListView::ColMessage).value(1).trimmed(), "Release 3");
+        p.Grid()->setCurrentIndex(p.Branches()->index(1, TFBranchListView::ColName));
+        UDialogos::SetNextAnswer(OutDir.path());
+        p.btnSelecionar()->click();
+        ASSERT_TRUE(Espera(p));
+        EXPECT_TRUE(Log(p).contains("RepoBranch:release-3")) << Log(p).toStdString();
+        EXPECT_TRUE(Log(p).contains("Git fetch @ " + git.Url(u"picker"_s) + " [release-3]")) << Log(p).toStdString();
+        EXPECT_EQ(p.result(), QDialog::Accepted);
+    });
+    qputenv("XDG_CACHE_HOME", antes);
+    EXPECT_VALID_CHANGELOG(QDir(OutDir.path()).filePath("Script_3.0.1.xml"));
+    EXPECT_TRUE(Server.Targets().isEmpty());
 }
