@@ -67,9 +67,6 @@ public:
     std::vector<TArquivoGit> Arquivos(const git_oid& ACommit, const QString& APasta);
     QByteArray Conteudo(const git_oid& ABlob);
 
-    // The mirror's folder.
-    const QString& Pasta() const { return FPasta; }
-
 private:
     void Abre();
     // Sets the mirror aside (a damaged mirror is kept for a person to look at) and makes a new one.

@@ -75,7 +75,7 @@ void VerificaGit(int AResultado, const QString& AOperacao)
     const git_error* erro = Git2().error_last();
     const QString detalhe = erro && erro->message ? QString::fromUtf8(erro->message).trimmed() : QString();
     throw EGitError(detalhe.isEmpty() ? AOperacao : AOperacao + QStringLiteral(": ") + detalhe,
-        erro ? erro->klass : GIT_ERROR_NONE, AResultado);
+        erro ? erro->klass : GIT_ERROR_NONE);
 }
 
 QString OidTexto(const git_oid& AOid)

@@ -67,19 +67,16 @@ const TGit2& Git2();
 // tells a damaged mirror from a failing server).
 class EGitError : public EBrimlowError {
 public:
-    EGitError(const QString& AMessage, int AClasse, int ACodigo)
+    EGitError(const QString& AMessage, int AClasse)
         : EBrimlowError(AMessage)
         , FClasse(AClasse)
-        , FCodigo(ACodigo)
     {
     }
     const char* Kind() const override { return "EGitError"; }
     int Classe() const { return FClasse; }
-    int Codigo() const { return FCodigo; }
 
 private:
     int FClasse;
-    int FCodigo;
 };
 
 // Raises EGitError for a libgit2 result below zero: AOperacao, then libgit2's own message.

@@ -41,12 +41,12 @@ public:
     void ApagaBranch(const QString& AName, const QString& ABranch);
     // One line per request: "<request line>|<Authorization>|<status>".
     QStringList AccessLogFrom(qsizetype AFrom, qsizetype ACount) const;
-    // The git command's environment: no user or system settings, fixed author and dates.
+
+private:
+    // The git command's environment: no user or system settings, fixed author.
     static QProcessEnvironment Ambiente(const QString& AHome);
     // Runs git; its standard output.
     QByteArray Git(const QStringList& AArguments, const QString& AFolder = {}) const;
-
-private:
     QString Path(const QString& AName) const { return FDir.filePath(AName); }
     QTemporaryDir FDir;
     std::unique_ptr<TApacheServer> FApache;

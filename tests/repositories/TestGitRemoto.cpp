@@ -595,6 +595,12 @@ TEST_F(GitRemoteTest, TransportGitReadsABitbucketDescriptorAtItsPublishedAddress
         = TArtefatosRepositoryFactory::GetRepository(config, u"BRIM"_s, u"2.1.0"_s, emptyRepoVar.Clear(), true);
     ASSERT_NE(dynamic_cast<TArtefatosRepositoryGitRemoto*>(repository.get()), nullptr);
     EXPECT_EQ(Checkout(*repository, {u"PKG_A.pck"_s}).value(u"PKG_A.pck"_s), "bitbucket");
+    const QStringList pedidos = Servidor->AccessLogFrom(0, 2);
+    ASSERT_EQ(pedidos.size(), 2);
+    EXPECT_EQ(S(pedidos[0]),
+        S(u"GET /privado/halvorn/brim-db.git/info/refs?service=git-upload-pack HTTP/1.1|Basic "_s
+            + QString::fromLatin1(credencial) + u"|200"_s));
+    EXPECT_THAT(S(pedidos[1]), HasSubstr("POST /privado/halvorn/brim-db.git/git-upload-pack HTTP/1.1|Basic "));
 }
 
 TEST_F(GitRemoteTest, TheBranchListIsEveryBranchOfTheRemoteByName)
