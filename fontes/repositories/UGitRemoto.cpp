@@ -120,10 +120,10 @@ TGitSettings TGitSettings::Load()
         throw EBrimlowError(u"Configuração inválida: GIT/Transport = [%1]; use api ou git."_s.arg(transporte));
     settings.RemoteBase = LeConfiguracao(u"GIT"_s, u"RemoteBase"_s, settings.RemoteBase).trimmed();
     settings.ConnectTimeout = static_cast<long>(
-        LeConfiguracaoAte(u"GIT"_s, u"FetchConnectTimeout"_s, settings.ConnectTimeout, C_MAX_CONNECT));
-    settings.StallTimeout
-        = static_cast<long>(LeConfiguracaoAte(u"GIT"_s, u"FetchStallTimeout"_s, settings.StallTimeout, C_MAX_STALL));
-    settings.MaxFetchBytes = LeConfiguracaoAte(u"GIT"_s, u"MaxFetchBytes"_s, settings.MaxFetchBytes, C_MAX_FETCH);
+        LeConfiguracaoPositiva(u"GIT"_s, u"FetchConnectTimeout"_s, settings.ConnectTimeout, C_MAX_CONNECT));
+    settings.StallTimeout = static_cast<long>(
+        LeConfiguracaoPositiva(u"GIT"_s, u"FetchStallTimeout"_s, settings.StallTimeout, C_MAX_STALL));
+    settings.MaxFetchBytes = LeConfiguracaoPositiva(u"GIT"_s, u"MaxFetchBytes"_s, settings.MaxFetchBytes, C_MAX_FETCH);
     settings.CABundle = CaminhoLocal(LeConfiguracao(u"GIT"_s, u"CABundle"_s).trimmed());
     settings.KnownHosts = CaminhoLocal(LeConfiguracao(u"GIT"_s, u"SshKnownHosts"_s).trimmed());
     if (settings.KnownHosts.isEmpty())
