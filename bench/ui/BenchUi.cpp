@@ -5,6 +5,7 @@
 //
 //   bench_ui [scripts]            (default 10000)
 //   bench_ui --screenshot FILE [WIDTH]
+#include "catalogue/UArtefatosLinhas.h"
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UManutencao.h"
 #include "frame/UAmbiente.h"
@@ -144,9 +145,10 @@ int main(int argc, char** argv)
 
     // The same swap split into its two halves: the catalogue statements and the refresh.
     const TLinhaScript* atual = model->Linha(janela->GridScripts()->currentIndex());
+    const TLinhaScript* vizinho = VizinhoScript(model->Linhas(), *atual, -1);
     TManutencaoArtefatos manutencao(principal.OSScript(), "TESSMAR", "22.6.2");
     relogio.restart();
-    manutencao.OrdenaScript(atual->Bloco, atual->Ordem, -1);
+    manutencao.OrdenaScript(atual->Bloco, atual->Posicao(), vizinho->Posicao(), -1);
     const double comandos = Ms(relogio);
     relogio.restart();
     janela->Atualiza();

@@ -1,8 +1,11 @@
 #pragma once
 // The rows of a version's artifacts as the artifacts window shows them: its active scripts
 // and its active change-log entries, read once into plain records.
+#include "catalogue/UManutencao.h"
+
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 class TCatalogueSession;
@@ -23,6 +26,10 @@ struct TLinhaScript {
     QVariant Tarefa;
     QVariant Liquibase;
     QString TipoScript;
+
+    TIdentidade Identidade() const { return {RowId, Data, Usuario}; }
+    TScriptEditavel Editavel() const { return {Atendimento, Tarefa, Script, Liquibase}; }
+    TPosicao Posicao() const { return {Identidade(), Ordem}; }
 };
 
 struct TLinhaChangeLog {
@@ -40,9 +47,21 @@ struct TLinhaChangeLog {
     QVariant Tarefa;
     QVariant ComentarioPt;
     QString Comentario;
+
+    TIdentidade Identidade() const { return {RowId, Data, Usuario}; }
+    TChangeLogEditavel Editavel() const { return {Tipo, Atendimento, Tarefa, Modulo, Comentario, ComentarioPt}; }
+    TPosicao Posicao() const { return {Identidade(), Ordem}; }
 };
 
 // The version's rows of ODSScripts and ODSChangeLogs, in the order the catalogue gives them.
 std::vector<TLinhaScript> LeScripts(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao);
 std::vector<TLinhaChangeLog> LeChangeLogs(
     TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao);
+// The neighbour a list shows next to the row, after it (AFator > 0) or before it: among the
+// rows of the same block, the one of the nearest order; null when there is none.
+const TLinhaScript* VizinhoScript(const std::vector<TLinhaScript>& ALinhas, const TLinhaScript& AAtual, int AFator);
+const TLinhaChangeLog* VizinhoChangeLog(
+    const std::vector<TLinhaChangeLog>& ALinhas, const TLinhaChangeLog& AAtual, int AFator);
+// One row read again by its identity, of any situation; none when it is gone.
+std::optional<TLinhaScript> LeScript(TCatalogueSession& ASession, const TIdentidade& ALinha);
+std::optional<TLinhaChangeLog> LeChangeLog(TCatalogueSession& ASession, const TIdentidade& ALinha);

@@ -115,13 +115,42 @@ void TCatalogueSession::Open(bool ACreate)
 {
     LogOff();
     if (EhUriPostgres(LogonDatabase)) {
-        FConexao = AbreConexaoPostgres(LogonDatabase.trimmed(), LogonUsername, LogonPassword, ACreate);
-        return;
+        FConexao
+            = AbreConexaoPostgres(LogonDatabase.trimmed(), LogonUsername, LogonPassword, ACreate, EsperaBloqueioMs);
+    } else {
+        const QString file = CatalogueFile();
+        if (file.isEmpty())
+            throw ECatalogueError(QStringLiteral("Nenhum catálogo configurado (LogonDatabase vazio)."));
+        FConexao = AbreConexaoSqlite(file, ACreate, SomenteLeitura && !ACreate, EsperaBloqueioMs);
     }
-    const QString file = CatalogueFile();
-    if (file.isEmpty())
-        throw ECatalogueError(QStringLiteral("Nenhum catálogo configurado (LogonDatabase vazio)."));
-    FConexao = AbreConexaoSqlite(file, ACreate, SomenteLeitura && !ACreate);
+    FConexao->AoMudarConexao = FAoMudarConexao;
+}
+
+void TCatalogueSession::SetAoMudarConexao(std::function<void(bool)> AAviso)
+{
+    FAoMudarConexao = std::move(AAviso);
+    if (FConexao)
+        FConexao->AoMudarConexao = FAoMudarConexao;
+}
+
+QVariant TCatalogueSession::VersaoDados()
+{
+    return Conexao().VersaoDados();
+}
+
+qint64 TCatalogueSession::Remetente() const
+{
+    return FConexao ? FConexao->Remetente() : 0;
+}
+
+std::unique_ptr<TEscutaCatalogo> TCatalogueSession::Escuta()
+{
+    return Conexao().Escuta();
+}
+
+void TCatalogueSession::ConfereConexao()
+{
+    Conexao().ConfereConexao();
 }
 
 void TCatalogueSession::LogOff()
@@ -169,6 +198,11 @@ const TVersionsDialect& TCatalogueSession::VersionsDialect() const
 qint64 TCatalogueSession::Execute(const QString& ASql, const QVariantMap& AVariables)
 {
     return Conexao().Executa({}, ASql, AVariables);
+}
+
+qint64 TCatalogueSession::Altera(const QString& ASql, const QVariantMap& AVariables)
+{
+    return Conexao().Altera({}, ASql, AVariables);
 }
 
 std::unique_ptr<TCargaCatalogo> TCatalogueSession::Load(const QString& ATable, const QStringList& AColumns)

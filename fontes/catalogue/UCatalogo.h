@@ -2,6 +2,7 @@
 // The catalogue session and its queries: a thin layer over the dialect's connection that
 // keeps the names the rest of the program uses (logon settings, connected flag, named bind
 // variables, rows read by column name).
+#include "catalogue/UCursor.h"
 #include "catalogue/UDialeto.h"
 #include "catalogue/UDialetoManutencao.h"
 #include "catalogue/UDialetoVersoes.h"
@@ -11,10 +12,6 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
-
-class TCargaCatalogo;
-class TConexaoCatalogo;
-class TCursorCatalogo;
 
 class TCatalogueSession {
 public:
@@ -29,6 +26,9 @@ public:
     // Set before LogOn by work that only reads: a catalogue file is then never created nor
     // changed, not even its journal mode.
     bool SomenteLeitura = false;
+    // How long a statement waits for another client's lock before it fails with
+    // ECatalogueBusy; read at logon.
+    int EsperaBloqueioMs = C_ESPERA_BLOQUEIO_MS;
 
     // Opens the catalogue that LogonDatabase names: a SQLite file, or a PostgreSQL database
     // when it is a postgresql:// (postgres://) URI, logging on with LogonUsername and
@@ -66,6 +66,8 @@ public:
     // Runs a writing statement with its bind variables; returns the key of the row it
     // inserted (0 for other statements). Raises ECatalogueError on failure.
     qint64 Execute(const QString& ASql, const QVariantMap& AVariables = {});
+    // Runs an UPDATE or DELETE with its bind variables; returns how many rows it changed.
+    qint64 Altera(const QString& ASql, const QVariantMap& AVariables = {});
     // A load of many rows into one table, each row its values in the order of AColumns; the
     // dialect's fastest way (COPY on PostgreSQL, one prepared insert on SQLite). For the
     // program's own table and column names only; run it inside a transaction.
@@ -86,11 +88,26 @@ public:
     void Commit();
     void Rollback();
 
+    // Seeing the other clients' changes: a number that changes when another connection
+    // commits (null where notices travel instead), who this session is as a notices' sender,
+    // and a new line listening for the notices (null where there are none).
+    QVariant VersaoDados();
+    qint64 Remetente() const;
+    std::unique_ptr<TEscutaCatalogo> Escuta();
+    // Connects a lost connection to the catalogue server again (outside a transaction);
+    // raises ECatalogueError while the server is away.
+    void ConfereConexao();
+    // Told, on the thread that ran the statement, when the connection to a catalogue server
+    // is lost (false) and when a later statement has connected it again (true). Kept across
+    // logons.
+    void SetAoMudarConexao(std::function<void(bool)> AAviso);
+
 private:
     friend class TCatalogueQuery;
     void Open(bool ACreate);
     TConexaoCatalogo& Conexao() const;
     std::unique_ptr<TConexaoCatalogo> FConexao;
+    std::function<void(bool)> FAoMudarConexao;
 };
 
 // Loads the logon settings into the session without logging on; always returns true.

@@ -8,9 +8,11 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -298,35 +300,51 @@ QString SemSegredos(QString AMensagem, const QString& AUri, const QStringList& A
     return result;
 }
 
+// How long connecting waits for the server, unless the URI says otherwise: a window that
+// reconnects must not hang on a server that does not answer.
+const char* const C_ESPERA_CONEXAO_S = "10";
+
+// A connection to the server AUri names (its status tells whether it is up).
+TConnPtr Conecta(const QString& AUri, const QString& AUsuario, const QString& ASenha)
+{
+    const QByteArray uri = AUri.toUtf8();
+    const QByteArray usuario = AUsuario.toUtf8();
+    const QByteArray senha = ASenha.toUtf8();
+    // Keys before the URI give way to the URI's own values.
+    std::vector<const char*> chaves {"connect_timeout", "dbname"};
+    std::vector<const char*> valores {C_ESPERA_CONEXAO_S, uri.constData()};
+    if (!usuario.isEmpty()) {
+        chaves.push_back("user");
+        valores.push_back(usuario.constData());
+    }
+    if (!senha.isEmpty()) {
+        chaves.push_back("password");
+        valores.push_back(senha.constData());
+    }
+    chaves.push_back(nullptr);
+    valores.push_back(nullptr);
+    return TConnPtr(LibPq().connectdbParams(chaves.data(), valores.data(), 1));
+}
+
+QString MensagemConexao(PGconn* AConn)
+{
+    return QString::fromUtf8(LibPq().errorMessage(AConn)).trimmed();
+}
+
 class TConexaoPostgres : public TConexaoCatalogo {
 public:
-    TConexaoPostgres(const QString& AUri, const QString& AUsuario, const QString& ASenha)
+    TConexaoPostgres(const QString& AUri, const QString& AUsuario, const QString& ASenha, int AEsperaBloqueioMs)
         : FUri(UriSemSenha(AUri))
         , FUriDada(AUri)
         , FSegredos(LeUriPostgres(AUri).Segredos + (ASenha.isEmpty() ? QStringList() : QStringList {ASenha}))
+        , FUsuario(AUsuario)
+        , FSenha(ASenha)
+        , FEsperaBloqueioMs(AEsperaBloqueioMs)
+        , FConn(Conecta(AUri, AUsuario, ASenha))
     {
-        const QByteArray uri = AUri.toUtf8();
-        const QByteArray usuario = AUsuario.toUtf8();
-        const QByteArray senha = ASenha.toUtf8();
-        std::vector<const char*> chaves {"dbname"};
-        std::vector<const char*> valores {uri.constData()};
-        if (!usuario.isEmpty()) {
-            chaves.push_back("user");
-            valores.push_back(usuario.constData());
-        }
-        if (!senha.isEmpty()) {
-            chaves.push_back("password");
-            valores.push_back(senha.constData());
-        }
-        chaves.push_back(nullptr);
-        valores.push_back(nullptr);
-        FConn.reset(LibPq().connectdbParams(chaves.data(), valores.data(), 1));
         if (!FConn || LibPq().status(FConn.get()) != CONNECTION_OK)
             throw ECatalogueError(QStringLiteral("Não foi possível conectar ao catálogo %1: %2").arg(FUri, Mensagem()));
-        if (LibPq().setClientEncoding(FConn.get(), "UTF8") != 0)
-            throw ECatalogueError(QStringLiteral("O servidor de catálogo %1 não aceita UTF-8.").arg(Servidor()));
-        // Dates travel as text in the same form as in the SQLite file.
-        Executa(QStringLiteral("DateStyle"), QStringLiteral("SET DateStyle = ISO, YMD"), {});
+        Configura();
     }
 
     // The server and database, as messages name them.
@@ -371,15 +389,32 @@ public:
         return devolveChave ? std::strtoll(LibPq().getvalue(result.get(), 0, 0), nullptr, 10) : 0;
     }
 
+    qint64 Altera(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
+    {
+        const TResultPtr result = Roda(ANome, ASql, AVariaveis);
+        return std::strtoll(LibPq().cmdTuples(result.get()), nullptr, 10);
+    }
+
     std::unique_ptr<TCargaCatalogo> Carga(const QString& ATabela, const QStringList& AColunas) override
     {
         return std::make_unique<TCargaPostgres>(*this, ATabela, AColunas);
     }
 
-    void StartTransaction() override { Executa(QStringLiteral("BEGIN"), QStringLiteral("BEGIN"), {}); }
-    void Commit() override { Executa(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {}); }
+    void StartTransaction() override
+    {
+        Executa(QStringLiteral("BEGIN"), QStringLiteral("BEGIN"), {});
+        FEmTransacao = true;
+    }
+    void Commit() override
+    {
+        // Still inside the transaction: a line lost by now is never connected again just to
+        // commit nothing on it.
+        const auto fim = qScopeGuard([this] { FEmTransacao = false; });
+        Executa(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {});
+    }
     void Rollback() override
     {
+        FEmTransacao = false;
         if (LibPq().status(FConn.get()) == CONNECTION_OK && LibPq().transactionStatus(FConn.get()) != PQTRANS_IDLE)
             TResultPtr(LibPq().exec(FConn.get(), "ROLLBACK"));
     }
@@ -389,6 +424,19 @@ public:
             = QString::fromUtf8(LibPq().parameterStatus(FConn.get(), "server_version")).section(' ', 0, 0);
         return QStringLiteral("PostgreSQL %1 (%2)").arg(versao, QString::fromUtf8(LibPq().db(FConn.get())));
     }
+    // Notices travel instead.
+    QVariant VersaoDados() override { return {}; }
+    qint64 Remetente() const override { return LibPq().backendPID(FConn.get()); }
+    std::unique_ptr<TEscutaCatalogo> Escuta() override;
+    void ConfereConexao() override
+    {
+        if (FEmTransacao)
+            return;
+        // A line whose server went away looks up until it is used.
+        if (LibPq().status(FConn.get()) == CONNECTION_OK)
+            TResultPtr(LibPq().exec(FConn.get(), "SELECT 1"));
+        Reconecta(QStringLiteral("conexão"));
+    }
     const TCatalogueDialect& Dialect() const override { return PostgresDialect(); }
     const TMaintenanceDialect& MaintenanceDialect() const override { return PostgresMaintenanceDialect(); }
     const TVersionsDialect& VersionsDialect() const override { return PostgresVersionsDialect(); }
@@ -396,20 +444,63 @@ public:
     PGconn* Conn() const { return FConn.get(); }
 
     // The failure of statement ANome (AResult, when there is one): a lost connection names
-    // the server.
-    [[noreturn]] void Falha(const QString& ANome, const PGresult* AResult) const
+    // the server; a lock waited for past the limit is ECatalogueBusy.
+    [[noreturn]] void Falha(const QString& ANome, const PGresult* AResult)
     {
-        if (LibPq().status(FConn.get()) != CONNECTION_OK || !AResult)
-            throw ECatalogueError(TextoErroCatalogo(ANome,
-                QStringLiteral("conexão perdida com o servidor de catálogo %1: %2").arg(Servidor(), Mensagem())));
-        throw ECatalogueError(TextoErroCatalogo(
-            ANome, SemSegredos(QString::fromUtf8(LibPq().resultErrorMessage(AResult)).trimmed(), FUriDada, FSegredos)));
+        if (LibPq().status(FConn.get()) != CONNECTION_OK || !AResult) {
+            const QString mensagem = Mensagem();
+            Perde();
+            throw ECatalogueError(TextoErroCatalogo(
+                ANome, QStringLiteral("conexão perdida com o servidor de catálogo %1: %2").arg(Servidor(), mensagem)));
+        }
+        const QString mensagem
+            = SemSegredos(QString::fromUtf8(LibPq().resultErrorMessage(AResult)).trimmed(), FUriDada, FSegredos);
+        const char* estado = LibPq().resultErrorField(AResult, PG_DIAG_SQLSTATE);
+        if (estado && qstrcmp(estado, C_BLOQUEIO_NAO_DISPONIVEL) == 0)
+            throw ECatalogueBusy(TextoErroCatalogo(ANome, mensagem));
+        throw ECatalogueError(TextoErroCatalogo(ANome, mensagem));
     }
 
 private:
-    QString Mensagem() const
+    // SQLSTATE of a lock not obtained within lock_timeout.
+    static constexpr const char* C_BLOQUEIO_NAO_DISPONIVEL = "55P03";
+
+    QString Mensagem() const { return SemSegredos(MensagemConexao(FConn.get()), FUriDada, FSegredos); }
+
+    // The session's settings, given again after every reconnection: UTF-8 texts, dates as
+    // text in the same form as in the SQLite file, and a bounded wait for other clients' locks.
+    void Configura()
     {
-        return SemSegredos(QString::fromUtf8(LibPq().errorMessage(FConn.get())).trimmed(), FUriDada, FSegredos);
+        if (LibPq().setClientEncoding(FConn.get(), "UTF8") != 0)
+            throw ECatalogueError(QStringLiteral("O servidor de catálogo %1 não aceita UTF-8.").arg(Servidor()));
+        Executa(QStringLiteral("DateStyle"), QStringLiteral("SET DateStyle = ISO, YMD"), {});
+        Executa(QStringLiteral("lock_timeout"), QStringLiteral("SET lock_timeout = %1").arg(FEsperaBloqueioMs), {});
+    }
+
+    // The line dropped: told once, and the transaction it carried is gone with it.
+    void Perde()
+    {
+        FEmTransacao = false;
+        if (std::exchange(FPerdida, true) || !AoMudarConexao)
+            return;
+        AoMudarConexao(false);
+    }
+
+    // A lost line is connected again before the next statement, unless a transaction was
+    // running on it: its statements must not go on in another one.
+    void Reconecta(const QString& ANome)
+    {
+        if (LibPq().status(FConn.get()) == CONNECTION_OK)
+            return;
+        Perde();
+        LibPq().reset(FConn.get());
+        if (LibPq().status(FConn.get()) != CONNECTION_OK)
+            throw ECatalogueError(TextoErroCatalogo(ANome,
+                QStringLiteral("conexão perdida com o servidor de catálogo %1: %2").arg(Servidor(), Mensagem())));
+        FPerdida = false;
+        Configura();
+        if (AoMudarConexao)
+            AoMudarConexao(true);
     }
 
     const TSqlPostgres& Convertido(const QString& ASql)
@@ -424,6 +515,8 @@ private:
     // a variable the map lacks is NULL.
     TResultPtr Roda(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis)
     {
+        if (!FEmTransacao)
+            Reconecta(ANome);
         const TSqlPostgres& sql = Convertido(ASql);
         std::vector<QByteArray> textos;
         textos.reserve(sql.Variaveis.size());
@@ -445,9 +538,52 @@ private:
     // The address as given and its secrets, to take out of every message.
     QString FUriDada;
     QStringList FSegredos;
+    QString FUsuario;
+    QString FSenha;
+    int FEsperaBloqueioMs;
     TConnPtr FConn;
     QHash<QString, TSqlPostgres> FConvertidos;
+    bool FEmTransacao = false;
+    bool FPerdida = false;
 };
+
+// The listening line: a connection of its own that has run LISTEN and then only reads.
+class TEscutaPostgres : public TEscutaCatalogo {
+public:
+    explicit TEscutaPostgres(TConnPtr AConn)
+        : FConn(std::move(AConn))
+    {
+    }
+    qintptr Descritor() const override { return LibPq().socket(FConn.get()); }
+    QList<TAvisoCatalogo> Le() override
+    {
+        if (!LibPq().consumeInput(FConn.get()) || LibPq().status(FConn.get()) != CONNECTION_OK)
+            throw ECatalogueError(
+                QStringLiteral("conexão perdida com o servidor de catálogo: %1").arg(MensagemConexao(FConn.get())));
+        QList<TAvisoCatalogo> avisos;
+        while (PGnotify* aviso = LibPq().notifies(FConn.get())) {
+            avisos.append({QString::fromUtf8(aviso->extra), aviso->be_pid});
+            LibPq().freemem(aviso);
+        }
+        return avisos;
+    }
+
+private:
+    TConnPtr FConn;
+};
+
+std::unique_ptr<TEscutaCatalogo> TConexaoPostgres::Escuta()
+{
+    TConnPtr conn = Conecta(FUriDada, FUsuario, FSenha);
+    if (!conn || LibPq().status(conn.get()) != CONNECTION_OK)
+        throw ECatalogueError(QStringLiteral("Não foi possível conectar ao catálogo %1: %2")
+                                  .arg(FUri, SemSegredos(MensagemConexao(conn.get()), FUriDada, FSegredos)));
+    const TResultPtr result(LibPq().exec(conn.get(), Dialect().EscutaAvisos.toUtf8().constData()));
+    if (LibPq().resultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw ECatalogueError(QStringLiteral("Não foi possível escutar os avisos do catálogo %1: %2")
+                                  .arg(FUri, SemSegredos(MensagemConexao(conn.get()), FUriDada, FSegredos)));
+    return std::make_unique<TEscutaPostgres>(std::move(conn));
+}
 
 TCargaPostgres::TCargaPostgres(TConexaoPostgres& AConexao, QString ATabela, const QStringList& AColunas)
     : FConexao(AConexao)
@@ -523,9 +659,9 @@ QString UriSemSenha(const QString& AUri)
 }
 
 std::unique_ptr<TConexaoCatalogo> AbreConexaoPostgres(
-    const QString& AUri, const QString& AUsuario, const QString& ASenha, bool ACria)
+    const QString& AUri, const QString& AUsuario, const QString& ASenha, bool ACria, int AEsperaBloqueioMs)
 {
-    auto conexao = std::make_unique<TConexaoPostgres>(AUri, AUsuario, ASenha);
+    auto conexao = std::make_unique<TConexaoPostgres>(AUri, AUsuario, ASenha, AEsperaBloqueioMs);
     const QStringList presentes = conexao->TabelasPresentes();
     if (!ACria) {
         for (const QString& table : conexao->Dialect().TabelasCatalogo)

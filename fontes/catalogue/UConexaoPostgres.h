@@ -14,6 +14,8 @@ QString UriSemSenha(const QString& AUri);
 // ASenha (empty: libpq's own sources, PGPASSWORD or the password file). With ACria, creates
 // the schema, the catalogue function and the reference data in the database, refusing one
 // that already holds a catalogue table; else refuses a database without the catalogue.
-// Raises ECatalogueError naming the server, never showing the password.
+// A statement waits AEsperaBloqueioMs for another client's lock (then ECatalogueBusy); a
+// connection lost between transactions is connected again by the next statement. Raises
+// ECatalogueError naming the server, never showing the password.
 std::unique_ptr<TConexaoCatalogo> AbreConexaoPostgres(
-    const QString& AUri, const QString& AUsuario, const QString& ASenha, bool ACria);
+    const QString& AUri, const QString& AUsuario, const QString& ASenha, bool ACria, int AEsperaBloqueioMs);

@@ -16,9 +16,6 @@
 
 namespace {
 
-// How long a statement waits for another program's lock on the catalogue before failing.
-constexpr int C_BUSY_TIMEOUT_MS = 5000;
-
 void SqlConverteVersaoStrToNum(sqlite3_context* AContext, int, sqlite3_value** AArgs)
 {
     if (sqlite3_value_type(AArgs[0]) == SQLITE_NULL) {
@@ -191,9 +188,10 @@ class TConexaoSqlite : public TConexaoCatalogo {
 public:
     // Opens the file as AFlags say (a link never followed: the caller gives the real path);
     // each connection is used by one thread at a time, so SQLite's own locking of the
-    // connection is left out. AImutavel reads a file nothing can change (a read-only mount)
-    // without locks or the index file beside it.
-    TConexaoSqlite(const QString& AArquivo, int AFlags, bool AImutavel = false)
+    // connection is left out. A statement waits AEsperaBloqueioMs for another program's lock.
+    // AImutavel reads a file nothing can change (a read-only mount) without locks or the index
+    // file beside it.
+    TConexaoSqlite(const QString& AArquivo, int AFlags, int AEsperaBloqueioMs, bool AImutavel = false)
         : FVigia(AArquivo)
     {
         const QString nome = AImutavel
@@ -206,7 +204,7 @@ public:
         if (opened != SQLITE_OK)
             throw ECatalogueError(
                 QStringLiteral("Não foi possível abrir o catálogo %1: %2").arg(AArquivo, MensagemSqlite(FDb.get())));
-        sqlite3_busy_timeout(FDb.get(), C_BUSY_TIMEOUT_MS);
+        sqlite3_busy_timeout(FDb.get(), AEsperaBloqueioMs);
         sqlite3_extended_result_codes(FDb.get(), 1);
         RegisterCatalogueFunctions(FDb.get());
         Executa(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA foreign_keys = ON"), {});
@@ -261,15 +259,16 @@ public:
 
     qint64 Executa(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
-        const TStatementPtr statement = PreparaConferida(ANome, ASql, AVariaveis);
-        int result = SQLITE_ROW;
-        while (result == SQLITE_ROW)
-            result = sqlite3_step(statement.get());
-        if (result != SQLITE_DONE)
-            Falha(FDb.get(), ANome);
+        Roda(ANome, ASql, AVariaveis);
         const bool inseriu
             = ASql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) && sqlite3_changes(FDb.get()) > 0;
         return inseriu ? sqlite3_last_insert_rowid(FDb.get()) : 0;
+    }
+
+    qint64 Altera(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
+    {
+        Roda(ANome, ASql, AVariaveis);
+        return sqlite3_changes(FDb.get());
     }
 
     std::unique_ptr<TCargaCatalogo> Carga(const QString& ATabela, const QStringList& AColunas) override
@@ -294,6 +293,16 @@ public:
     {
         return QStringLiteral("SQLite %1").arg(QString::fromLatin1(sqlite3_libversion()));
     }
+    QVariant VersaoDados() override
+    {
+        const auto cursor = Abre(QStringLiteral("data_version"), QStringLiteral("PRAGMA data_version"), {});
+        return cursor->Next() ? QVariant(cursor->Integer(0)) : QVariant();
+    }
+    qint64 Remetente() const override { return 0; }
+    // Every connection sees the others' commits through the data version.
+    std::unique_ptr<TEscutaCatalogo> Escuta() override { return nullptr; }
+    // A file has no line to lose.
+    void ConfereConexao() override { }
     const TCatalogueDialect& Dialect() const override { return SqliteDialect(); }
     const TMaintenanceDialect& MaintenanceDialect() const override { return SqliteMaintenanceDialect(); }
     const TVersionsDialect& VersionsDialect() const override { return SqliteVersionsDialect(); }
@@ -312,6 +321,20 @@ private:
         return statement;
     }
 
+    // Runs the statement to its end; a lock held past the busy timeout is ECatalogueBusy.
+    void Roda(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis)
+    {
+        const TStatementPtr statement = PreparaConferida(ANome, ASql, AVariaveis);
+        int result = SQLITE_ROW;
+        while (result == SQLITE_ROW)
+            result = sqlite3_step(statement.get());
+        if (result == SQLITE_DONE)
+            return;
+        if (Ocupado())
+            throw ECatalogueBusy(TextoErroCatalogo(ANome, MensagemSqlite(FDb.get())));
+        Falha(FDb.get(), ANome);
+    }
+
     TVigiaCatalogo FVigia;
     TSqlitePtr FDb;
 };
@@ -322,10 +345,11 @@ namespace {
 
 // Opens an existing catalogue into AConexao and checks that it is one before anything is
 // written.
-void AbreCatalogoExistente(std::unique_ptr<TConexaoSqlite>& AConexao, const QString& AArquivo, bool ASomenteLeitura)
+void AbreCatalogoExistente(
+    std::unique_ptr<TConexaoSqlite>& AConexao, const QString& AArquivo, bool ASomenteLeitura, int AEsperaBloqueioMs)
 {
-    AConexao
-        = std::make_unique<TConexaoSqlite>(AArquivo, ASomenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    AConexao = std::make_unique<TConexaoSqlite>(
+        AArquivo, ASomenteLeitura ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, AEsperaBloqueioMs);
     try {
         AConexao->ConfereTabelas();
     } catch (const ECatalogueError&) {
@@ -334,7 +358,7 @@ void AbreCatalogoExistente(std::unique_ptr<TConexaoSqlite>& AConexao, const QStr
         // A catalogue in WAL mode in a folder that cannot take its index file (a read-only
         // mount): no program can be writing it there, so it is read as it stands.
         AConexao.reset();
-        AConexao = std::make_unique<TConexaoSqlite>(AArquivo, SQLITE_OPEN_READONLY, true);
+        AConexao = std::make_unique<TConexaoSqlite>(AArquivo, SQLITE_OPEN_READONLY, AEsperaBloqueioMs, true);
         AConexao->ConfereTabelas();
     }
     if (!AConexao->SomenteLeitura())
@@ -344,7 +368,8 @@ void AbreCatalogoExistente(std::unique_ptr<TConexaoSqlite>& AConexao, const QStr
 
 } // namespace
 
-std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, bool ACria, bool ASomenteLeitura)
+std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(
+    const QString& AArquivo, bool ACria, bool ASomenteLeitura, int AEsperaBloqueioMs)
 {
     const QFileInfo info(AArquivo);
     if (ACria && (info.exists() || info.isSymLink()))
@@ -360,10 +385,11 @@ std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, boo
     std::unique_ptr<TConexaoSqlite> conexao;
     try {
         if (!ACria) {
-            AbreCatalogoExistente(conexao, info.canonicalFilePath(), ASomenteLeitura);
+            AbreCatalogoExistente(conexao, info.canonicalFilePath(), ASomenteLeitura, AEsperaBloqueioMs);
             return conexao;
         }
-        conexao = std::make_unique<TConexaoSqlite>(AArquivo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        conexao
+            = std::make_unique<TConexaoSqlite>(AArquivo, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, AEsperaBloqueioMs);
         conexao->UsaWal();
         conexao->StartTransaction();
         try {
@@ -385,7 +411,7 @@ std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, boo
             throw ECatalogueError(QStringLiteral("O catálogo %1 está ocupado por outro programa (esperados %2 s); "
                                                  "tente de novo mais tarde.")
                                       .arg(AArquivo)
-                                      .arg(C_BUSY_TIMEOUT_MS / 1000));
+                                      .arg(AEsperaBloqueioMs / 1000.0));
         throw ECatalogueError(
             QStringLiteral("O arquivo %1 não é um catálogo do Brimlow: %2").arg(AArquivo, e.Message()));
     }

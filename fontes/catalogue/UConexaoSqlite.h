@@ -7,6 +7,7 @@
 // (refusing a file, or a link, that exists), else refuses a file that does not exist, is not a
 // regular file (a folder, a device, a FIFO, or a link to one) or is not a catalogue, having
 // changed nothing. With ASomenteLeitura the file is only read, never changed. A catalogue that
-// cannot be written (a read-only mount) is read, and a write then says so. Raises
-// ECatalogueError.
-std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(const QString& AArquivo, bool ACria, bool ASomenteLeitura);
+// cannot be written (a read-only mount) is read, and a write then says so. A statement waits
+// AEsperaBloqueioMs for another program's lock. Raises ECatalogueError.
+std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(
+    const QString& AArquivo, bool ACria, bool ASomenteLeitura, int AEsperaBloqueioMs);

@@ -1,13 +1,14 @@
 #pragma once
 // What a catalogue dialect provides behind the session and the query class: a forward-only
 // cursor over one statement's rows, and a connection that opens cursors and runs writing
-// statements. Only the catalogue layer sees these.
+// statements. Outside the catalogue layer only the session hands them on.
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 struct TCatalogueDialect;
@@ -44,6 +45,25 @@ public:
     virtual void Fim() = 0;
 };
 
+// How long a statement waits for another client's lock on the catalogue before it fails.
+inline constexpr int C_ESPERA_BLOQUEIO_MS = 5000;
+
+// A notice one client of the catalogue sent the others: its text and its sender.
+struct TAvisoCatalogo {
+    QString Texto;
+    qint64 Remetente = 0;
+};
+
+// A line to the catalogue of its own that only listens for the clients' notices.
+class TEscutaCatalogo {
+public:
+    virtual ~TEscutaCatalogo() = default;
+    // The descriptor that becomes readable when notices arrive (or the line drops).
+    virtual qintptr Descritor() const = 0;
+    // The notices arrived so far. Raises ECatalogueError when the line is lost.
+    virtual QList<TAvisoCatalogo> Le() = 0;
+};
+
 class TConexaoCatalogo {
 public:
     virtual ~TConexaoCatalogo() = default;
@@ -54,15 +74,31 @@ public:
         = 0;
     // Runs a writing statement; returns the key of the row it inserted (0 for other statements).
     virtual qint64 Executa(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) = 0;
+    // Runs an UPDATE or DELETE; returns how many rows it changed.
+    virtual qint64 Altera(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) = 0;
     // A load of rows into ATabela's columns AColunas (the program's own names).
     virtual std::unique_ptr<TCargaCatalogo> Carga(const QString& ATabela, const QStringList& AColunas) = 0;
     virtual void StartTransaction() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
     virtual QString ServerVersion() const = 0;
+    // A number that changes whenever another connection commits a change to the catalogue;
+    // null where the clients tell their changes through notices instead.
+    virtual QVariant VersaoDados() = 0;
+    // Who this connection is as the sender of notices (0 where there are none).
+    virtual qint64 Remetente() const = 0;
+    // A new line listening for the clients' notices; null where the catalogue carries none.
+    virtual std::unique_ptr<TEscutaCatalogo> Escuta() = 0;
+    // Makes sure the line is up outside a transaction, connecting it again when it was lost;
+    // raises ECatalogueError while the server is still away.
+    virtual void ConfereConexao() = 0;
     virtual const TCatalogueDialect& Dialect() const = 0;
     virtual const TMaintenanceDialect& MaintenanceDialect() const = 0;
     virtual const TVersionsDialect& VersionsDialect() const = 0;
+
+    // Told, on the thread that ran the statement, when the line to the catalogue server is
+    // lost (false) and when it is back (true).
+    std::function<void(bool)> AoMudarConexao;
 };
 
 // The one text of a catalogue failure: the statement's name, then the catalogue's message.

@@ -30,10 +30,11 @@ struct TCatalogueDialect {
     QString ODSVersaoGerador;
     QString ODSBuscaURLs;
 
-    // Writing statements.
-    // The stored changeSet of one script (:CIDPROJ, :CIDVERS, :CIDBLOC, :NORDESCRI,
-    // :LIQUIBASE_CHANGESET_XML).
-    QString OQRGravaChangeSet;
+    // Tells the other clients about a change (:AVISO, its description) when the transaction
+    // commits, and listens for what they tell; empty where the clients see the changes
+    // otherwise.
+    QString AvisaAlteracao;
+    QString EscutaAvisos;
 };
 
 const TCatalogueDialect& SqliteDialect();

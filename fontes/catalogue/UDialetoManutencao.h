@@ -18,16 +18,26 @@ struct TMaintenanceDialect {
     QString BuscaMaxOrdemCL;
     QString IncluiScript;
     QString IncluiChangeLog;
-    // Posting the editable columns of one row, addressed by :ROWID.
-    QString GravaScript;
-    QString GravaChangeLog;
-    // The editable columns of one row as stored, addressed by :ROWID (no row: it is gone).
-    QString EditavelScript;
-    QString EditavelChangeLog;
+    // One row of SCRSCRI (SCRCHGL) named by its identity: :ROWID, and where a key may be given
+    // again to a new row, its creation time :CRIACAO and creator :CRIADOR.
+    QString ChaveScript;
+    QString ChaveChangeLog;
+    // Writing one row: %1 the table, %2 the assignments ("COLUMN = :COLUMN", comma-separated),
+    // %3 the conditions (the row's key and each column's MantemTexto or MantemNumero, joined
+    // by AND).
+    QString GravaLinha;
+    // Deleting one row: %1 the table, %2 the conditions.
+    QString ExcluiLinha;
+    // That column %1 still holds the value the window read, :%2: a text (empty and NULL
+    // alike) or a number (NULL equal to NULL).
+    QString MantemTexto;
+    QString MantemNumero;
+    // Where one row is: columns "Bloco" (scripts only), "Ordem" and "Situacao"; no row when
+    // it is gone.
+    QString PosicaoScript;
+    QString PosicaoChangeLog;
     TOrdenacao OQROrdenScript;
     TOrdenacao OQROrdenaCL;
-    QString ExcluiScript;
-    QString ExcluiChangeLog;
     // Holds the version's row (:CIDPROJ, :CIDVERS) until the transaction ends, so that two
     // sessions changing the orders of one version take turns; empty where the transaction
     // itself serialises writers.

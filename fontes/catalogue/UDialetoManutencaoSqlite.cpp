@@ -30,29 +30,21 @@ VALUES
   (:CIDVERS, :CIDPROJ, :NORDECHGL, :CTIPOCHGL, :DDATACHGL, :CLOGIUSUA, '', '<Cliente>', 'A',
    :ATENDIMENTO, :TAREFA, NULL, :CCMESCHGL))";
 
-    d.GravaScript = R"(UPDATE SCRSCRI
-   SET ATENDIMENTO = :ATENDIMENTO,
-       TAREFA = :TAREFA,
-       CSCRISCRI = :CSCRISCRI
- WHERE SCRSCRI.ROWID = :ROWID)";
-
-    d.GravaChangeLog = R"(UPDATE SCRCHGL
-   SET CTIPOCHGL = :CTIPOCHGL,
-       ATENDIMENTO = :ATENDIMENTO,
-       TAREFA = :TAREFA,
-       CMODUCHGL = :CMODUCHGL,
-       CCMESCHGL = :CCMESCHGL,
-       CCOMECHGL = :CCOMECHGL
- WHERE SCRCHGL.ROWID = :ROWID)";
-
-    d.EditavelScript = R"(SELECT SCRSCRI.ATENDIMENTO, SCRSCRI.TAREFA, SCRSCRI.CSCRISCRI
+    // A ROWID may come back on the row inserted after the highest one is deleted.
+    d.ChaveScript = R"(SCRSCRI.ROWID = :ROWID AND SCRSCRI.DDATASCRI = :CRIACAO AND SCRSCRI.CLOGIUSUA = :CRIADOR)";
+    d.ChaveChangeLog = R"(SCRCHGL.ROWID = :ROWID AND SCRCHGL.DDATACHGL = :CRIACAO AND SCRCHGL.CLOGIUSUA = :CRIADOR)";
+    d.GravaLinha = "UPDATE %1\n   SET %2\n WHERE %3";
+    d.ExcluiLinha = "DELETE FROM %1\n WHERE %2";
+    d.MantemTexto = "COALESCE(%1, '') = COALESCE(:%2, '')";
+    d.MantemNumero = "%1 IS :%2";
+    d.PosicaoScript = R"(SELECT SCRSCRI.CIDBLOC Bloco, SCRSCRI.NORDESCRI Ordem, SCRSCRI.CSITUSCRI Situacao
   FROM SCRSCRI
- WHERE SCRSCRI.ROWID = :ROWID)";
-
-    d.EditavelChangeLog = R"(SELECT SCRCHGL.CTIPOCHGL, SCRCHGL.ATENDIMENTO, SCRCHGL.TAREFA, SCRCHGL.CMODUCHGL,
-       SCRCHGL.CCMESCHGL, SCRCHGL.CCOMECHGL
+ WHERE )"
+        + d.ChaveScript;
+    d.PosicaoChangeLog = R"(SELECT SCRCHGL.NORDECHGL Ordem, SCRCHGL.CSITUCHGL Situacao
   FROM SCRCHGL
- WHERE SCRCHGL.ROWID = :ROWID)";
+ WHERE )"
+        + d.ChaveChangeLog;
 
     d.OQROrdenScript.VizinhoDepois = R"(SELECT MIN(SCRSCRI.NORDESCRI) Vizinho
   FROM SCRSCRI
@@ -93,8 +85,6 @@ VALUES
    AND SCRCHGL.CIDVERS = :IDVERS
    AND SCRCHGL.NORDECHGL = :DE)";
 
-    d.ExcluiScript = "DELETE FROM SCRSCRI WHERE SCRSCRI.ROWID = :ROWID";
-    d.ExcluiChangeLog = "DELETE FROM SCRCHGL WHERE SCRCHGL.ROWID = :ROWID";
     // None: the transaction holds the file's write lock from its start.
     d.TrancaVersao = QString();
     d.DataBanco = "SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') ATUAL";

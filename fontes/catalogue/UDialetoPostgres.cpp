@@ -224,6 +224,8 @@ SELECT SCRVERS.IDLINHA "ROWID",
  WHERE SCRVERS.CIDPROJ = :CIDPROJ
    AND SCRVERS.CIDVERS = :CIDVERS)";
 
+    d.AvisaAlteracao = "SELECT pg_notify('brimlow_catalogo', :AVISO)";
+    d.EscutaAvisos = "LISTEN brimlow_catalogo";
     return d;
 }
 

@@ -34,6 +34,14 @@ TLibPq Load()
     library.Resolve(pq.putCopyData, "PQputCopyData");
     library.Resolve(pq.putCopyEnd, "PQputCopyEnd");
     library.Resolve(pq.getResult, "PQgetResult");
+    library.Resolve(pq.cmdTuples, "PQcmdTuples");
+    library.Resolve(pq.resultErrorField, "PQresultErrorField");
+    library.Resolve(pq.reset, "PQreset");
+    library.Resolve(pq.backendPID, "PQbackendPID");
+    library.Resolve(pq.socket, "PQsocket");
+    library.Resolve(pq.consumeInput, "PQconsumeInput");
+    library.Resolve(pq.notifies, "PQnotifies");
+    library.Resolve(pq.freemem, "PQfreemem");
     return pq;
 }
 

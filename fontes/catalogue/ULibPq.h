@@ -31,6 +31,14 @@ struct TLibPq {
     decltype(&PQputCopyData) putCopyData;
     decltype(&PQputCopyEnd) putCopyEnd;
     decltype(&PQgetResult) getResult;
+    decltype(&PQcmdTuples) cmdTuples;
+    decltype(&PQresultErrorField) resultErrorField;
+    decltype(&PQreset) reset;
+    decltype(&PQbackendPID) backendPID;
+    decltype(&PQsocket) socket;
+    decltype(&PQconsumeInput) consumeInput;
+    decltype(&PQnotifies) notifies;
+    decltype(&PQfreemem) freemem;
 };
 
 // The functions of libpq, loaded once (thread-safe); EBrimlowError when it cannot be loaded.

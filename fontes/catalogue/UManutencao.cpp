@@ -1,7 +1,9 @@
 #include "catalogue/UManutencao.h"
 
 #include "catalogue/UArquivosCatalogo.h"
+#include "catalogue/UAvisos.h"
 #include "catalogue/UCatalogo.h"
+#include "catalogue/UDialetoManutencao.h"
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 #include "frame/UTexto.h"
@@ -26,36 +28,6 @@ QVariant ValorUnico(
     return query.Field(ANome);
 }
 
-// Swaps AOrdem with the neighbour order inside one transaction (ATranca first); false without
-// a neighbour.
-template <class TTranca>
-bool Ordena(TCatalogueSession& ASession, const TMaintenanceDialect::TOrdenacao& ASql, QVariantMap AChave, int AOrdem,
-    int AFator, TTranca&& ATranca)
-{
-    QVariantMap busca = AChave;
-    busca.insert(QStringLiteral("ORDEM1"), AOrdem);
-    bool mudou = false;
-    ASession.InTransaction([&] {
-        ATranca();
-        const QVariant vizinho = ValorUnico(
-            ASession, QStringLiteral("Vizinho"), AFator > 0 ? ASql.VizinhoDepois : ASql.VizinhoAntes, busca);
-        if (vizinho.isNull())
-            return;
-        const auto troca = [&](int ADe, int APara) {
-            QVariantMap variaveis = AChave;
-            variaveis.insert(QStringLiteral("DE"), ADe);
-            variaveis.insert(QStringLiteral("PARA"), APara);
-            ASession.Execute(ASql.Troca, variaveis);
-        };
-        const int outra = vizinho.toInt();
-        troca(AOrdem, C_ORDEM_TEMPORARIA);
-        troca(outra, AOrdem);
-        troca(C_ORDEM_TEMPORARIA, outra);
-        mudou = true;
-    });
-    return mudou;
-}
-
 QVariant NumeroOuNulo(const QVariant& AValor)
 {
     if (AValor.isNull() || AValor.toString().isEmpty())
@@ -70,40 +42,199 @@ QVariant TextoOuNulo(const QVariant& AValor)
     return AValor.toString();
 }
 
-// Numbers and texts as the catalogue holds them, so that a stored row and a posted one
-// compare (an empty text and NULL are the same).
-QString Normaliza(const QVariant& AValor)
+// How a column is stored and compared: a number; a text (empty and NULL read alike); a text
+// stored as NULL when empty.
+enum class TTipoColuna { Numero, Texto, TextoOuNulo };
+
+struct TColuna {
+    QString Nome;
+    TTipoColuna Tipo;
+    QVariant Valor;
+};
+
+QVariant Armazenavel(const TColuna& AColuna)
 {
-    if (AValor.isNull() || AValor.toString().isEmpty())
-        return QStringLiteral("<null>");
-    return QLatin1Char('=') + AValor.toString();
+    switch (AColuna.Tipo) {
+    case TTipoColuna::Numero: return NumeroOuNulo(AColuna.Valor);
+    case TTipoColuna::TextoOuNulo: return TextoOuNulo(AColuna.Valor);
+    case TTipoColuna::Texto: break;
+    }
+    return AColuna.Valor.toString();
 }
 
-QStringList Normaliza(const TScriptEditavel& AValores)
+// Whether two values of a column are the same as the catalogue keeps them.
+bool Iguais(const TColuna& A, const TColuna& B)
 {
-    return {Normaliza(NumeroOuNulo(AValores.Atendimento)), Normaliza(NumeroOuNulo(AValores.Tarefa)),
-        Normaliza(AValores.Script)};
+    const QVariant a = Armazenavel(A);
+    const QVariant b = Armazenavel(B);
+    if (A.Tipo == TTipoColuna::Numero)
+        return a.isNull() == b.isNull() && a.toLongLong() == b.toLongLong();
+    return a.toString() == b.toString();
 }
 
-QStringList Normaliza(const TChangeLogEditavel& AValores)
+QList<TColuna> Colunas(const TScriptEditavel& AValores)
 {
-    return {Normaliza(AValores.Tipo), Normaliza(NumeroOuNulo(AValores.Atendimento)),
-        Normaliza(NumeroOuNulo(AValores.Tarefa)), Normaliza(AValores.Modulo), Normaliza(AValores.Comentario),
-        Normaliza(AValores.ComentarioPt)};
+    return {{QStringLiteral("ATENDIMENTO"), TTipoColuna::Numero, AValores.Atendimento},
+        {QStringLiteral("TAREFA"), TTipoColuna::Numero, AValores.Tarefa},
+        {QStringLiteral("CSCRISCRI"), TTipoColuna::Texto, AValores.Script},
+        {QStringLiteral("LIQUIBASE_CHANGESET_XML"), TTipoColuna::TextoOuNulo, AValores.Liquibase}};
 }
 
-// The row's stored editable columns, normalised; empty when the row is gone.
-QStringList Armazenado(TCatalogueSession& ASession, const QString& ASql, const QStringList& AColunas, qint64 ARowId)
+QList<TColuna> Colunas(const TChangeLogEditavel& AValores)
 {
-    TCatalogueQuery query(ASession, QStringLiteral("Editavel"), ASql);
-    query.SetVariable(QStringLiteral("ROWID"), ARowId);
-    query.Open();
-    if (query.Eof())
-        return {};
-    QStringList valores;
-    for (const QString& coluna : AColunas)
-        valores << Normaliza(query.Field(coluna));
-    return valores;
+    return {{QStringLiteral("CTIPOCHGL"), TTipoColuna::Texto, AValores.Tipo},
+        {QStringLiteral("ATENDIMENTO"), TTipoColuna::Numero, AValores.Atendimento},
+        {QStringLiteral("TAREFA"), TTipoColuna::Numero, AValores.Tarefa},
+        {QStringLiteral("CMODUCHGL"), TTipoColuna::Texto, AValores.Modulo},
+        {QStringLiteral("CCMESCHGL"), TTipoColuna::Texto, AValores.Comentario},
+        {QStringLiteral("CCOMECHGL"), TTipoColuna::TextoOuNulo, AValores.ComentarioPt}};
+}
+
+// The key variables of a row's identity.
+QVariantMap Chave(const TIdentidade& ALinha)
+{
+    return {{QStringLiteral("ROWID"), ALinha.RowId}, {QStringLiteral("CRIACAO"), ALinha.Criacao},
+        {QStringLiteral("CRIADOR"), ALinha.Criador}};
+}
+
+// One table's rows as the writes name them: the table, its key condition and where a row is.
+struct TTabela {
+    QString Nome;
+    QString Chave;
+    QString Posicao;
+};
+
+TTabela Scripts(const TMaintenanceDialect& ADialect)
+{
+    return {QStringLiteral("SCRSCRI"), ADialect.ChaveScript, ADialect.PosicaoScript};
+}
+
+TTabela ChangeLogs(const TMaintenanceDialect& ADialect)
+{
+    return {QStringLiteral("SCRCHGL"), ADialect.ChaveChangeLog, ADialect.PosicaoChangeLog};
+}
+
+// Whether a write's result changed the catalogue (and the other clients are to be told).
+bool Escreveu(const TIdentidade&)
+{
+    return true;
+}
+
+bool Escreveu(TResultadoGravacao AResultado)
+{
+    return AResultado == TResultadoGravacao::Gravado;
+}
+
+bool Escreveu(TResultadoOrdem AResultado)
+{
+    return AResultado == TResultadoOrdem::Movido;
+}
+
+// The conditions that each column still holds what was read (bound as ANTES_<column>), after
+// the row's key.
+QString Condicoes(
+    const TMaintenanceDialect& ADialect, const TTabela& ATabela, const QList<TColuna>& ALidas, QVariantMap& AVariaveis)
+{
+    QStringList condicoes {ATabela.Chave};
+    for (const TColuna& coluna : ALidas) {
+        const QString variavel = QStringLiteral("ANTES_") + coluna.Nome;
+        const QString& modelo = coluna.Tipo == TTipoColuna::Numero ? ADialect.MantemNumero : ADialect.MantemTexto;
+        condicoes << modelo.arg(ATabela.Nome + QLatin1Char('.') + coluna.Nome, variavel);
+        AVariaveis.insert(variavel, Armazenavel(coluna));
+    }
+    return condicoes.join(QStringLiteral("\n   AND "));
+}
+
+// Opens where the row is; no row when it is gone.
+void AbrePosicao(TCatalogueQuery& AQuery, const TIdentidade& ALinha)
+{
+    const QVariantMap chave = Chave(ALinha);
+    for (auto it = chave.cbegin(); it != chave.cend(); ++it)
+        AQuery.SetVariable(it.key(), it.value());
+    AQuery.Open();
+}
+
+// Why a write found no row: the row is there (changed since it was read) or gone.
+TResultadoGravacao SemLinha(TCatalogueSession& ASession, const TTabela& ATabela, const TIdentidade& ALinha)
+{
+    TCatalogueQuery query(ASession, QStringLiteral("Posicao"), ATabela.Posicao);
+    AbrePosicao(query, ALinha);
+    return query.Eof() ? TResultadoGravacao::Excluido : TResultadoGravacao::Alterado;
+}
+
+// Writes the columns of ANovas that differ from ALidas, on the condition that they still hold
+// what was read.
+TResultadoGravacao GravaLinha(TCatalogueSession& ASession, const TMaintenanceDialect& ADialect, const TTabela& ATabela,
+    const TIdentidade& ALinha, const QList<TColuna>& ALidas, const QList<TColuna>& ANovas)
+{
+    QVariantMap variaveis = Chave(ALinha);
+    QStringList atribuicoes;
+    QList<TColuna> lidas;
+    for (qsizetype i = 0; i < ANovas.size(); ++i) {
+        if (Iguais(ALidas[i], ANovas[i]))
+            continue;
+        atribuicoes << QStringLiteral("%1 = :%1").arg(ANovas[i].Nome);
+        variaveis.insert(ANovas[i].Nome, Armazenavel(ANovas[i]));
+        lidas << ALidas[i];
+    }
+    if (atribuicoes.isEmpty())
+        return TResultadoGravacao::Gravado;
+    const QString condicoes = Condicoes(ADialect, ATabela, lidas, variaveis);
+    const QString sql
+        = ADialect.GravaLinha.arg(ATabela.Nome, atribuicoes.join(QStringLiteral(",\n       ")), condicoes);
+    if (ASession.Altera(sql, variaveis) > 0)
+        return TResultadoGravacao::Gravado;
+    return SemLinha(ASession, ATabela, ALinha);
+}
+
+TResultadoGravacao ExcluiLinha(TCatalogueSession& ASession, const TMaintenanceDialect& ADialect, const TTabela& ATabela,
+    const TIdentidade& ALinha, const QList<TColuna>& ALidas)
+{
+    QVariantMap variaveis = Chave(ALinha);
+    const QString condicoes = Condicoes(ADialect, ATabela, ALidas, variaveis);
+    if (ASession.Altera(ADialect.ExcluiLinha.arg(ATabela.Nome, condicoes), variaveis) > 0)
+        return TResultadoGravacao::Gravado;
+    return SemLinha(ASession, ATabela, ALinha);
+}
+
+// Whether the row is where the window showed it: active, in the block (when given), at the order.
+bool NoLugar(
+    TCatalogueSession& ASession, const TTabela& ATabela, const TPosicao& APosicao, const std::optional<int>& ABloco)
+{
+    TCatalogueQuery query(ASession, QStringLiteral("Posicao"), ATabela.Posicao);
+    AbrePosicao(query, APosicao.Linha);
+    return !query.Eof() && query.FieldAsString(QStringLiteral("Situacao")) == QLatin1String("A")
+        && query.FieldAsInteger(QStringLiteral("Ordem")) == APosicao.Ordem
+        && (!ABloco || query.FieldAsInteger(QStringLiteral("Bloco")) == *ABloco);
+}
+
+// Swaps the row's order with its neighbour's, provided both are where the window showed them
+// (ATabela's rows; ABloco for scripts). Runs inside the caller's transaction.
+TResultadoOrdem Ordena(TCatalogueSession& ASession, const TMaintenanceDialect::TOrdenacao& ASql, const TTabela& ATabela,
+    QVariantMap AChave, const std::optional<int>& ABloco, const TPosicao& AAtual,
+    const std::optional<TPosicao>& AVizinho, int AFator)
+{
+    if (!NoLugar(ASession, ATabela, AAtual, ABloco) || (AVizinho && !NoLugar(ASession, ATabela, *AVizinho, ABloco)))
+        return TResultadoOrdem::Desatualizado;
+    QVariantMap busca = AChave;
+    busca.insert(QStringLiteral("ORDEM1"), AAtual.Ordem);
+    const QVariant vizinho
+        = ValorUnico(ASession, QStringLiteral("Vizinho"), AFator > 0 ? ASql.VizinhoDepois : ASql.VizinhoAntes, busca);
+    if (vizinho.isNull() != !AVizinho || (AVizinho && vizinho.toInt() != AVizinho->Ordem))
+        return TResultadoOrdem::Desatualizado;
+    if (vizinho.isNull())
+        return TResultadoOrdem::SemVizinho;
+    const auto troca = [&](int ADe, int APara) {
+        QVariantMap variaveis = AChave;
+        variaveis.insert(QStringLiteral("DE"), ADe);
+        variaveis.insert(QStringLiteral("PARA"), APara);
+        ASession.Execute(ASql.Troca, variaveis);
+    };
+    const int outra = vizinho.toInt();
+    troca(AAtual.Ordem, C_ORDEM_TEMPORARIA);
+    troca(outra, AAtual.Ordem);
+    troca(C_ORDEM_TEMPORARIA, outra);
+    return TResultadoOrdem::Movido;
 }
 
 QString DecodificaArquivo(const QByteArray& ABytes)
@@ -155,104 +286,111 @@ void TManutencaoArtefatos::TrancaVersao()
     FSession.Execute(FDialect.TrancaVersao, {{"CIDPROJ", FIdProjeto}, {"CIDVERS", FIdVersao}});
 }
 
-qint64 TManutencaoArtefatos::Insere(
-    const QString& ASql, const QString& AOrdem, const std::function<int()>& AProxima, QVariantMap AVariaveis)
+template <class TWrite> auto TManutencaoArtefatos::Escreve(TWrite&& AWrite) -> decltype(AWrite())
 {
-    qint64 rowId = 0;
-    FSession.InTransaction([&] {
-        TrancaVersao();
-        AVariaveis.insert(AOrdem, AProxima());
-        rowId = FSession.Execute(ASql, AVariaveis);
-    });
-    return rowId;
+    try {
+        decltype(AWrite()) resultado {};
+        FSession.InTransaction([&] {
+            resultado = AWrite();
+            if (Escreveu(resultado))
+                AvisaAlteracao(FSession, {TAlteracao::Artefatos, FIdProjeto, FIdVersao});
+        });
+        return resultado;
+    } catch (const ECatalogueBusy&) {
+        throw ECatalogueBusy(QStringLiteral("A versão %1 do projeto %2 está ocupada por outro usuário "
+                                            "(esperados %3 s); nada foi gravado. Tente de novo em instantes.")
+                                 .arg(FIdVersao, FIdProjeto)
+                                 .arg(FSession.EsperaBloqueioMs / 1000.0));
+    }
 }
 
-qint64 TManutencaoArtefatos::IncluiScript(const TNovoScript& AScript, const QDateTime& AData, const QString& AUsuario)
+TIdentidade TManutencaoArtefatos::Insere(const QString& ASql, const QString& AOrdem,
+    const std::function<int()>& AProxima, QVariantMap AVariaveis, const QDateTime& AData, const QString& AUsuario)
+{
+    return Escreve([&] {
+        TrancaVersao();
+        AVariaveis.insert(AOrdem, AProxima());
+        return TIdentidade {FSession.Execute(ASql, AVariaveis), CatalogueDateToText(AData), AUsuario};
+    });
+}
+
+TIdentidade TManutencaoArtefatos::IncluiScript(
+    const TNovoScript& AScript, const QDateTime& AData, const QString& AUsuario)
 {
     const int bloco = static_cast<int>(AScript.Bloco);
-    return Insere(FDialect.IncluiScript, QStringLiteral("NORDESCRI"), [&] { return BuscaMaxOrdem(bloco); },
+    return Insere(
+        FDialect.IncluiScript, QStringLiteral("NORDESCRI"), [&] { return BuscaMaxOrdem(bloco); },
         {{"CIDVERS", FIdVersao}, {"CIDPROJ", FIdProjeto}, {"CIDBLOC", bloco},
             {"CIDTIPS", static_cast<int>(AScript.Tipo)}, {"DDATASCRI", CatalogueDateToText(AData)},
             {"CLOGIUSUA", AUsuario}, {"CSCRISCRI", AScript.Script.isEmpty() ? C_SCRIPT_VAZIO : AScript.Script},
-            {"ATENDIMENTO", AScript.Atividade}, {"TAREFA", AScript.Demanda}});
+            {"ATENDIMENTO", AScript.Atividade}, {"TAREFA", AScript.Demanda}},
+        AData, AUsuario);
 }
 
-qint64 TManutencaoArtefatos::IncluiChangeLog(
+TIdentidade TManutencaoArtefatos::IncluiChangeLog(
     const TNovoChangeLog& AEntrada, const QDateTime& AData, const QString& AUsuario)
 {
-    return Insere(FDialect.IncluiChangeLog, QStringLiteral("NORDECHGL"), [&] { return BuscaMaxOrdemCL(); },
+    return Insere(
+        FDialect.IncluiChangeLog, QStringLiteral("NORDECHGL"), [&] { return BuscaMaxOrdemCL(); },
         {{"CIDVERS", FIdVersao}, {"CIDPROJ", FIdProjeto}, {"CTIPOCHGL", CodigoTipoChangeLog(AEntrada.Tipo)},
             {"DDATACHGL", CatalogueDateToText(AData)}, {"CLOGIUSUA", AUsuario}, {"ATENDIMENTO", AEntrada.Atividade},
             {"TAREFA", AEntrada.Demanda},
-            {"CCMESCHGL", AEntrada.Comentario.isEmpty() ? C_COMENTARIO_VAZIO : AEntrada.Comentario}});
+            {"CCMESCHGL", AEntrada.Comentario.isEmpty() ? C_COMENTARIO_VAZIO : AEntrada.Comentario}},
+        AData, AUsuario);
 }
 
-void TManutencaoArtefatos::GravaScript(qint64 ARowId, const TScriptEditavel& AValores)
+TResultadoGravacao TManutencaoArtefatos::GravaScript(
+    const TIdentidade& ALinha, const TScriptEditavel& ALido, const TScriptEditavel& ANovo)
 {
-    FSession.Execute(FDialect.GravaScript,
-        {{"ROWID", ARowId}, {"ATENDIMENTO", NumeroOuNulo(AValores.Atendimento)},
-            {"TAREFA", NumeroOuNulo(AValores.Tarefa)}, {"CSCRISCRI", AValores.Script}});
+    return Escreve(
+        [&] { return GravaLinha(FSession, FDialect, Scripts(FDialect), ALinha, Colunas(ALido), Colunas(ANovo)); });
 }
 
-void TManutencaoArtefatos::GravaChangeLog(qint64 ARowId, const TChangeLogEditavel& AValores)
+TResultadoGravacao TManutencaoArtefatos::GravaChangeLog(
+    const TIdentidade& ALinha, const TChangeLogEditavel& ALido, const TChangeLogEditavel& ANovo)
 {
-    FSession.Execute(FDialect.GravaChangeLog,
-        {{"ROWID", ARowId}, {"CTIPOCHGL", AValores.Tipo}, {"ATENDIMENTO", NumeroOuNulo(AValores.Atendimento)},
-            {"TAREFA", NumeroOuNulo(AValores.Tarefa)}, {"CMODUCHGL", AValores.Modulo},
-            {"CCMESCHGL", AValores.Comentario}, {"CCOMECHGL", TextoOuNulo(AValores.ComentarioPt)}});
+    return Escreve(
+        [&] { return GravaLinha(FSession, FDialect, ChangeLogs(FDialect), ALinha, Colunas(ALido), Colunas(ANovo)); });
 }
 
-bool TManutencaoArtefatos::RestauraScript(
-    qint64 ARowId, const TScriptEditavel& AAtual, const TScriptEditavel& AAnterior)
+TResultadoGravacao TManutencaoArtefatos::GravaChangeSet(
+    const TIdentidade& ALinha, const QVariant& ALido, const QString& ANovo)
 {
-    bool restaurado = false;
-    FSession.InTransaction([&] {
-        const QStringList armazenado
-            = Armazenado(FSession, FDialect.EditavelScript, {"ATENDIMENTO", "TAREFA", "CSCRISCRI"}, ARowId);
-        if (armazenado.isEmpty() || armazenado != Normaliza(AAtual))
-            return;
-        GravaScript(ARowId, AAnterior);
-        restaurado = true;
+    const QString coluna = QStringLiteral("LIQUIBASE_CHANGESET_XML");
+    return Escreve([&] {
+        return GravaLinha(FSession, FDialect, Scripts(FDialect), ALinha, {{coluna, TTipoColuna::TextoOuNulo, ALido}},
+            {{coluna, TTipoColuna::TextoOuNulo, ANovo}});
     });
-    return restaurado;
 }
 
-bool TManutencaoArtefatos::RestauraChangeLog(
-    qint64 ARowId, const TChangeLogEditavel& AAtual, const TChangeLogEditavel& AAnterior)
+TResultadoOrdem TManutencaoArtefatos::OrdenaScript(
+    int ABloco, const TPosicao& AAtual, const std::optional<TPosicao>& AVizinho, int AFator)
 {
-    bool restaurado = false;
-    FSession.InTransaction([&] {
-        const QStringList armazenado = Armazenado(FSession, FDialect.EditavelChangeLog,
-            {"CTIPOCHGL", "ATENDIMENTO", "TAREFA", "CMODUCHGL", "CCMESCHGL", "CCOMECHGL"}, ARowId);
-        if (armazenado.isEmpty() || armazenado != Normaliza(AAtual))
-            return;
-        GravaChangeLog(ARowId, AAnterior);
-        restaurado = true;
+    return Escreve([&] {
+        TrancaVersao();
+        return Ordena(FSession, FDialect.OQROrdenScript, Scripts(FDialect),
+            {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}, {"IDBLOC", ABloco}}, ABloco, AAtual, AVizinho, AFator);
     });
-    return restaurado;
 }
 
-bool TManutencaoArtefatos::OrdenaScript(int ABloco, int AOrdem, int AFator)
+TResultadoOrdem TManutencaoArtefatos::OrdenaCL(
+    const TPosicao& AAtual, const std::optional<TPosicao>& AVizinho, int AFator)
 {
-    return Ordena(FSession, FDialect.OQROrdenScript,
-        {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}, {"IDBLOC", ABloco}}, AOrdem, AFator,
-        [this] { TrancaVersao(); });
+    return Escreve([&] {
+        TrancaVersao();
+        return Ordena(FSession, FDialect.OQROrdenaCL, ChangeLogs(FDialect),
+            {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}}, std::nullopt, AAtual, AVizinho, AFator);
+    });
 }
 
-bool TManutencaoArtefatos::OrdenaCL(int AOrdem, int AFator)
+TResultadoGravacao TManutencaoArtefatos::ExcluiScript(const TIdentidade& ALinha, const TScriptEditavel& ALido)
 {
-    return Ordena(FSession, FDialect.OQROrdenaCL, {{"IDPROJ", FIdProjeto}, {"IDVERS", FIdVersao}}, AOrdem, AFator,
-        [this] { TrancaVersao(); });
+    return Escreve([&] { return ExcluiLinha(FSession, FDialect, Scripts(FDialect), ALinha, Colunas(ALido)); });
 }
 
-void TManutencaoArtefatos::ExcluiScript(qint64 ARowId)
+TResultadoGravacao TManutencaoArtefatos::ExcluiCL(const TIdentidade& ALinha, const TChangeLogEditavel& ALido)
 {
-    FSession.Execute(FDialect.ExcluiScript, {{"ROWID", ARowId}});
-}
-
-void TManutencaoArtefatos::ExcluiCL(qint64 ARowId)
-{
-    FSession.Execute(FDialect.ExcluiChangeLog, {{"ROWID", ARowId}});
+    return Escreve([&] { return ExcluiLinha(FSession, FDialect, ChangeLogs(FDialect), ALinha, Colunas(ALido)); });
 }
 
 QString TManutencaoArtefatos::AvisoNomeArquivo(const QString& ANomeArquivo)

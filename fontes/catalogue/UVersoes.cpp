@@ -1,5 +1,6 @@
 #include "catalogue/UVersoes.h"
 
+#include "catalogue/UAvisos.h"
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UDialetoVersoes.h"
 #include "frame/UErros.h"
@@ -249,6 +250,7 @@ void TVersoes::GravaProjeto(const TProjeto& AProjeto, bool ANovo, const TLocaliz
             {{"CIDPROJ", AProjeto.Id}, {"CDESCPROJ", TextoOuNulo(AProjeto.Descricao)},
                 {"CSITUPROJ", ANovo ? u"A"_s : AProjeto.Situacao}});
         GravaUrl(FDialect.IncluiUrlP, FDialect.GravaUrlP, temUrl, chave, AUrl);
+        AvisaAlteracao(FSession, {TAlteracao::Projetos, {}, {}});
     });
 }
 
@@ -287,6 +289,7 @@ void TVersoes::GravaVersao(const TVersao& AVersao, bool ANovo, const std::option
                 {"CSITUVERS", ANovo ? u"A"_s : AVersao.Situacao}});
         if (AUrl)
             GravaUrl(FDialect.IncluiUrlV, FDialect.GravaUrlV, temUrl, chave, *AUrl);
+        AvisaAlteracao(FSession, {TAlteracao::Versoes, AVersao.Projeto, {}});
     });
 }
 
@@ -299,6 +302,7 @@ void TVersoes::CriaVersao(const TVersao& AVersao)
                 {"DDTESVERS", DataOuNula(AVersao.Estimada)}, {"DDTFEVERS", DataOuNula(AVersao.Fechada)},
                 {"CSITUVERS", u"A"_s}});
         InsereMoldura(AVersao.Projeto, AVersao.Id, TMoldura::Criacao);
+        AvisaAlteracao(FSession, {TAlteracao::Versoes, AVersao.Projeto, {}});
     });
 }
 
@@ -346,6 +350,7 @@ void TVersoes::PopulaScripts(const QString& AProjeto, const QString& AVersao)
     FSession.InTransaction([&] {
         TrancaVersao({AProjeto, AVersao});
         InsereMoldura(AProjeto, AVersao, TMoldura::Criacao);
+        AvisaAlteracao(FSession, {TAlteracao::Artefatos, AProjeto, AVersao});
     });
 }
 
@@ -357,6 +362,7 @@ void TVersoes::ApagaECria(const QString& AProjeto, const QString& AVersao)
         TrancaVersao({AProjeto, AVersao});
         FSession.Execute(FDialect.OQRLimpaInicioFim, {{"CIDPROJ", AProjeto}, {"CIDVERS", AVersao}});
         InsereMoldura(AProjeto, AVersao, TMoldura::Recriacao);
+        AvisaAlteracao(FSession, {TAlteracao::Artefatos, AProjeto, AVersao});
     });
 }
 
@@ -387,5 +393,6 @@ void TVersoes::ExportaVersao(const TVersaoRef& AOrigem, const TVersaoRef& ADesti
         TrancaVersao(ADestino);
         FSession.Execute(FDialect.OQRExportaVersaoScripts, variaveis);
         FSession.Execute(FDialect.OQRExportaVersaoChangeLogs, variaveis);
+        AvisaAlteracao(FSession, {TAlteracao::Artefatos, ADestino.Projeto, ADestino.Versao});
     });
 }

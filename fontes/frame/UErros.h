@@ -29,6 +29,12 @@ private:
 BRIMLOW_ERROR_KIND(EAssertionFailed)
 // Logon, statement or schema failure of the catalogue.
 BRIMLOW_ERROR_KIND(ECatalogueError)
+// A catalogue statement that waited its limit for another client's lock and gave up.
+class ECatalogueBusy : public ECatalogueError {
+public:
+    using ECatalogueError::ECatalogueError;
+    const char* Kind() const override { return "ECatalogueBusy"; }
+};
 // A local file that cannot be read or written, or a name that would leave the output folder.
 BRIMLOW_ERROR_KIND(EFileError)
 // A failure reported through WriteErrorAndAbort outside console mode.

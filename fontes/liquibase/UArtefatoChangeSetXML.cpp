@@ -238,13 +238,14 @@ void TArtefatoChangeSetModel::SetFieldsToChangeSet()
     preConditions.Set_OnFail(Fields.cmbOnFail);
 }
 
-void TArtefatoChangeSetModel::SaveToDataSet(TCatalogueSession& ASession)
+TResultadoGravacao TArtefatoChangeSetModel::SaveToDataSet(TCatalogueSession& ASession)
 {
     SetFieldsToChangeSet();
     const QString text = FChangeSet.XML();
-    ASession.Execute(ASession.Dialect().OQRGravaChangeSet,
-        {{QStringLiteral("CIDPROJ"), FODSScripts.CIDPROJ}, {QStringLiteral("CIDVERS"), FODSScripts.CIDVERS},
-            {QStringLiteral("CIDBLOC"), FODSScripts.CIDBLOC}, {QStringLiteral("NORDESCRI"), FODSScripts.NORDESCRI},
-            {QStringLiteral("LIQUIBASE_CHANGESET_XML"), text}});
-    FODSScripts.LIQUIBASE_CHANGESET_XML = text;
+    const TResultadoGravacao resultado
+        = TManutencaoArtefatos(ASession, FODSScripts.CIDPROJ, FODSScripts.CIDVERS)
+              .GravaChangeSet(FODSScripts.Linha, FODSScripts.LIQUIBASE_CHANGESET_XML, text);
+    if (resultado == TResultadoGravacao::Gravado)
+        FODSScripts.LIQUIBASE_CHANGESET_XML = text;
+    return resultado;
 }

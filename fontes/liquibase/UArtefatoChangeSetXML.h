@@ -3,6 +3,7 @@
 // precondition node, the editable views of the conditions, the helper that reaches the child
 // lists of an operator, and the operations that create, load, edit and save the changeSet.
 // Nothing here depends on a window: the changeset editor shows and edits these objects.
+#include "catalogue/UManutencao.h"
 #include "liquibase/dbchangelog31.h"
 
 #include <QObject>
@@ -258,6 +259,8 @@ struct TChangeSetScriptRow {
     QString CLOGIUSUA;
     // Null while the script has no changeSet of its own.
     QVariant LIQUIBASE_CHANGESET_XML;
+    // The row the changeSet is saved into.
+    TIdentidade Linha {};
 };
 
 // The seven values the editor shows in its fields. A check box without a state is nullopt.
@@ -285,8 +288,10 @@ public:
     void LoadFromDataSet();
     void GetFieldsFromChangeSet();
     void SetFieldsToChangeSet();
-    // Writes the fields into the changeSet and its text into the row and the catalogue.
-    void SaveToDataSet(TCatalogueSession& ASession);
+    // Writes the fields into the changeSet and its text into the catalogue row, on the
+    // condition that the row still holds the changeSet read (LIQUIBASE_CHANGESET_XML), and
+    // then into the row; when the catalogue row changed or is gone, nothing is written.
+    TResultadoGravacao SaveToDataSet(TCatalogueSession& ASession);
 
     const IXMLDatabaseChangeLog_changeSet& changeSet() const { return FChangeSet; }
     const TChangeSetScriptRow& ScriptRow() const { return FODSScripts; }

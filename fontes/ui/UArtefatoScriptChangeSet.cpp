@@ -1,5 +1,7 @@
 #include "ui/UArtefatoScriptChangeSet.h"
 
+#include "catalogue/UArtefatosLinhas.h"
+#include "ui/UConflito.h"
 #include "ui/UDialogos.h"
 #include "ui/UPreConditionTree.h"
 #include "ui/UPropertyInspector.h"
@@ -192,8 +194,22 @@ bool TFArtefatoScriptChangeSet::DoEditChangeSet(
     EnableFields(AReadOnly);
     if (UDialogos::Executa(*this) != QDialog::Accepted)
         return false;
-    SaveToDataSet();
-    return true;
+    for (;;) {
+        switch (SaveToDataSet()) {
+        case TResultadoGravacao::Gravado: return true;
+        case TResultadoGravacao::Excluido:
+            AvisaAlteradoPorOutro(
+                parentWidget(), QStringLiteral("O script não existe mais; o changeSet não foi gravado."));
+            return false;
+        case TResultadoGravacao::Alterado: break;
+        }
+        // The changeSet edited is written whole over the one stored now, or not at all.
+        const std::optional<TLinhaScript> atual = LeScript(ASession, AODSScripts.Linha);
+        if (atual)
+            AODSScripts.LIQUIBASE_CHANGESET_XML = atual->Liquibase;
+        if (atual && !ReaplicaSobreOutro(parentWidget()))
+            return false;
+    }
 }
 
 const IXMLDatabaseChangeLog_changeSet& TFArtefatoScriptChangeSet::changeSet() const
@@ -225,10 +241,10 @@ void TFArtefatoScriptChangeSet::SetFieldsToChangeSet()
     FModel->SetFieldsToChangeSet();
 }
 
-void TFArtefatoScriptChangeSet::SaveToDataSet()
+TResultadoGravacao TFArtefatoScriptChangeSet::SaveToDataSet()
 {
     LeCampos();
-    FModel->SaveToDataSet(*FSession);
+    return FModel->SaveToDataSet(*FSession);
 }
 
 void TFArtefatoScriptChangeSet::MostraCampos()

@@ -29,8 +29,10 @@ public:
     ~TFArtefatoScriptChangeSet() override;
 
     // Shows the row's changeSet (the default one when it has none) modally; when the user
-    // saves, writes it into the row and the catalogue and returns true. A stored text that
-    // does not parse raises its error before anything is shown.
+    // saves, writes it into the row and the catalogue and returns true. When the catalogue
+    // row holds another changeSet by then, the user chooses to write this one over it or keep
+    // the other (false); a row gone is told (false). A stored text that does not parse raises
+    // its error before anything is shown.
     bool DoEditChangeSet(bool AReadOnly, TChangeSetScriptRow& AODSScripts, TCatalogueSession& ASession);
 
     // The model operations, with the window's fields and tree kept in step.
@@ -38,7 +40,7 @@ public:
     void LoadFromXML(const QString& AXML);
     void LoadFromDataSet();
     void SetFieldsToChangeSet();
-    void SaveToDataSet();
+    TResultadoGravacao SaveToDataSet();
     const IXMLDatabaseChangeLog_changeSet& changeSet() const;
 
     // Rebuilds the tree from the held changeSet's preConditions.

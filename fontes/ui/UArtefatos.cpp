@@ -3,6 +3,7 @@
 #include "liquibase/UArtefatoChangeSetXML.h"
 #include "ui/UArtefatoScriptChangeSet.h"
 #include "ui/UArtefatosModelos.h"
+#include "ui/UConflito.h"
 #include "ui/UDialogos.h"
 #include "ui/UGradeArtefatos.h"
 #include "ui/UIMain.h"
@@ -10,13 +11,17 @@
 #include "frame/UErros.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <utility>
@@ -25,6 +30,8 @@ namespace {
 
 const QString C_EMPRESA = QStringLiteral("Halvorn S.R.L");
 const QString C_LAYOUTS = QStringLiteral("Tessmar");
+// How soon a reload that had to wait (a cell in edit, a question open) is tried again.
+constexpr int C_ESPERA_RECARGA_MS = 300;
 
 // The question names the row on its second line, so that a wrong selection shows.
 bool Confirma(QWidget* AParent, const QString& ARegistro)
@@ -56,6 +63,7 @@ TFArtefatos::TFArtefatos(
     , FScripts(new TScriptsModel(this))
     , FChangeLogs(new TChangeLogsModel(this))
     , FDesfazer(new QAction(QStringLiteral("Desfazer"), this))
+    , FRecarga(new QTimer(this))
 {
     QString caption = QStringLiteral("Artefatos da Versão") + QStringLiteral("[%1-%2]").arg(AIdProjeto, AIdVersao);
     if (AReadOnly)
@@ -67,8 +75,27 @@ TFArtefatos::TFArtefatos(
     gridChangeLogs->setRootIsDecorated(false);
     FScripts->SetManutencao(&FManutencao);
     FChangeLogs->SetManutencao(&FManutencao);
-    connect(FScripts, &TScriptsModel::Erro, this, &TFArtefatos::MostraErro);
-    connect(FChangeLogs, &TChangeLogsModel::Erro, this, &TFArtefatos::MostraErro);
+    // A refused post is settled once its editor has closed.
+    connect(FScripts, &TScriptsModel::Erro, this,
+        [this](const QModelIndex& AIndex, const QVariant& AValor, const QString& AMensagem) {
+            QTimer::singleShot(0, this, [this, indice = QPersistentModelIndex(AIndex), AValor, AMensagem] {
+                ErroAoGravar(gridScripts, indice, AValor, AMensagem);
+            });
+        });
+    connect(FChangeLogs, &TChangeLogsModel::Erro, this,
+        [this](const QModelIndex& AIndex, const QVariant& AValor, const QString& AMensagem) {
+            QTimer::singleShot(0, this, [this, indice = QPersistentModelIndex(AIndex), AValor, AMensagem] {
+                ErroAoGravar(gridChangeLogs, indice, AValor, AMensagem);
+            });
+        });
+    connect(FScripts, &TScriptsModel::Conflito, this,
+        [this](const TIdentidade& ALinha, int AColuna, const QVariant& AValor) {
+            QTimer::singleShot(0, this, [=, this] { ConflitoScript(ALinha, AColuna, AValor); });
+        });
+    connect(FChangeLogs, &TChangeLogsModel::Conflito, this,
+        [this](const TIdentidade& ALinha, int AColuna, const QVariant& AValor) {
+            QTimer::singleShot(0, this, [=, this] { ConflitoCL(ALinha, AColuna, AValor); });
+        });
     // gridScriptsLIQUIBASE_CHANGESET_XMLPropertiesButtonClick
     connect(gridScripts->Delegate(), &TDelegateArtefatos::ElipseClicada, this, [this] {
         try {
@@ -77,28 +104,11 @@ TFArtefatos::TFArtefatos(
             MostraErro(e.Message());
         }
     });
-    connect(FScripts, &TScriptsModel::Postado, this,
-        [this](qint64 ARowId, int AColuna, const TScriptEditavel& AAntes, const TScriptEditavel& ADepois) {
-            GuardaDesfazer([this, ARowId, AColuna, AAntes, ADepois] {
-                if (!FManutencao.RestauraScript(ARowId, ADepois, AAntes))
-                    return false;
-                PosicionaTabScripts();
-                AtualizaScripts(ARowId);
-                gridScripts->setCurrentIndex(FScripts->IndexDe(ARowId, AColuna));
-                return true;
-            });
-        });
-    connect(FChangeLogs, &TChangeLogsModel::Postado, this,
-        [this](qint64 ARowId, int AColuna, const TChangeLogEditavel& AAntes, const TChangeLogEditavel& ADepois) {
-            GuardaDesfazer([this, ARowId, AColuna, AAntes, ADepois] {
-                if (!FManutencao.RestauraChangeLog(ARowId, ADepois, AAntes))
-                    return false;
-                PosicionaTabCL();
-                AtualizaChangeLogs(ARowId);
-                gridChangeLogs->setCurrentIndex(FChangeLogs->IndexDe(ARowId, AColuna));
-                return true;
-            });
-        });
+    connect(FScripts, &TScriptsModel::Postado, this, &TFArtefatos::PostadoScript);
+    connect(FChangeLogs, &TChangeLogsModel::Postado, this, &TFArtefatos::PostadoCL);
+    FRecarga->setSingleShot(true);
+    FRecarga->setInterval(C_ESPERA_RECARGA_MS);
+    connect(FRecarga, &QTimer::timeout, this, &TFArtefatos::RecarregaPendente);
     FDesfazer->setObjectName(QStringLiteral("desfazer"));
     FDesfazer->setShortcut(QKeySequence::Undo);
     FDesfazer->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -133,6 +143,11 @@ TFArtefatos::TFArtefatos(
     }
     connect(gridScripts, &TGradeArtefatos::ExclusaoPedida, this, [this] { ExcluiScript(); });
     connect(gridChangeLogs, &TGradeArtefatos::ExclusaoPedida, this, [this] { ExcluiCL(); });
+    for (TGradeArtefatos* grade : {gridScripts, gridChangeLogs})
+        connect(grade, &TGradeArtefatos::EdicaoEncerrada, this, [this] {
+            if (FRecarregar)
+                FRecarga->start();
+        });
     AtualizaScripts();
     AtualizaChangeLogs();
     SetReadOnly(AReadOnly);
@@ -236,6 +251,118 @@ void TFArtefatos::Desfaz()
     }
 }
 
+void TFArtefatos::PostadoScript(
+    const TIdentidade& ALinha, int AColuna, const TScriptEditavel& AAntes, const TScriptEditavel& ADepois)
+{
+    // What others changed in the other cells shows at once.
+    if (const std::optional<TLinhaScript> linha = LeScript(FSession, ALinha))
+        FScripts->AtualizaLinha(*linha);
+    GuardaDesfazer([this, ALinha, AColuna, AAntes, ADepois] {
+        if (FManutencao.GravaScript(ALinha, ADepois, AAntes) != TResultadoGravacao::Gravado)
+            return false;
+        PosicionaTabScripts();
+        AtualizaScripts(ALinha.RowId);
+        gridScripts->setCurrentIndex(FScripts->IndexDe(ALinha.RowId, AColuna));
+        return true;
+    });
+}
+
+void TFArtefatos::PostadoCL(
+    const TIdentidade& ALinha, int AColuna, const TChangeLogEditavel& AAntes, const TChangeLogEditavel& ADepois)
+{
+    if (const std::optional<TLinhaChangeLog> linha = LeChangeLog(FSession, ALinha))
+        FChangeLogs->AtualizaLinha(*linha);
+    GuardaDesfazer([this, ALinha, AColuna, AAntes, ADepois] {
+        if (FManutencao.GravaChangeLog(ALinha, ADepois, AAntes) != TResultadoGravacao::Gravado)
+            return false;
+        PosicionaTabCL();
+        AtualizaChangeLogs(ALinha.RowId);
+        gridChangeLogs->setCurrentIndex(FChangeLogs->IndexDe(ALinha.RowId, AColuna));
+        return true;
+    });
+}
+
+void TFArtefatos::ErroAoGravar(
+    TGradeArtefatos* AGrade, const QPersistentModelIndex& AIndex, const QVariant& AValor, const QString& AMensagem)
+{
+    MostraErro(AMensagem);
+    // What was typed is not lost with the failure: it waits in the cell's editor.
+    if (!FReadOnly)
+        AGrade->EditaDeNovo(AIndex, AValor);
+}
+
+void TFArtefatos::ConflitoScript(const TIdentidade& ALinha, int AColuna, const QVariant& AValor)
+{
+    try {
+        for (;;) {
+            const std::optional<TLinhaScript> atual = LeScript(FSession, ALinha);
+            if (!atual) {
+                AtualizaScripts();
+                AvisaAlteradoPorOutro(this, QStringLiteral("O script não existe mais; a lista foi recarregada."));
+                return;
+            }
+            FScripts->AtualizaLinha(*atual);
+            if (!ReaplicaSobreOutro(this))
+                return;
+            const TScriptEditavel novo = TScriptsModel::ComCelula(*atual, AColuna, AValor);
+            if (FManutencao.GravaScript(ALinha, atual->Editavel(), novo) == TResultadoGravacao::Gravado) {
+                PostadoScript(ALinha, AColuna, atual->Editavel(), novo);
+                return;
+            }
+        }
+    } catch (const EBrimlowError& e) {
+        MostraErro(e.Message());
+    }
+}
+
+void TFArtefatos::ConflitoCL(const TIdentidade& ALinha, int AColuna, const QVariant& AValor)
+{
+    try {
+        for (;;) {
+            const std::optional<TLinhaChangeLog> atual = LeChangeLog(FSession, ALinha);
+            if (!atual) {
+                AtualizaChangeLogs();
+                AvisaAlteradoPorOutro(
+                    this, QStringLiteral("A entrada de change log não existe mais; a lista foi recarregada."));
+                return;
+            }
+            FChangeLogs->AtualizaLinha(*atual);
+            if (!ReaplicaSobreOutro(this))
+                return;
+            const TChangeLogEditavel novo = TChangeLogsModel::ComCelula(*atual, AColuna, AValor);
+            if (FManutencao.GravaChangeLog(ALinha, atual->Editavel(), novo) == TResultadoGravacao::Gravado) {
+                PostadoCL(ALinha, AColuna, atual->Editavel(), novo);
+                return;
+            }
+        }
+    } catch (const EBrimlowError& e) {
+        MostraErro(e.Message());
+    }
+}
+
+void TFArtefatos::AvisoAlteracao()
+{
+    FRecarregar = true;
+    RecarregaPendente();
+}
+
+void TFArtefatos::RecarregaPendente()
+{
+    if (!FRecarregar)
+        return;
+    // A reload closes a cell's editor and may take the row a question is about: it waits.
+    if (gridScripts->Editando() || gridChangeLogs->Editando() || QApplication::activeModalWidget()) {
+        FRecarga->start();
+        return;
+    }
+    FRecarregar = false;
+    try {
+        Atualiza();
+    } catch (const EBrimlowError&) {
+        // The connection's state shows in the status bar; the next notice reloads.
+    }
+}
+
 void TFArtefatos::PosicionaTabScripts()
 {
     FAbas->setCurrentIndex(0);
@@ -254,14 +381,25 @@ void TFArtefatos::Atualiza()
 
 void TFArtefatos::AtualizaScripts(qint64 ARowId)
 {
+    const QModelIndex anterior = gridScripts->currentIndex();
     if (ARowId == 0)
-        if (const TLinhaScript* atual = FScripts->Linha(gridScripts->currentIndex()))
+        if (const TLinhaScript* atual = FScripts->Linha(anterior))
             ARowId = atual->RowId;
-    FScripts->Carrega(FSession, FIdProjeto, FIdVersao);
+    // The groups the user closed stay closed, and the list stays where it was scrolled.
+    const auto bloco
+        = [this](int AGrupo) { return FScripts->Linha(FScripts->index(0, 0, FScripts->index(AGrupo, 0)))->Bloco; };
+    QSet<int> fechados;
     for (int grupo = 0; grupo < FScripts->rowCount(); ++grupo)
+        if (!gridScripts->isExpanded(FScripts->index(grupo, 0)))
+            fechados << bloco(grupo);
+    const int rolagem = gridScripts->verticalScrollBar()->value();
+    FScripts->Carrega(FSession, FIdProjeto, FIdVersao);
+    for (int grupo = 0; grupo < FScripts->rowCount(); ++grupo) {
         gridScripts->setFirstColumnSpanned(grupo, {}, true);
-    gridScripts->expandAll();
-    const QModelIndex atual = FScripts->IndexDe(ARowId);
+        gridScripts->setExpanded(FScripts->index(grupo, 0), !fechados.contains(bloco(grupo)));
+    }
+    gridScripts->verticalScrollBar()->setValue(rolagem);
+    const QModelIndex atual = FScripts->IndexDe(ARowId, anterior.isValid() ? anterior.column() : 0);
     if (atual.isValid()) {
         gridScripts->setCurrentIndex(atual);
         gridScripts->scrollTo(atual);
@@ -273,11 +411,14 @@ void TFArtefatos::AtualizaScripts(qint64 ARowId)
 
 void TFArtefatos::AtualizaChangeLogs(qint64 ARowId)
 {
+    const QModelIndex anterior = gridChangeLogs->currentIndex();
     if (ARowId == 0)
-        if (const TLinhaChangeLog* atual = FChangeLogs->Linha(gridChangeLogs->currentIndex()))
+        if (const TLinhaChangeLog* atual = FChangeLogs->Linha(anterior))
             ARowId = atual->RowId;
+    const int rolagem = gridChangeLogs->verticalScrollBar()->value();
     FChangeLogs->Carrega(FSession, FIdProjeto, FIdVersao);
-    const QModelIndex atual = FChangeLogs->IndexDe(ARowId);
+    gridChangeLogs->verticalScrollBar()->setValue(rolagem);
+    const QModelIndex atual = FChangeLogs->IndexDe(ARowId, anterior.isValid() ? anterior.column() : 0);
     if (atual.isValid()) {
         gridChangeLogs->setCurrentIndex(atual);
         gridChangeLogs->scrollTo(atual);
@@ -289,8 +430,10 @@ void TFArtefatos::AtualizaChangeLogs(qint64 ARowId)
 
 void TFArtefatos::IncluiScript(TTipoScript ATipo, TBloco ABloco, const QString& AScript, int AAtividade, int ADemanda)
 {
-    const qint64 rowId = FManutencao.IncluiScript(
-        {ATipo, ABloco, AScript, AAtividade, ADemanda}, FMain.GetDataBanco(), FMain.GetUsuario());
+    const qint64 rowId
+        = FManutencao
+              .IncluiScript({ATipo, ABloco, AScript, AAtividade, ADemanda}, FMain.GetDataBanco(), FMain.GetUsuario())
+              .RowId;
     PosicionaTabScripts();
     AtualizaScripts(rowId);
     if (AScript.isEmpty()) {
@@ -308,8 +451,10 @@ void TFArtefatos::IncluiScriptEx(TTipoScript, TBloco, const QString&, int, int)
 
 void TFArtefatos::IncluiChangeLog(TTipoChangeLog ATipo, const QString& AComentario, int AAtividade, int ADemanda)
 {
-    const qint64 rowId = FManutencao.IncluiChangeLog(
-        {ATipo, AComentario, AAtividade, ADemanda}, FMain.GetDataBanco(), FMain.GetUsuario());
+    const qint64 rowId
+        = FManutencao
+              .IncluiChangeLog({ATipo, AComentario, AAtividade, ADemanda}, FMain.GetDataBanco(), FMain.GetUsuario())
+              .RowId;
     PosicionaTabCL();
     AtualizaChangeLogs(rowId);
     if (AComentario.isEmpty()) {
@@ -336,8 +481,15 @@ void TFArtefatos::OrdenaScript(int AFator)
     const TLinhaScript* atual = FScripts->Linha(gridScripts->currentIndex());
     if (!atual)
         return;
-    if (FManutencao.OrdenaScript(atual->Bloco, atual->Ordem, AFator))
-        AtualizaScripts(atual->RowId);
+    const qint64 rowId = atual->RowId;
+    const TLinhaScript* vizinho = VizinhoScript(FScripts->Linhas(), *atual, AFator);
+    const TResultadoOrdem resultado = FManutencao.OrdenaScript(
+        atual->Bloco, atual->Posicao(), vizinho ? std::optional<TPosicao>(vizinho->Posicao()) : std::nullopt, AFator);
+    if (resultado == TResultadoOrdem::SemVizinho)
+        return;
+    AtualizaScripts(rowId);
+    if (resultado == TResultadoOrdem::Desatualizado)
+        AvisaAlteradoPorOutro(this, QStringLiteral("A lista foi recarregada; nada foi movido."));
 }
 
 void TFArtefatos::OrdenaCL(int AFator)
@@ -346,8 +498,15 @@ void TFArtefatos::OrdenaCL(int AFator)
     const TLinhaChangeLog* atual = FChangeLogs->Linha(gridChangeLogs->currentIndex());
     if (!atual)
         return;
-    if (FManutencao.OrdenaCL(atual->Ordem, AFator))
-        AtualizaChangeLogs(atual->RowId);
+    const qint64 rowId = atual->RowId;
+    const TLinhaChangeLog* vizinho = VizinhoChangeLog(FChangeLogs->Linhas(), *atual, AFator);
+    const TResultadoOrdem resultado = FManutencao.OrdenaCL(
+        atual->Posicao(), vizinho ? std::optional<TPosicao>(vizinho->Posicao()) : std::nullopt, AFator);
+    if (resultado == TResultadoOrdem::SemVizinho)
+        return;
+    AtualizaChangeLogs(rowId);
+    if (resultado == TResultadoOrdem::Desatualizado)
+        AvisaAlteradoPorOutro(this, QStringLiteral("A lista foi recarregada; nada foi movido."));
 }
 
 qint64 TFArtefatos::SucessorScript() const
@@ -377,11 +536,19 @@ void TFArtefatos::ExcluiScript()
 {
     PosicionaTabScripts();
     const TLinhaScript* atual = FScripts->Linha(gridScripts->currentIndex());
-    if (FReadOnly || !atual || !Confirma(this, atual->Id))
+    if (FReadOnly || !atual)
         return;
+    // The row as confirmed: the list may be read again while the question is open.
+    const TLinhaScript linha = *atual;
     const qint64 sucessor = SucessorScript();
-    FManutencao.ExcluiScript(atual->RowId);
-    AtualizaScripts(sucessor);
+    if (!Confirma(this, linha.Id))
+        return;
+    if (FManutencao.ExcluiScript(linha.Identidade(), linha.Editavel()) == TResultadoGravacao::Gravado) {
+        AtualizaScripts(sucessor);
+        return;
+    }
+    AtualizaScripts(linha.RowId);
+    AvisaAlteradoPorOutro(this, QStringLiteral("A lista foi recarregada; nada foi excluído."));
 }
 
 void TFArtefatos::ExcluiCL()
@@ -390,14 +557,19 @@ void TFArtefatos::ExcluiCL()
     const TLinhaChangeLog* atual = FChangeLogs->Linha(gridChangeLogs->currentIndex());
     if (FReadOnly || !atual)
         return;
+    const TLinhaChangeLog linha = *atual;
     const QString registro = QStringLiteral("Ordem %1: %2")
-                                 .arg(atual->Ordem)
-                                 .arg(atual->Comentario.section(QLatin1Char('\n'), 0, 0).left(80));
+                                 .arg(linha.Ordem)
+                                 .arg(linha.Comentario.section(QLatin1Char('\n'), 0, 0).left(80));
+    const qint64 sucessor = SucessorCL();
     if (!Confirma(this, registro))
         return;
-    const qint64 sucessor = SucessorCL();
-    FManutencao.ExcluiCL(atual->RowId);
-    AtualizaChangeLogs(sucessor);
+    if (FManutencao.ExcluiCL(linha.Identidade(), linha.Editavel()) == TResultadoGravacao::Gravado) {
+        AtualizaChangeLogs(sucessor);
+        return;
+    }
+    AtualizaChangeLogs(linha.RowId);
+    AvisaAlteradoPorOutro(this, QStringLiteral("A lista foi recarregada; nada foi excluído."));
 }
 
 void TFArtefatos::ShowChangeSet()
@@ -409,10 +581,14 @@ void TFArtefatos::ShowChangeSet()
     if (!atual)
         return;
     const qint64 rowId = atual->RowId;
-    TChangeSetScriptRow linha {
-        atual->CIDPROJ, atual->CIDVERS, atual->Bloco, atual->Ordem, atual->Usuario, atual->Liquibase};
+    TChangeSetScriptRow linha {atual->CIDPROJ, atual->CIDVERS, atual->Bloco, atual->Ordem, atual->Usuario,
+        atual->Liquibase, atual->Identidade()};
     TFArtefatoScriptChangeSet editor(this);
-    if (editor.DoEditChangeSet(FReadOnly, linha, FSession))
+    editor.DoEditChangeSet(FReadOnly, linha, FSession);
+    // The row as stored now: what was saved, or what someone else saved instead.
+    if (const std::optional<TLinhaScript> relida = LeScript(FSession, linha.Linha))
+        FScripts->AtualizaLinha(*relida);
+    else
         AtualizaScripts(rowId);
 }
 

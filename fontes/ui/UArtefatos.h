@@ -4,12 +4,14 @@
 // them. An MDI child of the main window, reached through IMain.
 #include "catalogue/UManutencao.h"
 
+#include <QPersistentModelIndex>
 #include <QWidget>
 #include <functional>
 
 class IMain;
 class QAction;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class TCatalogueSession;
 class TChangeLogsModel;
@@ -31,8 +33,11 @@ public:
 
     void PosicionaTabScripts();
     void PosicionaTabCL();
-    // Re-reads both lists, keeping the current rows where they still exist.
+    // Re-reads both lists, keeping the current rows and cells where they still exist.
     void Atualiza();
+    // Someone else changed the version's artifacts: both lists are read again as soon as the
+    // user is not in the middle of something (a cell being edited, a question open).
+    void AvisoAlteracao();
 
     virtual void IncluiScript(TTipoScript ATipo, TBloco ABloco, const QString& AScript, int AAtividade, int ADemanda);
     // Reached from the main window's "Incluir Script Extendido"; performs no action.
@@ -40,12 +45,14 @@ public:
     virtual void IncluiChangeLog(TTipoChangeLog ATipo, const QString& AComentario, int AAtividade, int ADemanda);
     int BuscaMaxOrdem(const QString& AIdProjeto, const QString& AIdVersao, int ABloco) const;
     int BuscaMaxOrdemCL(const QString& AIdProjeto, const QString& AIdVersao) const;
-    // Swaps the current script (entry) with its next (+1) or previous (-1) neighbour.
+    // Swaps the current script (entry) with its next (+1) or previous (-1) neighbour, as the
+    // list shows them; when the catalogue no longer has them there, the list is read again
+    // and nothing moves.
     void OrdenaScript(int AFator);
     void OrdenaCL(int AFator);
     // Delete the current script (entry) after a confirmation that names it; the row that
     // takes its place (or the one before it, at the end of a group) becomes current. A group
-    // row deletes nothing.
+    // row deletes nothing; a row someone else changed or deleted since is not deleted.
     void ExcluiScript();
     void ExcluiCL();
     // Opens the changeset editor on the current script (read-only with the window) and
@@ -73,6 +80,17 @@ protected:
 
 private:
     void MostraErro(const QString& AMensagem);
+    // A post that failed: the message, then the cell's editor again with what was typed.
+    void ErroAoGravar(
+        TGradeArtefatos* AGrade, const QPersistentModelIndex& AIndex, const QVariant& AValor, const QString& AMensagem);
+    // A post that found its row changed or gone: the row read again, and the user's choice.
+    void ConflitoScript(const TIdentidade& ALinha, int AColuna, const QVariant& AValor);
+    void ConflitoCL(const TIdentidade& ALinha, int AColuna, const QVariant& AValor);
+    void PostadoScript(
+        const TIdentidade& ALinha, int AColuna, const TScriptEditavel& AAntes, const TScriptEditavel& ADepois);
+    void PostadoCL(
+        const TIdentidade& ALinha, int AColuna, const TChangeLogEditavel& AAntes, const TChangeLogEditavel& ADepois);
+    void RecarregaPendente();
     QWidget* CriaAba(TGradeArtefatos* AGrade, QToolBar*& ANavegador, const std::function<void()>& AExclui,
         const std::function<void()>& AAtualiza);
     void AtualizaScripts(qint64 ARowId = 0);
@@ -101,4 +119,7 @@ private:
     QAction* FDesfazer = nullptr;
     // Restores the row of the last posted edit; false when it changed since. Empty: nothing to undo.
     std::function<bool()> FRestaura;
+    // Someone else's change waits to be shown.
+    bool FRecarregar = false;
+    QTimer* FRecarga;
 };

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -37,18 +38,17 @@ QVariant Numero(const QVariant& AValor, int ARole)
     return AValor.isNull() ? QVariant() : QVariant(AValor.toLongLong());
 }
 
-// Posts a change; false with the catalogue's message when it is refused.
-template <class TAcao> bool Grava(TAcao&& AAcao, QString& AErro)
+// Posts a change; its result, or nothing with the catalogue's message when it failed.
+template <class TAcao> std::optional<TResultadoGravacao> Grava(TAcao&& AAcao, QString& AErro)
 {
     try {
-        AAcao();
-        return true;
+        return AAcao();
     } catch (const EBrimlowError& e) {
         AErro = e.Message();
     } catch (const std::exception& e) {
         AErro = QString::fromLocal8Bit(e.what());
     }
-    return false;
+    return std::nullopt;
 }
 
 // Nulls first, numbers as numbers, texts without regard to case.
@@ -335,24 +335,53 @@ bool TScriptsModel::setData(const QModelIndex& AIndex, const QVariant& AValue, i
     if (ARole != Qt::EditRole || !(flags(AIndex) & Qt::ItemIsEditable))
         return false;
     TLinhaScript& l = FLinhas[FGrupos[AIndex.internalId() - 1].Inicio + AIndex.row()];
-    const TScriptEditavel antes {l.Atendimento, l.Tarefa, l.Script};
-    TScriptEditavel valores = antes;
-    switch (AIndex.column()) {
-    case ColChamado: valores.Atendimento = AValue; break;
-    case ColDemanda: valores.Tarefa = AValue; break;
-    default: valores.Script = AValue.toString(); break;
-    }
+    const TScriptEditavel antes = l.Editavel();
+    const TScriptEditavel valores = ComCelula(l, AIndex.column(), AValue);
     QString erro;
-    if (!Grava([&] { FManutencao->GravaScript(l.RowId, valores); }, erro)) {
-        emit Erro(erro);
+    const std::optional<TResultadoGravacao> resultado
+        = Grava([&] { return FManutencao->GravaScript(l.Identidade(), antes, valores); }, erro);
+    if (!resultado) {
+        emit Erro(AIndex, AValue, erro);
+        return false;
+    }
+    if (*resultado != TResultadoGravacao::Gravado) {
+        emit Conflito(l.Identidade(), AIndex.column(), AValue);
         return false;
     }
     l.Atendimento = valores.Atendimento;
     l.Tarefa = valores.Tarefa;
     l.Script = valores.Script;
     emit dataChanged(AIndex, AIndex);
-    emit Postado(l.RowId, AIndex.column(), antes, valores);
+    emit Postado(l.Identidade(), AIndex.column(), antes, valores);
     return true;
+}
+
+TScriptEditavel TScriptsModel::ComCelula(const TLinhaScript& ALinha, int AColuna, const QVariant& AValor)
+{
+    TScriptEditavel valores = ALinha.Editavel();
+    switch (AColuna) {
+    case ColChamado: valores.Atendimento = AValor; break;
+    case ColDemanda: valores.Tarefa = AValor; break;
+    default: valores.Script = AValor.toString(); break;
+    }
+    return valores;
+}
+
+void TScriptsModel::AtualizaLinha(const TLinhaScript& ALinha)
+{
+    const QModelIndex inicio = IndexDe(ALinha.RowId, 0);
+    if (!inicio.isValid())
+        return;
+    TLinhaScript& l = FLinhas[FGrupos[inicio.internalId() - 1].Inicio + inicio.row()];
+    // The block and the order place the row in the grid: they change on a reload only.
+    const int bloco = l.Bloco;
+    const int ordem = l.Ordem;
+    const QString id = l.Id;
+    l = ALinha;
+    l.Bloco = bloco;
+    l.Ordem = ordem;
+    l.Id = id;
+    emit dataChanged(inicio, inicio.siblingAtColumn(QtdeColunas - 1));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -478,19 +507,17 @@ bool TChangeLogsModel::setData(const QModelIndex& AIndex, const QVariant& AValue
     if (ARole != Qt::EditRole || !(flags(AIndex) & Qt::ItemIsEditable))
         return false;
     TLinhaChangeLog& l = FLinhas[AIndex.row()];
-    const TChangeLogEditavel antes {l.Tipo, l.Atendimento, l.Tarefa, l.Modulo, l.Comentario, l.ComentarioPt};
-    TChangeLogEditavel valores = antes;
-    switch (AIndex.column()) {
-    case ColTipo: valores.Tipo = AValue.toString(); break;
-    case ColChamado: valores.Atendimento = AValue; break;
-    case ColDemanda: valores.Tarefa = AValue; break;
-    case ColModulo: valores.Modulo = AValue.toString(); break;
-    case ColComentarioPt: valores.ComentarioPt = AValue.toString().isEmpty() ? QVariant() : AValue; break;
-    default: valores.Comentario = AValue.toString(); break;
-    }
+    const TChangeLogEditavel antes = l.Editavel();
+    const TChangeLogEditavel valores = ComCelula(l, AIndex.column(), AValue);
     QString erro;
-    if (!Grava([&] { FManutencao->GravaChangeLog(l.RowId, valores); }, erro)) {
-        emit Erro(erro);
+    const std::optional<TResultadoGravacao> resultado
+        = Grava([&] { return FManutencao->GravaChangeLog(l.Identidade(), antes, valores); }, erro);
+    if (!resultado) {
+        emit Erro(AIndex, AValue, erro);
+        return false;
+    }
+    if (*resultado != TResultadoGravacao::Gravado) {
+        emit Conflito(l.Identidade(), AIndex.column(), AValue);
         return false;
     }
     l.Tipo = valores.Tipo;
@@ -500,6 +527,32 @@ bool TChangeLogsModel::setData(const QModelIndex& AIndex, const QVariant& AValue
     l.Comentario = valores.Comentario;
     l.ComentarioPt = valores.ComentarioPt;
     emit dataChanged(index(AIndex.row(), 0), index(AIndex.row(), QtdeColunas - 1));
-    emit Postado(l.RowId, AIndex.column(), antes, valores);
+    emit Postado(l.Identidade(), AIndex.column(), antes, valores);
     return true;
+}
+
+TChangeLogEditavel TChangeLogsModel::ComCelula(const TLinhaChangeLog& ALinha, int AColuna, const QVariant& AValor)
+{
+    TChangeLogEditavel valores = ALinha.Editavel();
+    switch (AColuna) {
+    case ColTipo: valores.Tipo = AValor.toString(); break;
+    case ColChamado: valores.Atendimento = AValor; break;
+    case ColDemanda: valores.Tarefa = AValor; break;
+    case ColModulo: valores.Modulo = AValor.toString(); break;
+    case ColComentarioPt: valores.ComentarioPt = AValor.toString().isEmpty() ? QVariant() : AValor; break;
+    default: valores.Comentario = AValor.toString(); break;
+    }
+    return valores;
+}
+
+void TChangeLogsModel::AtualizaLinha(const TLinhaChangeLog& ALinha)
+{
+    const QModelIndex inicio = IndexDe(ALinha.RowId, 0);
+    if (!inicio.isValid())
+        return;
+    TLinhaChangeLog& l = FLinhas[inicio.row()];
+    const int ordem = l.Ordem;
+    l = ALinha;
+    l.Ordem = ordem;
+    emit dataChanged(inicio, inicio.siblingAtColumn(QtdeColunas - 1));
 }

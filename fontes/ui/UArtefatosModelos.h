@@ -30,6 +30,11 @@ QString RotuloTipoChangeLog(const QString& ATipo);
 // The ERP modules offered for an entry, in the order shown.
 const QStringList& ListaModulos();
 
+// Posting a cell: the row of the grid is written with the cell's new value, on the condition
+// that the catalogue row still holds what the grid shows of what is written. On success the
+// row is read again (others' changes to other cells show); a changed or deleted row, or a
+// failure, is signalled for the window to settle, and the cell keeps the value it showed.
+
 // A grid model that sorts on a header click: the rows are put in order by the model's Ordena,
 // on FColunaOrdem and FOrdem, and the persistent indexes (current cell, selection) follow
 // their rows.
@@ -71,6 +76,9 @@ public:
     void SetReadOnly(bool AReadOnly) { FReadOnly = AReadOnly; }
     // The script of a row; null for a group row or an invalid index.
     const TLinhaScript* Linha(const QModelIndex& AIndex) const;
+    const std::vector<TLinhaScript>& Linhas() const { return FLinhas; }
+    // Puts the row as read again from the catalogue in place of the one of the same key.
+    void AtualizaLinha(const TLinhaScript& ALinha);
     QModelIndex IndexDe(qint64 ARowId, int AColuna = ColId) const;
     int Total() const { return int(FLinhas.size()); }
     bool EhGrupo(const QModelIndex& AIndex) const;
@@ -84,11 +92,18 @@ public:
     Qt::ItemFlags flags(const QModelIndex& AIndex) const override;
     bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole = Qt::EditRole) override;
 
+    // The row's values with the cell of AColuna set to AValor.
+    static TScriptEditavel ComCelula(const TLinhaScript& ALinha, int AColuna, const QVariant& AValor);
+
 signals:
-    // A posted change the catalogue refused; the cell keeps its stored value.
-    void Erro(const QString& AMensagem);
+    // A posted change the catalogue refused (AValor the value typed); the cell keeps its
+    // stored value.
+    void Erro(const QModelIndex& AIndex, const QVariant& AValor, const QString& AMensagem);
+    // A posted change that found its row changed (or deleted) by someone else: nothing was
+    // written.
+    void Conflito(const TIdentidade& ALinha, int AColuna, const QVariant& AValor);
     // A change of the cell in AColuna posted to the catalogue: the row's values before and after.
-    void Postado(qint64 ARowId, int AColuna, const TScriptEditavel& AAntes, const TScriptEditavel& ADepois);
+    void Postado(const TIdentidade& ALinha, int AColuna, const TScriptEditavel& AAntes, const TScriptEditavel& ADepois);
 
 private:
     struct TGrupo {
@@ -117,7 +132,10 @@ public:
     void SetManutencao(TManutencaoArtefatos* AManutencao) { FManutencao = AManutencao; }
     void SetReadOnly(bool AReadOnly) { FReadOnly = AReadOnly; }
     const TLinhaChangeLog* Linha(const QModelIndex& AIndex) const;
+    const std::vector<TLinhaChangeLog>& Linhas() const { return FLinhas; }
+    void AtualizaLinha(const TLinhaChangeLog& ALinha);
     QModelIndex IndexDe(qint64 ARowId, int AColuna = ColOrdem) const;
+    static TChangeLogEditavel ComCelula(const TLinhaChangeLog& ALinha, int AColuna, const QVariant& AValor);
 
     int rowCount(const QModelIndex& AParent = {}) const override;
     int columnCount(const QModelIndex& AParent = {}) const override;
@@ -127,8 +145,10 @@ public:
     bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole = Qt::EditRole) override;
 
 signals:
-    void Erro(const QString& AMensagem);
-    void Postado(qint64 ARowId, int AColuna, const TChangeLogEditavel& AAntes, const TChangeLogEditavel& ADepois);
+    void Erro(const QModelIndex& AIndex, const QVariant& AValor, const QString& AMensagem);
+    void Conflito(const TIdentidade& ALinha, int AColuna, const QVariant& AValor);
+    void Postado(
+        const TIdentidade& ALinha, int AColuna, const TChangeLogEditavel& AAntes, const TChangeLogEditavel& ADepois);
 
 private:
     friend class TModeloOrdenavel;

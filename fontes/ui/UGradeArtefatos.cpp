@@ -8,9 +8,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <utility>
 
 namespace {
 
@@ -114,14 +116,25 @@ void TDelegateArtefatos::destroyEditor(QWidget* AEditor, const QModelIndex& AInd
     QStyledItemDelegate::destroyEditor(AEditor, AIndex);
 }
 
+void TDelegateArtefatos::SetRascunho(const QModelIndex& AIndex, const QVariant& AValor)
+{
+    FIndiceRascunho = AIndex;
+    FRascunho = AValor;
+}
+
 void TDelegateArtefatos::setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const
 {
+    // A draft is taken once, by the first editor of its cell.
+    const bool rascunho = FIndiceRascunho.isValid() && FIndiceRascunho == AIndex;
+    const QVariant dado = rascunho ? std::exchange(FRascunho, {}) : AIndex.data(Qt::EditRole);
+    if (rascunho)
+        FIndiceRascunho = QPersistentModelIndex();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(AEditor)) {
-        memo->setPlainText(AIndex.data(Qt::EditRole).toString());
+        memo->setPlainText(dado.toString());
         return;
     }
     if (auto* combo = qobject_cast<QComboBox*>(AEditor)) {
-        const QString valor = AIndex.data(Qt::EditRole).toString();
+        const QString valor = dado.toString();
         if (combo->isEditable()) {
             combo->setCurrentText(valor);
             return;
@@ -130,14 +143,23 @@ void TDelegateArtefatos::setEditorData(QWidget* AEditor, const QModelIndex& AInd
         combo->setCurrentIndex(item >= 0 ? item : combo->findData(QStringLiteral("C")));
         return;
     }
+    if (rascunho) {
+        AEditor->setProperty(AEditor->metaObject()->userProperty().name(), dado);
+        return;
+    }
     QStyledItemDelegate::setEditorData(AEditor, AIndex);
 }
 
 void TDelegateArtefatos::setModelData(QWidget* AEditor, QAbstractItemModel* AModel, const QModelIndex& AIndex) const
 {
     if (auto* memo = qobject_cast<QPlainTextEdit*>(AEditor)) {
-        if (memo->toPlainText() != AIndex.data(Qt::EditRole).toString())
-            AModel->setData(AIndex, memo->toPlainText());
+        // The memo gives line feeds only: a text stored with CR LF keeps them.
+        const QString anterior = AIndex.data(Qt::EditRole).toString();
+        QString texto = memo->toPlainText();
+        if (anterior.contains(QLatin1String("\r\n")))
+            texto.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        if (texto != anterior)
+            AModel->setData(AIndex, texto);
         return;
     }
     if (auto* combo = qobject_cast<QComboBox*>(AEditor)) {
@@ -293,6 +315,22 @@ void TGradeArtefatos::Cancela()
 {
     if (QWidget* editor = FDelegate->Editor())
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void TGradeArtefatos::EditaDeNovo(const QModelIndex& AIndex, const QVariant& AValor)
+{
+    if (!AIndex.isValid() || Editando())
+        return;
+    FDelegate->SetRascunho(AIndex, AValor);
+    setCurrentIndex(AIndex);
+    if (!QTreeView::edit(AIndex, AllEditTriggers, nullptr))
+        FDelegate->SetRascunho(QModelIndex(), QVariant());
+}
+
+void TGradeArtefatos::closeEditor(QWidget* AEditor, QAbstractItemDelegate::EndEditHint AHint)
+{
+    QTreeView::closeEditor(AEditor, AHint);
+    emit EdicaoEncerrada();
 }
 
 void TGradeArtefatos::paintEvent(QPaintEvent* AEvent)

@@ -3,6 +3,7 @@
 // opens the pop-up editors its model asks for, lets the user choose columns, and posts or
 // cancels the cell being edited on request. Tab and Shift+Tab move across the editable
 // cells of the current row; Enter (Ctrl+Enter in a memo) posts; Escape cancels.
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -15,6 +16,9 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     // The editor currently open, or null.
     QWidget* Editor() const { return FEditor; }
+    // The value the next editor opened on the cell starts with, instead of the cell's own
+    // (what the user had typed when the post failed).
+    void SetRascunho(const QModelIndex& AIndex, const QVariant& AValor);
 
     QWidget* createEditor(
         QWidget* AParent, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override;
@@ -40,6 +44,8 @@ protected:
 
 private:
     mutable QWidget* FEditor = nullptr;
+    mutable QPersistentModelIndex FIndiceRascunho;
+    mutable QVariant FRascunho;
 };
 
 class TGradeArtefatos : public QTreeView {
@@ -50,6 +56,8 @@ public:
     void Grava();
     void Cancela();
     bool Editando() const;
+    // Opens the cell's editor again with AValor in it.
+    void EditaDeNovo(const QModelIndex& AIndex, const QVariant& AValor);
     TDelegateArtefatos* Delegate() const { return FDelegate; }
     // Shows only the rows with a cell that contains the text (any letter case), and the
     // groups that keep such a row; an empty text shows every row. Kept across reloads.
@@ -69,12 +77,15 @@ public:
 signals:
     // The Delete key on a row, outside any editor: the window asks and deletes.
     void ExclusaoPedida();
+    // The cell's editor closed, its value posted or dropped.
+    void EdicaoEncerrada();
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     QModelIndex moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers AModifiers) override;
     bool edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) override;
+    void closeEditor(QWidget* AEditor, QAbstractItemDelegate::EndEditHint AHint) override;
 
 private:
     void MenuColunas(const QPoint& APosicao);

@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -42,8 +43,10 @@
 #include <QStyleFactory>
 #include <QSysInfo>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -54,6 +57,27 @@ const QString C_PROGRAMA = QStringLiteral("Brimlow");
 const QString C_GERAL = QStringLiteral("Geral");
 const QString C_DATABASENAME = QStringLiteral("DATABASENAME");
 const QString C_ULTIMA_PASTA = QStringLiteral("cxShellBrowserDialog1.Path");
+// How soon the selectors' lists, kept from a reload while a question was open, are tried again.
+constexpr int C_ESPERA_RECARGA_MS = 300;
+
+// An event that starts something: a click, a key that posts, moves or runs a command, the
+// application coming to the front. Typing a text is not one.
+bool EhAcao(const QEvent* AEvento)
+{
+    switch (AEvento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ApplicationActivate: return true;
+    case QEvent::KeyPress: {
+        const auto* tecla = static_cast<const QKeyEvent*>(AEvento);
+        const int codigo = tecla->key();
+        return codigo == Qt::Key_Return || codigo == Qt::Key_Enter || codigo == Qt::Key_Tab || codigo == Qt::Key_Backtab
+            || codigo == Qt::Key_Delete || (codigo >= Qt::Key_F1 && codigo <= Qt::Key_F35)
+            || (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+    default: return false;
+    }
+}
 
 QString Situacao(const QString& ACodigo, const char* AAtiva, const char* AInativa)
 {
@@ -202,6 +226,7 @@ TFMain::~TFMain()
 {
     // The artifacts windows reach this window while they go: remove them first.
     FDestruindo = true;
+    qApp->removeEventFilter(this);
     delete FMdiArea;
 }
 
@@ -230,9 +255,15 @@ bool TFMain::FormShow()
         return false;
     connect(FMdiArea, &QMdiArea::subWindowActivated, this, &TFMain::OnFormChange);
     SetFormAtivo(nullptr);
-    const QString servidor = FOSScript.ServidorConectado();
-    FPainelConexao->setText(QStringLiteral("Conectado@[") + FOSScript.NomeCatalogo() + QLatin1Char(']')
-        + (servidor.isEmpty() ? QString() : QStringLiteral(" - ") + servidor));
+    FPainelConexao->setText(TextoConectado());
+    FVigia = std::make_unique<TVigiaAlteracoes>(FOSScript);
+    connect(FVigia.get(), &TVigiaAlteracoes::Alterado, this, &TFMain::AlteracoesDeOutros);
+    connect(FVigia.get(), &TVigiaAlteracoes::ConexaoMudou, this, &TFMain::ConexaoMudou);
+    FRecargaSeletores = new QTimer(this);
+    FRecargaSeletores->setSingleShot(true);
+    FRecargaSeletores->setInterval(C_ESPERA_RECARGA_MS);
+    connect(FRecargaSeletores, &QTimer::timeout, this, &TFMain::RecarregaSeletores);
+    qApp->installEventFilter(this);
     FListArtefatos.clear();
     FUltimaPasta = QSettings(C_EMPRESA, C_PROGRAMA).value(C_GERAL + QLatin1Char('/') + C_ULTIMA_PASTA).toString();
     CarregaProjetos();
@@ -630,6 +661,70 @@ QString TFMain::GetUsuario()
 QDateTime TFMain::GetDataBanco()
 {
     return ::GetDataBanco(FOSScript);
+}
+
+QString TFMain::TextoConectado() const
+{
+    const QString servidor = FOSScript.ServidorConectado();
+    return QStringLiteral("Conectado@[") + FOSScript.NomeCatalogo() + QLatin1Char(']')
+        + (servidor.isEmpty() ? QString() : QStringLiteral(" - ") + servidor);
+}
+
+void TFMain::ConexaoMudou(bool AConectado)
+{
+    const QString hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    FPainelConexao->setText(AConectado
+            ? TextoConectado() + QStringLiteral(" (conexão restabelecida às %1)").arg(hora)
+            : QStringLiteral("Conexão perdida com o catálogo [%1] às %2; a próxima ação tenta reconectar")
+                  .arg(FOSScript.NomeCatalogo(), hora));
+}
+
+bool TFMain::eventFilter(QObject* AObjeto, QEvent* AEvento)
+{
+    // Not while a question is open: the action it belongs to is still running.
+    if (FVigia && EhAcao(AEvento) && !QApplication::activeModalWidget())
+        FVigia->Confere();
+    return QMainWindow::eventFilter(AObjeto, AEvento);
+}
+
+void TFMain::AlteracoesDeOutros(const QList<TAlteracao>& AAlteracoes)
+{
+    for (TFArtefatos* janela : std::as_const(FListArtefatos))
+        if (std::any_of(AAlteracoes.begin(), AAlteracoes.end(),
+                [janela](const TAlteracao& A) { return A.AfetaArtefatos(janela->IdProjeto(), janela->IdVersao()); }))
+            janela->AvisoAlteracao();
+    for (const TAlteracao& alteracao : AAlteracoes) {
+        FRecarregaProjetos = FRecarregaProjetos || alteracao.AfetaProjetos();
+        FRecarregaVersoes = FRecarregaVersoes || alteracao.AfetaVersoes(ProjetoSelecionado());
+    }
+    RecarregaSeletores();
+}
+
+void TFMain::RecarregaSeletores()
+{
+    if (!FRecarregaProjetos && !FRecarregaVersoes)
+        return;
+    // A list open, or a question: the selectors change under neither.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        FRecargaSeletores->start();
+        return;
+    }
+    // The selected project and version stay selected: their lists are only read again.
+    try {
+        if (std::exchange(FRecarregaProjetos, false)) {
+            const std::optional<QVariant> projeto = comboProjeto->Valor();
+            CarregaProjetos();
+            comboProjeto->SetValor(projeto);
+        }
+        if (std::exchange(FRecarregaVersoes, false)) {
+            const std::optional<QVariant> versao = comboVersoes->Valor();
+            CarregaVersoes(ProjetoSelecionado());
+            comboVersoes->SetValor(versao);
+        }
+    } catch (const EBrimlowError&) {
+        // The connection's state shows in the status bar; the next notice reloads.
+    }
+    QMetaObject::invokeMethod(FRibbonCompacto, &TRibbonCompacto::Ajusta, Qt::QueuedConnection);
 }
 
 void TFMain::RemovaArtefato(TFArtefatos* AArtefato)

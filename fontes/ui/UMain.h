@@ -1,6 +1,7 @@
 #pragma once
 // The main window of window mode: owner of the catalogue session, the project and version
 // selectors, the ribbon of commands and the MDI area of the artifacts windows.
+#include "catalogue/UAvisos.h"
 #include "catalogue/UCatalogo.h"
 #include "frame/UErros.h"
 #include "ui/UIMain.h"
@@ -8,6 +9,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 class QButtonGroup;
 class QLabel;
@@ -17,6 +19,7 @@ class QPlainTextEdit;
 class QSpinBox;
 class QMenu;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class TFArtefatos;
 class TKeyTips;
@@ -59,9 +62,14 @@ public:
     QMdiArea* MdiArea() const { return FMdiArea; }
     TKeyTips* KeyTips() const { return FKeyTips; }
     TRibbonCompacto* RibbonCompacto() const { return FRibbonCompacto; }
+    // What watches the catalogue for the other clients' changes (after FormShow).
+    TVigiaAlteracoes* Vigia() const { return FVigia.get(); }
 
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
+    // Before each action of the user (a click, a key that acts, the application coming to
+    // the front) the others' changes are looked for.
+    bool eventFilter(QObject* AObjeto, QEvent* AEvento) override;
 
 private:
     void FormCreate();
@@ -93,6 +101,13 @@ private:
     // Brings the window forward; the other windows keep their state.
     void AtivaArtefato(TFArtefatos* AArtefato);
     void MontaMenuJanelas(QMenu* AMenu);
+
+    // The others' changes reach the open windows and the selectors; the status bar follows
+    // the connection.
+    void AlteracoesDeOutros(const QList<TAlteracao>& AAlteracoes);
+    void RecarregaSeletores();
+    void ConexaoMudou(bool AConectado);
+    QString TextoConectado() const;
 
     void OnFormChange();
     void comboProjetoChange();
@@ -136,6 +151,11 @@ private:
     QList<TFArtefatos*> FListArtefatos;
     QPointer<TFArtefatos> FFormAtivo;
     bool FDestruindo = false;
+    std::unique_ptr<TVigiaAlteracoes> FVigia;
+    // Lists of the selectors to read again once no question is open.
+    bool FRecarregaProjetos = false;
+    bool FRecarregaVersoes = false;
+    QTimer* FRecargaSeletores = nullptr;
 
     QMdiArea* FMdiArea = nullptr;
     QTabWidget* FRibbon = nullptr;

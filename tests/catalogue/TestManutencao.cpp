@@ -2,10 +2,13 @@
 // catalogue file, without any window.
 #include "catalogue/UManutencao.h"
 
+#include "catalogue/UArtefatosLinhas.h"
+
 #include "frame/UErros.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +48,40 @@ protected:
         catalogo->AddScript("PROJ", "1.0.0", ABloco, 1, AOrdem, ATexto, {{"CSITUSCRI", ASituacao}});
     }
 
+    // Moves the script (entry) of the order as a fresh list shows it, with its neighbour there.
+    TResultadoOrdem MoveScript(int ABloco, int AOrdem, int AFator)
+    {
+        const std::vector<TLinhaScript> linhas = LeScripts(catalogo->Session(), "PROJ", "1.0.0");
+        const auto atual = std::find_if(linhas.begin(), linhas.end(),
+            [&](const TLinhaScript& l) { return l.Bloco == ABloco && l.Ordem == AOrdem; });
+        EXPECT_NE(atual, linhas.end()) << AOrdem;
+        const TLinhaScript* vizinho = VizinhoScript(linhas, *atual, AFator);
+        return manutencao->OrdenaScript(
+            ABloco, atual->Posicao(), vizinho ? std::optional<TPosicao>(vizinho->Posicao()) : std::nullopt, AFator);
+    }
+
+    TResultadoOrdem MoveCL(int AOrdem, int AFator)
+    {
+        const std::vector<TLinhaChangeLog> linhas = LeChangeLogs(catalogo->Session(), "PROJ", "1.0.0");
+        const auto atual
+            = std::find_if(linhas.begin(), linhas.end(), [&](const TLinhaChangeLog& l) { return l.Ordem == AOrdem; });
+        EXPECT_NE(atual, linhas.end()) << AOrdem;
+        const TLinhaChangeLog* vizinho = VizinhoChangeLog(linhas, *atual, AFator);
+        return manutencao->OrdenaCL(
+            atual->Posicao(), vizinho ? std::optional<TPosicao>(vizinho->Posicao()) : std::nullopt, AFator);
+    }
+
+    // Deletes the row as its window would, with what it reads of it.
+    TResultadoGravacao ExcluiScript(const TIdentidade& ALinha)
+    {
+        return manutencao->ExcluiScript(ALinha, LeScript(catalogo->Session(), ALinha)->Editavel());
+    }
+
+    TResultadoGravacao ExcluiCL(const TIdentidade& ALinha)
+    {
+        return manutencao->ExcluiCL(ALinha, LeChangeLog(catalogo->Session(), ALinha)->Editavel());
+    }
+
     std::unique_ptr<TTestCatalogue> catalogo;
     std::unique_ptr<TManutencaoArtefatos> manutencao;
 };
@@ -69,7 +106,7 @@ TEST_P(ManutencaoTest, NextOrderCountsEveryRowOfTheBlockAndStartsAtOne)
 TEST_P(ManutencaoTest, InsertedScriptCarriesEveryColumn)
 {
     Script(3, 4, "x.pck");
-    const qint64 rowId
+    const TIdentidade rowId
         = manutencao->IncluiScript({TTipoScript::Objeto, TBloco::Objetos, "pack.pck", 123, 456}, Quando, "ESTACAO01");
     const QStringList colunas {"CIDPROJ", "CIDVERS", "CIDBLOC", "CIDTIPS", "NORDESCRI", "DDATASCRI", "CLOGIUSUA",
         "CSCRISCRI", "CSITUSCRI", "ATENDIMENTO", "TAREFA", "XML"};
@@ -77,8 +114,8 @@ TEST_P(ManutencaoTest, InsertedScriptCarriesEveryColumn)
                           " WHERE CIDBLOC = 3 AND NORDESCRI = 5";
     EXPECT_EQ(catalogo->Rows(linha, colunas),
         QStringList {"PROJ:1.0.0:3:4:5:2025-04-07 09:30:15:ESTACAO01:pack.pck:A:123:456:nulo"});
-    // The key it returned addresses the new row.
-    manutencao->ExcluiScript(rowId);
+    // The identity it returned addresses the new row.
+    EXPECT_EQ(ExcluiScript(rowId), TResultadoGravacao::Gravado);
     EXPECT_TRUE(catalogo->Rows(linha, colunas).isEmpty());
     EXPECT_EQ(Ordens(3), QStringList {"4:A:x.pck"});
 }
@@ -93,24 +130,24 @@ TEST_P(ManutencaoTest, EmptyTextsBecomePlaceholders)
 
 TEST_P(ManutencaoTest, InsertedEntryCarriesEveryColumn)
 {
-    const qint64 rowId
+    const TIdentidade rowId
         = manutencao->IncluiChangeLog({TTipoChangeLog::Melhoria, "linha 1\nlinha 2", 11, 22}, Quando, "W");
     const QStringList colunas {"NORDECHGL", "CTIPOCHGL", "DDATACHGL", "CLOGIUSUA", "CMODUCHGL", "CCLIECHGL",
         "CSITUCHGL", "ATENDIMENTO", "TAREFA", "PT"};
     const QString linha = "SELECT SCRCHGL.*, COALESCE(CCOMECHGL, 'nulo') PT FROM SCRCHGL";
     EXPECT_EQ(catalogo->Rows(linha, colunas), QStringList {"1:M:2025-04-07 09:30:15:W::<Cliente>:A:11:22:nulo"});
     EXPECT_EQ(OrdensCL(), QStringList {"1:A:linha 1\nlinha 2"});
-    manutencao->ExcluiCL(rowId);
+    EXPECT_EQ(ExcluiCL(rowId), TResultadoGravacao::Gravado);
     EXPECT_TRUE(OrdensCL().isEmpty());
 }
 
 TEST_P(ManutencaoTest, DeletingTheHighestOrderLetsTheNextInsertReuseItButKeepsOtherGaps)
 {
-    const qint64 a = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "a", 0, 0}, Quando, "W");
+    const TIdentidade a = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "a", 0, 0}, Quando, "W");
     manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "b", 0, 0}, Quando, "W");
-    const qint64 c = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "c", 0, 0}, Quando, "W");
-    manutencao->ExcluiScript(c);
-    manutencao->ExcluiScript(a);
+    const TIdentidade c = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "c", 0, 0}, Quando, "W");
+    ExcluiScript(c);
+    ExcluiScript(a);
     manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "d", 0, 0}, Quando, "W");
     EXPECT_EQ(Ordens(2), (QStringList {"2:A:b", "3:A:d"}));
 }
@@ -123,10 +160,10 @@ TEST_P(ManutencaoTest, SwapMovesTheScriptPastItsActiveNeighbourAndDragsInactiveR
     Script(2, 3, "inactive twin of b", "I");
     Script(2, 5, "c");
     Script(3, 2, "other block");
-    EXPECT_TRUE(manutencao->OrdenaScript(2, 1, +1));
+    EXPECT_EQ(MoveScript(2, 1, +1), TResultadoOrdem::Movido);
     EXPECT_EQ(Ordens(2), (QStringList {"1:A:b", "1:I:inactive twin of b", "2:I:inactive between", "3:A:a", "5:A:c"}));
     EXPECT_EQ(Ordens(3), QStringList {"2:A:other block"});
-    EXPECT_TRUE(manutencao->OrdenaScript(2, 5, -1));
+    EXPECT_EQ(MoveScript(2, 5, -1), TResultadoOrdem::Movido);
     EXPECT_EQ(Ordens(2), (QStringList {"1:A:b", "1:I:inactive twin of b", "2:I:inactive between", "3:A:c", "5:A:a"}));
 }
 
@@ -142,11 +179,11 @@ TEST_P(ManutencaoTest, SwapAtTheEndsOfABlockChangesNothing)
         int Fator;
     };
     for (const TCaso caso : {TCaso {1, -1}, TCaso {2, +1}}) {
-        EXPECT_FALSE(manutencao->OrdenaScript(2, caso.Ordem, caso.Fator)) << caso.Ordem;
+        EXPECT_EQ(MoveScript(2, caso.Ordem, caso.Fator), TResultadoOrdem::SemVizinho) << caso.Ordem;
         EXPECT_EQ(Ordens(2), antes);
     }
-    EXPECT_FALSE(manutencao->OrdenaScript(3, 9, +1));
-    EXPECT_FALSE(manutencao->OrdenaScript(3, 9, -1));
+    EXPECT_EQ(MoveScript(3, 9, +1), TResultadoOrdem::SemVizinho);
+    EXPECT_EQ(MoveScript(3, 9, -1), TResultadoOrdem::SemVizinho);
 }
 
 TEST_P(ManutencaoTest, ChangeLogSwapIgnoresInactiveNeighbours)
@@ -155,10 +192,10 @@ TEST_P(ManutencaoTest, ChangeLogSwapIgnoresInactiveNeighbours)
     catalogo->AddChangeLog("PROJ", "1.0.0", 2, "N", {}, "inactive", {{"CSITUCHGL", "I"}});
     catalogo->AddChangeLog("PROJ", "1.0.0", 4, "M", {}, "b");
     catalogo->AddChangeLog("PROJ", "2.0.0", 3, "M", {}, "other version");
-    EXPECT_TRUE(manutencao->OrdenaCL(4, -1));
+    EXPECT_EQ(MoveCL(4, -1), TResultadoOrdem::Movido);
     EXPECT_EQ(OrdensCL(), (QStringList {"1:A:b", "2:I:inactive", "4:A:a"}));
-    EXPECT_FALSE(manutencao->OrdenaCL(4, +1));
-    EXPECT_FALSE(manutencao->OrdenaCL(1, -1));
+    EXPECT_EQ(MoveCL(4, +1), TResultadoOrdem::SemVizinho);
+    EXPECT_EQ(MoveCL(1, -1), TResultadoOrdem::SemVizinho);
     EXPECT_EQ(OrdensCL(), (QStringList {"1:A:b", "2:I:inactive", "4:A:a"}));
 }
 
@@ -169,67 +206,77 @@ TEST_P(ManutencaoTest, FailedSwapLeavesEveryOrderAsItWas)
     // A row already parked at the temporary order makes the catalogue refuse the first update.
     catalogo->Session().Execute("CREATE UNIQUE INDEX SCRSCRI_UNICA ON SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, NORDESCRI)");
     Script(2, 999999, "parked");
-    EXPECT_THROW(manutencao->OrdenaScript(2, 1, +1), ECatalogueError);
+    EXPECT_THROW(MoveScript(2, 1, +1), ECatalogueError);
     EXPECT_EQ(Ordens(2), (QStringList {"1:A:a", "2:A:b", "999999:A:parked"}));
 }
 
-TEST_P(ManutencaoTest, PostingWritesTheEditableColumnsOfOneRow)
+TEST_P(ManutencaoTest, PostingWritesTheChangedColumnsOfOneRow)
 {
-    const qint64 script = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "old", 1, 2}, Quando, "W");
+    const TIdentidade script = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "old", 1, 2}, Quando, "W");
     manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "untouched", 1, 2}, Quando, "W");
-    manutencao->GravaScript(script, {QVariant(), 99, "new"});
+    const TScriptEditavel lido {1, 2, "old", {}};
+    EXPECT_EQ(manutencao->GravaScript(script, lido, {QVariant(), 99, "new", {}}), TResultadoGravacao::Gravado);
     EXPECT_EQ(Ordens(2), (QStringList {"1:A:new", "2:A:untouched"}));
     EXPECT_EQ(
         catalogo->Rows("SELECT COALESCE(ATENDIMENTO, -1) A, TAREFA FROM SCRSCRI WHERE NORDESCRI = 1", {"A", "TAREFA"}),
         QStringList {"-1:99"});
 
-    const qint64 entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "x", 0, 0}, Quando, "W");
-    manutencao->GravaChangeLog(entry, {"C", 5, 6, "Folha", "y", {}});
+    const TIdentidade entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "x", 0, 0}, Quando, "W");
+    const TChangeLogEditavel clLido {"N", 0, 0, "", "x", {}};
+    EXPECT_EQ(manutencao->GravaChangeLog(entry, clLido, {"C", 5, 6, "Folha", "y", {}}), TResultadoGravacao::Gravado);
     EXPECT_EQ(catalogo->Rows("SELECT CTIPOCHGL, ATENDIMENTO, TAREFA, CMODUCHGL, CCMESCHGL FROM SCRCHGL",
                   {"CTIPOCHGL", "ATENDIMENTO", "TAREFA", "CMODUCHGL", "CCMESCHGL"}),
         QStringList {"C:5:6:Folha:y"});
-    manutencao->ExcluiCL(entry);
+    EXPECT_EQ(ExcluiCL(entry), TResultadoGravacao::Gravado);
     EXPECT_TRUE(OrdensCL().isEmpty());
 }
 
 TEST_P(ManutencaoTest, PortugueseCommentIsPostedAndAnEmptyOneIsStoredAsNull)
 {
-    const qint64 entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "es", 0, 0}, Quando, "W");
+    const TIdentidade entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "es", 0, 0}, Quando, "W");
     const auto portugues
         = [&] { return catalogo->Rows("SELECT COALESCE(CCOMECHGL, '<nulo>') PT FROM SCRCHGL", {"PT"}); };
-    manutencao->GravaChangeLog(entry, {"N", 0, 0, "", "es", "pt linha 2"});
+    manutencao->GravaChangeLog(entry, {"N", 0, 0, "", "es", {}}, {"N", 0, 0, "", "es", "pt linha 2"});
     EXPECT_EQ(portugues(), QStringList {"pt linha 2"});
-    manutencao->GravaChangeLog(entry, {"N", 0, 0, "", "es", ""});
+    manutencao->GravaChangeLog(entry, {"N", 0, 0, "", "es", "pt linha 2"}, {"N", 0, 0, "", "es", ""});
     EXPECT_EQ(portugues(), QStringList {"<nulo>"});
 }
 
-// Undo puts the values before the edit back only while the row still holds what was posted.
-TEST_P(ManutencaoTest, RestoreGivesBackTheRowOnlyWhileItHoldsThePostedValues)
+// Line ends inside a text are stored as they come: CR LF stays CR LF.
+TEST_P(ManutencaoTest, PostedTextsKeepTheirLineEnds)
 {
-    const qint64 script = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "antes", 1, 2}, Quando, "W");
-    const TScriptEditavel antes {1, 2, "antes"};
-    const TScriptEditavel depois {QVariant(), 2, "antes"};
-    manutencao->GravaScript(script, depois);
-    EXPECT_TRUE(manutencao->RestauraScript(script, depois, antes));
-    EXPECT_EQ(Ordens(2), QStringList {"1:A:antes"});
+    const TIdentidade script = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "a", 0, 0}, Quando, "W");
+    manutencao->GravaScript(script, {0, 0, "a", {}}, {0, 0, "linha 1\r\nlinha 2\nlinha 3\r\n", {}});
+    EXPECT_EQ(LeScript(catalogo->Session(), script)->Script, "linha 1\r\nlinha 2\nlinha 3\r\n");
+}
+
+// Undo is a post of the values before the edit over the values posted: it writes only while
+// the row still holds what was posted.
+TEST_P(ManutencaoTest, UndoGivesBackTheRowOnlyWhileItHoldsThePostedValues)
+{
+    const TIdentidade script = manutencao->IncluiScript({TTipoScript::DML, TBloco::Corpo, "antes", 1, 2}, Quando, "W");
+    const TScriptEditavel antes {1, 2, "antes", {}};
+    const TScriptEditavel depois {QVariant(), 2, "antes", {}};
+    ASSERT_EQ(manutencao->GravaScript(script, antes, depois), TResultadoGravacao::Gravado);
+    EXPECT_EQ(manutencao->GravaScript(script, depois, antes), TResultadoGravacao::Gravado);
     EXPECT_EQ(catalogo->Rows("SELECT ATENDIMENTO FROM SCRSCRI", {"ATENDIMENTO"}), QStringList {"1"});
 
     // Changed by someone else since: nothing is written.
-    manutencao->GravaScript(script, {1, 2, "alterado por outro"});
-    EXPECT_FALSE(manutencao->RestauraScript(script, {1, 2, "meu texto"}, antes));
+    manutencao->GravaScript(script, antes, {1, 2, "alterado por outro", {}});
+    EXPECT_EQ(manutencao->GravaScript(script, {1, 2, "meu texto", {}}, antes), TResultadoGravacao::Alterado);
     EXPECT_EQ(Ordens(2), QStringList {"1:A:alterado por outro"});
-    manutencao->ExcluiScript(script);
-    EXPECT_FALSE(manutencao->RestauraScript(script, {1, 2, "alterado por outro"}, antes));
+    ExcluiScript(script);
+    EXPECT_EQ(manutencao->GravaScript(script, {1, 2, "alterado por outro", {}}, antes), TResultadoGravacao::Excluido);
     EXPECT_TRUE(Ordens(2).isEmpty());
 
-    const qint64 entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "es", 3, 4}, Quando, "W");
+    const TIdentidade entry = manutencao->IncluiChangeLog({TTipoChangeLog::Nova, "es", 3, 4}, Quando, "W");
     const TChangeLogEditavel clAntes {"N", 3, 4, "", "es", QVariant()};
     const TChangeLogEditavel clDepois {"N", 3, 4, "", "es", "novo pt"};
-    manutencao->GravaChangeLog(entry, clDepois);
-    EXPECT_TRUE(manutencao->RestauraChangeLog(entry, clDepois, clAntes));
+    manutencao->GravaChangeLog(entry, clAntes, clDepois);
+    EXPECT_EQ(manutencao->GravaChangeLog(entry, clDepois, clAntes), TResultadoGravacao::Gravado);
     EXPECT_EQ(catalogo->Rows("SELECT COALESCE(CCOMECHGL, '<nulo>') PT, CCMESCHGL FROM SCRCHGL", {"PT", "CCMESCHGL"}),
         QStringList {"<nulo>:es"});
-    EXPECT_FALSE(manutencao->RestauraChangeLog(entry, clDepois, clAntes)) << "already restored";
+    EXPECT_EQ(manutencao->GravaChangeLog(entry, clDepois, clAntes), TResultadoGravacao::Alterado) << "already restored";
 }
 
 TEST_P(ManutencaoTest, ServerClockIsReadFromTheCatalogue)

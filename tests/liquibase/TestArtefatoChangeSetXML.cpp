@@ -1,6 +1,8 @@
 // The changeset model: kinds, views, the operator helper and the edit operations.
 #include "LiquibaseTestSupport.h"
 #include "liquibase/UArtefatoChangeSetXML.h"
+
+#include "catalogue/UArtefatosLinhas.h"
 #include "support/TestSupport.h"
 
 #include <QMetaProperty>
@@ -288,11 +290,12 @@ TEST_F(ChangeSetEditing, SaveWritesTheRowAndTheCatalogue)
     catalogue.AddVersion(u"PRJ"_s, u"1.0.1"_s);
     catalogue.AddScript(u"PRJ"_s, u"1.0.1"_s, 2, 1, 3, u"UPDATE X SET Y = 1"_s);
     catalogue.AddScript(u"PRJ"_s, u"1.0.1"_s, 2, 1, 4, u"UPDATE X SET Y = 2"_s);
+    row.Linha = LeScripts(catalogue.Session(), u"PRJ"_s, u"1.0.1"_s).front().Identidade();
 
     model.LoadFromDataSet();
     model.Fields.editContext = u"release, hotfix"_s;
     model.Fields.ckRunAllways = true;
-    model.SaveToDataSet(catalogue.Session());
+    EXPECT_EQ(model.SaveToDataSet(catalogue.Session()), TResultadoGravacao::Gravado);
 
     const QString saved = row.LIQUIBASE_CHANGESET_XML.toString();
     EXPECT_TRUE(saved.contains(u"context=\"release, hotfix\" runAlways=\"true\""_s)) << saved.toStdString();

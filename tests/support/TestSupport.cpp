@@ -96,6 +96,38 @@ TBancoTeste::~TBancoTeste()
     }
 }
 
+TServidorProprio::TServidorProprio()
+{
+    Roda(QStringLiteral("start"));
+    FUri = QString::fromUtf8(ReadFileBytes(FDir.filePath(QStringLiteral("estado")))).trimmed();
+}
+
+TServidorProprio::~TServidorProprio()
+{
+    try {
+        Roda(QStringLiteral("stop"));
+    } catch (const std::exception&) {
+        // Its folder is a temporary one; nothing else depends on it.
+    }
+}
+
+void TServidorProprio::Roda(const QString& AAcao) const
+{
+    const QString script = QStringLiteral(BRIMLOW_SOURCE_DIR "/tests/support/servidor-postgres.sh");
+    if (QProcess::execute(QStringLiteral("bash"), {script, AAcao, FDir.filePath(QStringLiteral("estado"))}) != 0)
+        throw std::runtime_error("servidor-postgres.sh " + AAcao.toStdString() + " failed");
+}
+
+void TServidorProprio::Para()
+{
+    Roda(QStringLiteral("pause"));
+}
+
+void TServidorProprio::Retoma()
+{
+    Roda(QStringLiteral("resume"));
+}
+
 TTestCatalogue::TTestCatalogue(TDialetoTeste ADialeto)
     : FSession(std::make_unique<TCatalogueSession>())
 {

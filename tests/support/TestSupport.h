@@ -45,6 +45,25 @@ private:
     QString FUri;
 };
 
+// A PostgreSQL server of one test's own (the tests' shared one must stay up), to stop and
+// start again on the same socket; stopped and removed when the object goes.
+class TServidorProprio {
+public:
+    TServidorProprio();
+    ~TServidorProprio();
+    TServidorProprio(const TServidorProprio&) = delete;
+    TServidorProprio& operator=(const TServidorProprio&) = delete;
+    // The URI of its "postgres" database.
+    const QString& Uri() const { return FUri; }
+    void Para();
+    void Retoma();
+
+private:
+    void Roda(const QString& AAcao) const;
+    QTemporaryDir FDir;
+    QString FUri;
+};
+
 // A new catalogue, logged on: a file in a temporary folder, or a new database on the tests'
 // server.
 class TTestCatalogue {

@@ -4,6 +4,8 @@
 #   servidor-postgres.sh start STATE   writes the server's URI to STATE ("AUSENTE" when the
 #                                      server binaries are missing)
 #   servidor-postgres.sh stop STATE    stops the server and removes its folder
+#   servidor-postgres.sh pause STATE   stops the server, keeping its folder (a server that went away)
+#   servidor-postgres.sh resume STATE  starts the paused server again on the same socket
 set -euo pipefail
 acao=$1
 estado=$2
@@ -23,6 +25,11 @@ como_usuario() {
   fi
 }
 
+inicia() {
+  como_usuario "$1/pg_ctl" -D "$2/dados" -l "$2/servidor.log" -w -t 60 \
+    -o "-c listen_addresses='' -k $2 -c fsync=off -c max_connections=60" start > /dev/null
+}
+
 case "$acao" in
 start)
   bin=$(binarios)
@@ -36,8 +43,7 @@ start)
   [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$pasta"
   usuario=$(como_usuario id -un)
   como_usuario "$bin/initdb" -D "$pasta/dados" -U "$usuario" -A trust -E UTF8 --locale=C.UTF-8 > "$pasta/initdb.log"
-  como_usuario "$bin/pg_ctl" -D "$pasta/dados" -l "$pasta/servidor.log" -w -t 60 \
-    -o "-c listen_addresses='' -k $pasta -c fsync=off -c max_connections=60" start > /dev/null
+  inicia "$bin" "$pasta"
   echo "postgresql:///postgres?host=$pasta&user=$usuario" > "$estado"
   echo "$pasta" > "$estado.pasta"
   echo "$bin" > "$estado.bin"
@@ -48,5 +54,11 @@ stop)
   bin=$(cat "$estado.bin")
   como_usuario "$bin/pg_ctl" -D "$pasta/dados" -m fast -w stop > /dev/null || true
   rm -rf "$pasta" "$estado" "$estado.pasta" "$estado.bin"
+  ;;
+pause)
+  como_usuario "$(cat "$estado.bin")/pg_ctl" -D "$(cat "$estado.pasta")/dados" -m fast -w stop > /dev/null
+  ;;
+resume)
+  inicia "$(cat "$estado.bin")" "$(cat "$estado.pasta")"
   ;;
 esac

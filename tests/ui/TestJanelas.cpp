@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -580,7 +581,8 @@ TEST_F(JanelasTest, RefusedPostIsReportedAndTheCellKeepsItsValue)
     const QModelIndex celula = janela->Scripts()->index(0, TScriptsModel::ColScript, janela->Scripts()->index(0, 0));
     EXPECT_FALSE(janela->Scripts()->setData(celula, "x"));
     EXPECT_EQ(celula.data(Qt::EditRole).toString(), "update a set x = 1;\n/");
-    ASSERT_EQ(UDialogos::Pedidos().size(), 1);
+    // Told once the cell's editor has closed.
+    QTRY_COMPARE(UDialogos::Pedidos().size(), 1);
     EXPECT_TRUE(UDialogos::Pedidos()[0].Texto.contains("recusado"));
 }
 
