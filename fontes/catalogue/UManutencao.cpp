@@ -297,10 +297,7 @@ template <class TWrite> auto TManutencaoArtefatos::Escreve(TWrite&& AWrite) -> d
         });
         return resultado;
     } catch (const ECatalogueBusy&) {
-        throw ECatalogueBusy(QStringLiteral("A versão %1 do projeto %2 está ocupada por outro usuário "
-                                            "(esperados %3 s); nada foi gravado. Tente de novo em instantes.")
-                                 .arg(FIdVersao, FIdProjeto)
-                                 .arg(FSession.EsperaBloqueioMs / 1000.0));
+        throw ECatalogueBusy(MensagemVersaoOcupada(FSession, FIdProjeto, FIdVersao));
     }
 }
 
@@ -405,6 +402,14 @@ QString TManutencaoArtefatos::RecusaScriptDigitado(TTipoScript ATipo, const QStr
     if (ATipo == TTipoScript::Objeto && QFileInfo(AScript).suffix().isEmpty())
         return QStringLiteral("Você deve informar a extensão do arquivo relativo!");
     return {};
+}
+
+QString MensagemVersaoOcupada(const TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao)
+{
+    return QStringLiteral("A versão %1 do projeto %2 está ocupada por outro usuário (esperados %3 s); "
+                          "nada foi gravado. Tente de novo em instantes.")
+        .arg(AVersao, AProjeto)
+        .arg(ASession.EsperaBloqueioMs / 1000.0);
 }
 
 QDateTime GetDataBanco(TCatalogueSession& ASession)

@@ -146,6 +146,9 @@ private:
     QString FIdVersao;
 };
 
+// What a write is told when another client held the version past the lock wait.
+QString MensagemVersaoOcupada(const TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao);
+
 // The catalogue server's current date and time.
 QDateTime GetDataBanco(TCatalogueSession& ASession);
 

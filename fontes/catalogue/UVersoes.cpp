@@ -3,6 +3,7 @@
 #include "catalogue/UAvisos.h"
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UDialetoVersoes.h"
+#include "catalogue/UManutencao.h"
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 
@@ -144,6 +145,15 @@ QString PerguntaMerge(const TVersaoRef& AOrigem, const TVersaoRef& ADestino)
 }
 
 // ---------------------------------------------------------------------------------------
+
+template <class TWork> void TVersoes::NaVersao(const TVersaoRef& AVersao, TWork&& AWork)
+{
+    try {
+        FSession.InTransaction(AWork);
+    } catch (const ECatalogueBusy&) {
+        throw ECatalogueBusy(MensagemVersaoOcupada(FSession, AVersao.Projeto, AVersao.Versao));
+    }
+}
 
 TVersoes::TVersoes(TCatalogueSession& ASession)
     : FSession(ASession)
@@ -309,7 +319,9 @@ void TVersoes::CriaVersao(const TVersao& AVersao)
 void TVersoes::InsereVersao(const TVersao& AVersao, bool ANovo, const std::function<void()>& AGrava)
 {
     try {
-        FSession.InTransaction(AGrava);
+        NaVersao({AVersao.Projeto, AVersao.Id}, AGrava);
+    } catch (const ECatalogueBusy&) {
+        throw;
     } catch (const ECatalogueError&) {
         // Someone else created the version since it was checked: the same answer as when it
         // existed already, not the catalogue's own words about its key.
@@ -347,7 +359,7 @@ void TVersoes::PopulaScripts(const QString& AProjeto, const QString& AVersao)
 {
     if (!Existe(FDialect.ExisteVersao, {AProjeto, AVersao}))
         throw ECatalogueError(u"A versão %1 do projeto %2 não existe."_s.arg(AVersao, AProjeto));
-    FSession.InTransaction([&] {
+    NaVersao({AProjeto, AVersao}, [&] {
         TrancaVersao({AProjeto, AVersao});
         InsereMoldura(AProjeto, AVersao, TMoldura::Criacao);
         AvisaAlteracao(FSession, {TAlteracao::Artefatos, AProjeto, AVersao});
@@ -358,7 +370,7 @@ void TVersoes::ApagaECria(const QString& AProjeto, const QString& AVersao)
 {
     if (!Existe(FDialect.ExisteVersao, {AProjeto, AVersao}))
         throw ECatalogueError(u"A versão %1 do projeto %2 não existe."_s.arg(AVersao, AProjeto));
-    FSession.InTransaction([&] {
+    NaVersao({AProjeto, AVersao}, [&] {
         TrancaVersao({AProjeto, AVersao});
         FSession.Execute(FDialect.OQRLimpaInicioFim, {{"CIDPROJ", AProjeto}, {"CIDVERS", AVersao}});
         InsereMoldura(AProjeto, AVersao, TMoldura::Recriacao);
@@ -389,7 +401,7 @@ void TVersoes::ExportaVersao(const TVersaoRef& AOrigem, const TVersaoRef& ADesti
     editavel.Close();
     const QVariantMap variaveis {{"CIDPROJ_ORIG", AOrigem.Projeto}, {"CIDVERS_ORIG", AOrigem.Versao},
         {"CIDPROJ_DEST", ADestino.Projeto}, {"CIDVERS_DEST", ADestino.Versao}};
-    FSession.InTransaction([&] {
+    NaVersao(ADestino, [&] {
         TrancaVersao(ADestino);
         FSession.Execute(FDialect.OQRExportaVersaoScripts, variaveis);
         FSession.Execute(FDialect.OQRExportaVersaoChangeLogs, variaveis);

@@ -104,10 +104,13 @@ private:
     bool Existe(const QString& ASql, const TVersaoRef& AChave) const;
     // Refuses, besides, a new version whose identifier could not name a file.
     void ConfereVersao(const TVersao& AVersao, bool ANovo) const;
-    // Runs AGrava in one transaction; a new version that another session created meanwhile
-    // is refused as one that exists.
+    // Runs AGrava in one transaction (as NaVersao); a new version that another session
+    // created meanwhile is refused as one that exists.
     void InsereVersao(const TVersao& AVersao, bool ANovo, const std::function<void()>& AGrava);
     void TrancaVersao(const TVersaoRef& AVersao);
+    // Runs AWork in one transaction; another client holding the version past the lock wait
+    // makes it ECatalogueBusy naming the version.
+    template <class TWork> void NaVersao(const TVersaoRef& AVersao, TWork&& AWork);
     void InsereMoldura(const QString& AProjeto, const QString& AVersao, TMoldura AMoldura);
     void GravaUrl(const QString& AInclui, const QString& AGrava, bool AExiste, const TVersaoRef& AChave,
         const TLocalizacao& AUrl);

@@ -246,6 +246,7 @@ TEST_P(ConcorrenciaTest, ALockHeldByTheOtherClientIsWaitedForABoundedTime)
             terceiro.IncluiScript({TTipoScript::DML, TBloco::Corpo, "mais um", 0, 0}, Quando, "C");
         },
         [&] { terceiro.OrdenaScript(2, lida.Posicao(), std::nullopt, +1); },
+        [&] { TVersoes(c).ApagaECria("PROJ", "1.0.0"); },
     };
     for (const auto& escrita : escritas) {
         try {
