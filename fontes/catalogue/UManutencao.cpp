@@ -406,10 +406,12 @@ QString TManutencaoArtefatos::RecusaScriptDigitado(TTipoScript ATipo, const QStr
 
 QString MensagemVersaoOcupada(const TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao)
 {
-    return QStringLiteral("A versão %1 do projeto %2 está ocupada por outro usuário (esperados %3 s); "
-                          "nada foi gravado. Tente de novo em instantes.")
-        .arg(AVersao, AProjeto)
-        .arg(ASession.EsperaBloqueioMs / 1000.0);
+    const QString ocupado = AVersao.isNull()
+        ? QStringLiteral("O projeto %1 está ocupado").arg(AProjeto)
+        : QStringLiteral("A versão %1 do projeto %2 está ocupada").arg(AVersao, AProjeto);
+    return ocupado
+        + QStringLiteral(" por outro usuário (esperados %1 s); nada foi gravado. Tente de novo em instantes.")
+              .arg(ASession.EsperaBloqueioMs / 1000.0);
 }
 
 QDateTime GetDataBanco(TCatalogueSession& ASession)

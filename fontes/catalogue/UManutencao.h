@@ -146,7 +146,8 @@ private:
     QString FIdVersao;
 };
 
-// What a write is told when another client held the version past the lock wait.
+// What a write is told when another client held the version (the project, when AVersao is
+// null) past the lock wait.
 QString MensagemVersaoOcupada(const TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao);
 
 // The catalogue server's current date and time.

@@ -255,7 +255,7 @@ void TVersoes::GravaProjeto(const TProjeto& AProjeto, bool ANovo, const TLocaliz
     if (!ANovo && !existe)
         throw ECatalogueError(u"O projeto %1 não existe."_s.arg(AProjeto.Id));
     const bool temUrl = LeUrlP(AProjeto.Id).has_value();
-    FSession.InTransaction([&] {
+    NaVersao(chave, [&] {
         FSession.Execute(ANovo ? FDialect.IncluiProjeto : FDialect.GravaProjeto,
             {{"CIDPROJ", AProjeto.Id}, {"CDESCPROJ", TextoOuNulo(AProjeto.Descricao)},
                 {"CSITUPROJ", ANovo ? u"A"_s : AProjeto.Situacao}});

@@ -108,8 +108,8 @@ private:
     // created meanwhile is refused as one that exists.
     void InsereVersao(const TVersao& AVersao, bool ANovo, const std::function<void()>& AGrava);
     void TrancaVersao(const TVersaoRef& AVersao);
-    // Runs AWork in one transaction; another client holding the version past the lock wait
-    // makes it ECatalogueBusy naming the version.
+    // Runs AWork in one transaction; another client holding the version (the project, for a
+    // null version) past the lock wait makes it ECatalogueBusy naming it.
     template <class TWork> void NaVersao(const TVersaoRef& AVersao, TWork&& AWork);
     void InsereMoldura(const QString& AProjeto, const QString& AVersao, TMoldura AMoldura);
     void GravaUrl(const QString& AInclui, const QString& AGrava, bool AExiste, const TVersaoRef& AChave,

@@ -238,6 +238,7 @@ TEST_P(ConcorrenciaTest, ALockHeldByTheOtherClientIsWaitedForABoundedTime)
     b.StartTransaction();
     b.Execute("UPDATE SCRVERS SET CSITUVERS = CSITUVERS");
     b.Execute("UPDATE SCRSCRI SET TAREFA = TAREFA");
+    b.Execute("UPDATE SCRPROJ SET CSITUPROJ = CSITUPROJ");
     TScriptEditavel editada = lida.Editavel();
     editada.Script = "novo";
     const std::function<void()> escritas[] = {
@@ -256,6 +257,13 @@ TEST_P(ConcorrenciaTest, ALockHeldByTheOtherClientIsWaitedForABoundedTime)
             EXPECT_TRUE(e.Message().startsWith("A versão 1.0.0 do projeto PROJ está ocupada por outro usuário"))
                 << e.Message().toStdString();
         }
+    }
+    try {
+        TVersoes(c).GravaProjeto({"PROJ", "outra descrição"}, false, {});
+        ADD_FAILURE() << "wrote past the other client's lock";
+    } catch (const ECatalogueBusy& e) {
+        EXPECT_TRUE(e.Message().startsWith("O projeto PROJ está ocupado por outro usuário"))
+            << e.Message().toStdString();
     }
     b.Commit();
     EXPECT_EQ(terceiro.GravaScript(lida.Identidade(), lida.Editavel(), editada), TResultadoGravacao::Gravado);
