@@ -200,6 +200,8 @@ private:
     void Append(QStringView ASegment);
     std::optional<TSqlPlusCommand> Take();
     void Finish();
+    // Finish for a command that its terminator did not end.
+    void FinishUnterminated();
     void StartSqlPlus(QStringView AText, bool AExecute, bool ACanContinue);
     void ContinueSqlPlus(QStringView ALine);
     void FinishSqlPlus();
@@ -208,6 +210,7 @@ private:
 
     QList<TSqlPlusCommand> FCommands;
     QStringList FDropped;
+    QList<TSqlPlusCommand> FUnterminated;
     TLexState FState = TLexState::Code;
     QString FAltQuoteEnd;
     // The pending SQL or PL/SQL command.
@@ -248,13 +251,19 @@ TSqlPlusScript TSqlPlusSplitter::Split(QStringView AScript)
         Line(AScript.sliced(start));
     if (FSqlPlusContinued)
         FinishSqlPlus();
+    const TSqlPlusOpen open = FState == TLexState::Code ? TSqlPlusOpen::Nothing
+        : FState == TLexState::BlockComment             ? TSqlPlusOpen::Comment
+        : FState == TLexState::QuotedName               ? TSqlPlusOpen::QuotedName
+                                                        : TSqlPlusOpen::Quote;
     if (FPending)
-        Finish();
+        FinishUnterminated();
     // A statement whose entry only blank lines or comments follow is the script's last one,
     // unterminated: it runs like any other last statement.
-    if (FHeldAtBlankLine)
+    if (FHeldAtBlankLine) {
+        FUnterminated << *FHeld;
         RunHeld();
-    return {FCommands, FDropped};
+    }
+    return {FCommands, FDropped, FUnterminated, open};
 }
 
 void TSqlPlusSplitter::Line(QStringView ALine)
@@ -402,7 +411,7 @@ void TSqlPlusSplitter::Continue(QStringView ALine)
     }
     if (FBody == TBody::Block && FState == TLexState::Code && FLast == u';'
         && FirstWord(ALine).compare(u"CREATE", Qt::CaseInsensitive) == 0) {
-        Finish();
+        FinishUnterminated();
         Begin(ALine, 0);
         return;
     }
@@ -565,6 +574,14 @@ void TSqlPlusSplitter::Finish()
 {
     if (auto command = Take())
         FCommands << std::move(*command);
+}
+
+void TSqlPlusSplitter::FinishUnterminated()
+{
+    if (auto command = Take()) {
+        FUnterminated << *command;
+        FCommands << std::move(*command);
+    }
 }
 
 } // namespace

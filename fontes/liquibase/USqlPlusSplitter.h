@@ -58,12 +58,27 @@ struct TSqlPlusCommand {
     bool operator==(const TSqlPlusCommand&) const = default;
 };
 
+// What the end of a script leaves open, so that SQL*Plus would read on into whatever text
+// follows the script.
+enum class TSqlPlusOpen {
+    Nothing,
+    Quote,      // '...', q'x...x', N'...'
+    QuotedName, // "..."
+    Comment,    // /* without its */
+};
+
 // A script as SQL*Plus reads it: the commands it runs, and the text it leaves unrun.
 struct TSqlPlusScript {
     QList<TSqlPlusCommand> Commands;
     // Each statement whose entry a blank line ended and that nothing ran, in order, as a
     // command text.
     QStringList Dropped;
+    // The commands among Commands that no terminator ended: a statement without ";" or "/",
+    // a block without its "/" line (at the end of the script, or before a CREATE that follows
+    // it). Run as a file of their own they run; followed by more text, as in a deployment
+    // script, SQL*Plus takes that text into them.
+    QList<TSqlPlusCommand> Unterminated;
+    TSqlPlusOpen OpenAtEnd = TSqlPlusOpen::Nothing;
     bool operator==(const TSqlPlusScript&) const = default;
 };
 

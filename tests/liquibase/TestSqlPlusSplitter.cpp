@@ -358,6 +358,54 @@ INSTANTIATE_TEST_SUITE_P(ObjectFiles, SplitterFixture,
         return QString::fromUtf8(AInfo.param).section(u'.', 0, 0).remove(u'_').toStdString();
     });
 
+// What a script leaves open at its end: the commands no terminator ended, and an open quote
+// or comment. Followed by more text, as in a deployment script, SQL*Plus would read on into it.
+struct TOpenCase {
+    const char* Name;
+    const char* Script;
+    QList<TSqlPlusCommand> Unterminated;
+    TSqlPlusOpen Open = TSqlPlusOpen::Nothing;
+};
+
+void PrintTo(const TOpenCase& ACase, std::ostream* AOut)
+{
+    *AOut << ACase.Name;
+}
+
+class SplitterOpenCase : public testing::TestWithParam<TOpenCase> { };
+
+TEST_P(SplitterOpenCase, TellsWhatTheEndLeavesOpen)
+{
+    const TSqlPlusScript script = ReadSqlPlusScript(QString::fromUtf8(GetParam().Script));
+    EXPECT_EQ(script.Unterminated, GetParam().Unterminated);
+    EXPECT_EQ(script.OpenAtEnd, GetParam().Open);
+    for (const TSqlPlusCommand& command : script.Unterminated)
+        EXPECT_TRUE(script.Commands.contains(command)) << command.Text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SplitterOpenCase,
+    testing::Values(TOpenCase {"StatementsTerminated", "select 1 from dual;\nselect 2\n  from dual\n/\n", {}},
+        TOpenCase {"BlockWithSlash", "begin\n  null;\nend;\n/\n-- done\n", {}},
+        TOpenCase {
+            "StatementWithoutSemicolon", "insert into t values (1);\nupdate t set a = 2", {Sql("update t set a = 2")}},
+        TOpenCase {
+            "StatementBeforeTrailingBlankLines", "update t set a = 2\n\n-- end\n\n", {Sql("update t set a = 2")}},
+        TOpenCase {"BlockWithoutSlash", "declare\n  n number;\nbegin\n  null;\nend;\n",
+            {PlSql("declare\n  n number;\nbegin\n  null;\nend;")}},
+        TOpenCase {"SpecificationWithoutSlashBeforeBody",
+            "create package p is\n  procedure x;\nend;\ncreate package body p is\n  procedure x is begin null; "
+            "end;\nend;\n/\n",
+            {PlSql("create package p is\n  procedure x;\nend;")}},
+        TOpenCase {"QuoteNeverClosed", "insert into t values ('it''s;\n", {Sql("insert into t values ('it''s;")},
+            TSqlPlusOpen::Quote},
+        TOpenCase {"AlternativeQuoteNeverClosed", "begin\n  x := q'[a];\nend;\n/\n",
+            {PlSql("begin\n  x := q'[a];\nend;\n/")}, TSqlPlusOpen::Quote},
+        TOpenCase {
+            "QuotedNameNeverClosed", "select \"a from t;\n", {Sql("select \"a from t;")}, TSqlPlusOpen::QuotedName},
+        TOpenCase {"CommentNeverClosed", "select 1 from dual;\n/* the rest\n", {}, TSqlPlusOpen::Comment},
+        TOpenCase {"SqlPlusCommandsOnly", "PROMPT hi\nSET DEFINE OFF\n", {}}),
+    [](const testing::TestParamInfo<TOpenCase>& AInfo) { return std::string(AInfo.param.Name); });
+
 TEST(SqlPlusSplitter, TellsWhetherAnythingRunsOnTheDatabase)
 {
     EXPECT_FALSE(HasDatabaseCommand(SplitSqlPlus(QStringLiteral("PROMPT hi\nSET DEFINE OFF\n-- nothing\n"))));
