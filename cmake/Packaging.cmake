@@ -78,9 +78,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugins, and the executable loads libcurl when a network repository
-# needs it, libgit2 (with its libssh2) when a Git remote is read and libpq when a catalogue is
-# on a PostgreSQL server, so the linked libraries do not name them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libcurl4, libgit2-1.5, libssh2-1, libpq5")
+# needs it, libgit2 (with its libssh2) when a Git remote is read, libpq when a catalogue is on a
+# PostgreSQL server and libxml2 when a version is checked against the Liquibase schema, so the
+# linked libraries do not name them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libcurl4, libgit2-1.5, libssh2-1, libpq5, libxml2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sqlite3")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n
   libpugixml-dev libcurl4-openssl-dev libsqlite3-dev libgit2-dev libssh2-1-dev git
   libgtest-dev libgmock-dev
-  libxml2-utils sqlite3
+  libxml2-dev libxml2-utils sqlite3
   libpq-dev postgresql
   apache2 libapache2-mod-svn subversion openssh-server
   xvfb xauth

@@ -6,28 +6,18 @@
 #include "console/UComandos.h"
 #include "frame/UConsole.h"
 #include "frame/UErros.h"
-
-#include <QRegularExpression>
+#include "frame/UTexto.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A value on one line: every line break (CR LF, CR or LF) reads "\n", every tab "\t".
-QString UmaLinha(QString AValor)
-{
-    static const QRegularExpression quebras(u"\r\n|\r|\n"_s);
-    AValor.replace(quebras, u"\\n"_s);
-    AValor.replace(u'\t', u"\\t"_s);
-    return AValor;
-}
 
 // One line of tab-separated values, each on one line.
 QString LinhaTabulada(const QStringList& AColunas)
 {
     QStringList linha;
     for (const QString& coluna : AColunas)
-        linha << UmaLinha(coluna);
+        linha << EmUmaLinha(coluna);
     return linha.join(u'\t');
 }
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
@@ -103,6 +104,14 @@ QByteArray EncodeText(TCodePage& ACodePage, QStringView AText)
     QByteArray bytes;
     AppendEncoded(ACodePage, AText, bytes);
     return bytes;
+}
+
+QString EmUmaLinha(QString AValor)
+{
+    static const QRegularExpression quebras(QStringLiteral("\r\n|\r|\n"));
+    AValor.replace(quebras, QStringLiteral("\\n"));
+    AValor.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    return AValor;
 }
 
 QStringList SplitLines(const QString& AText)

@@ -85,6 +85,9 @@ private:
     bool FCrPendente = false;
 };
 
+// A value on one line, for tab-separated output: every line break (CR LF, CR or LF) reads "\n",
+// every tab "\t".
+QString EmUmaLinha(QString AValor);
 // Splits a text into lines at CR, LF or CR LF; a final line break adds no empty line.
 QStringList SplitLines(const QString& AText);
 // Writes bytes to a file through TArquivoNovo; raises EFileError with the system's reason.

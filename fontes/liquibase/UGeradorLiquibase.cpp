@@ -42,25 +42,6 @@ QString HeaderText()
     return lines.join(u"\r\n"_s);
 }
 
-// Drops, in the whole subtree, the empty-namespace marks and the empty schemaName attributes
-// the editor leaves. Done on the tree, so that texts and longer attribute names that merely
-// end in "schemaName" stay intact.
-void RemoveEmptyMarks(pugi::xml_node AElement)
-{
-    for (pugi::xml_attribute attribute = AElement.first_attribute(); attribute;) {
-        const pugi::xml_attribute next = attribute.next_attribute();
-        const QString name = QString::fromUtf8(attribute.name());
-        if (*attribute.value() == '\0'
-            && (name.compare(u"xmlns"_s, Qt::CaseInsensitive) == 0
-                || name.compare(u"schemaName"_s, Qt::CaseInsensitive) == 0))
-            AElement.remove_attribute(attribute);
-        attribute = next;
-    }
-    for (pugi::xml_node child = AElement.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element)
-            RemoveEmptyMarks(child);
-}
-
 // <name>_<nnn>.<ext> for the ANumber-th command of a file.
 QString SplitFileName(const QString& AFileName, int ANumber)
 {
@@ -304,6 +285,24 @@ private:
     QXmlStreamReader FLeitor;
     qsizetype FQuebrasLidas = 0;
 };
+
+// Done on the tree, so that texts and longer attribute names that merely end in "schemaName"
+// stay intact.
+void RemoveEmptyMarks(pugi::xml_node AElement)
+{
+    for (pugi::xml_attribute attribute = AElement.first_attribute(); attribute;) {
+        const pugi::xml_attribute next = attribute.next_attribute();
+        const QString name = QString::fromUtf8(attribute.name());
+        if (*attribute.value() == '\0'
+            && (name.compare(u"xmlns"_s, Qt::CaseInsensitive) == 0
+                || name.compare(u"schemaName"_s, Qt::CaseInsensitive) == 0))
+            AElement.remove_attribute(attribute);
+        attribute = next;
+    }
+    for (pugi::xml_node child = AElement.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element)
+            RemoveEmptyMarks(child);
+}
 
 TGeradorLiquibase::TGeradorLiquibase() = default;
 TGeradorLiquibase::~TGeradorLiquibase() = default;

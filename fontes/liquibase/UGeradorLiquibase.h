@@ -30,6 +30,10 @@ struct TChangeSetEmCurso {
 
 class TSaidaChangelog;
 
+// Drops, in the whole subtree, the empty-namespace marks and the empty schemaName attributes
+// the changeset editor leaves: the changelog carries neither.
+void RemoveEmptyMarks(pugi::xml_node AElement);
+
 class TGeradorLiquibase : public TGeradorScript {
 public:
     TGeradorLiquibase();
