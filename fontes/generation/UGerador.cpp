@@ -99,7 +99,15 @@ QByteArrayView SemQuebraFinal(QByteArrayView ATexto)
     return ATexto.endsWith('\r') ? ATexto.chopped(1) : ATexto;
 }
 
-// The file names the generators write themselves for version AVersao (ignoring case).
+} // namespace
+
+void CheckNomeNaoGerado(const QRegularExpression& ANomesGerados, const QString& ANome)
+{
+    if (ANomesGerados.match(ANome).hasMatch())
+        throw EFileError(
+            u"O arquivo do repositório [%1] tem o nome de um arquivo gerado; renomeie-o no repositório."_s.arg(ANome));
+}
+
 QRegularExpression NomesGerados(const QString& AVersao)
 {
     return QRegularExpression(
@@ -107,8 +115,6 @@ QRegularExpression NomesGerados(const QString& AVersao)
         u"|scr(patch|data|user)\\d{3,}(_\\d{3,})?\\.pdc)$"_s.arg(QRegularExpression::escape(AVersao)),
         QRegularExpression::CaseInsensitiveOption);
 }
-
-} // namespace
 
 TGeradorScript::TGeradorScript()
     : LRepository(nullptr, nullptr)
@@ -328,9 +334,7 @@ void TGeradorScript::UnloadSVNInfo()
 bool TGeradorScript::CheckoutFile(QString& AFileName)
 {
     const QString nome = CleanFileName(AFileName);
-    if (FNomesGerados.match(nome).hasMatch())
-        throw EFileError(
-            u"O arquivo do repositório [%1] tem o nome de um arquivo gerado; renomeie-o no repositório."_s.arg(nome));
+    CheckNomeNaoGerado(FNomesGerados, nome);
     // A kind may write the name as given, another the name cleaned.
     FPastaDeSaida->ConfereNome(nome);
     FPastaDeSaida->ConfereNome(AFileName);

@@ -21,6 +21,12 @@ class TArquivoTexto;
 // Passed to the repository factory so that the repository reads its listings at once.
 inline constexpr bool C_INITIALIZE_REPO = true;
 
+// The names (matched ignoring case) of the files the generators write themselves for version
+// AVersao: a repository file of such a name is refused.
+QRegularExpression NomesGerados(const QString& AVersao);
+// Raises EFileError when a repository file's (cleaned) name is one of ANomesGerados.
+void CheckNomeNaoGerado(const QRegularExpression& ANomesGerados, const QString& ANome);
+
 class TGeradorScript;
 // A class reference: builds a generator of some class from the constructor's five values.
 using TGeradorScriptClass = std::unique_ptr<TGeradorScript> (*)(TCatalogueSession* ASession, const QString& CIDPROJ,

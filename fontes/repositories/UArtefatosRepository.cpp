@@ -147,6 +147,13 @@ TArtefatosRepository::TListed TArtefatosRepository::ProcuraArquivo(const QString
     return {};
 }
 
+QString TArtefatosRepository::NomesDasPastas() const
+{
+    return QStringList({fRepoConfig.PACKS, fRepoConfig.PROCS, fRepoConfig.TRIGS, fRepoConfig.VIEWS,
+                           fRepoConfig.VIEWSMODELOS, fRepoConfig.SCRIPTS, fRepoConfig.JAVA})
+        .join(QLatin1String(", "));
+}
+
 bool TArtefatosRepository::SemMacros(const QString& AFileName, bool AIncludePdc)
 {
     const QString ext = QFileInfo(AFileName).suffix().toUpper();

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -64,6 +65,16 @@ private:
     QHash<QString, int> FIndex;
 };
 
+// Where a checkout of a name would take its file from, as the listings tell it.
+struct TArquivoNoRepositorio {
+    bool Encontrado = false;
+    // The name the checkout would write the file under.
+    QString Nome;
+    // Found: where the file lies (a folder, an address). Missing: where the name was looked
+    // for, the end of "Arquivo X não encontrado ...".
+    QString Onde;
+};
+
 class TArtefatosRepository {
 public:
     TArtefatosRepository(const QString& ACIDPROJ, const QString& ACIDVERS, const TProjectRepositoryConfig& ARepoConfig,
@@ -86,6 +97,17 @@ public:
     virtual bool PrefetchesFiles() const { return false; }
     // The local folder the files are read from; empty for a remote repository.
     virtual QString PastaLocal() const { return {}; }
+    // The file a checkout of AFileName would fetch, by the checkout's own lookup rules over the
+    // listings read at initialisation: nothing is downloaded. A name the checkout would refuse
+    // is not looked up (IsSafeFileName).
+    virtual TArquivoNoRepositorio Localiza(const QString& AFileName) = 0;
+    // The bytes of a file Localiza found, where reading them downloads nothing (a local
+    // folder); none otherwise.
+    virtual std::optional<QByteArray> LeSemBaixar(const TArquivoNoRepositorio& AArquivo) const
+    {
+        Q_UNUSED(AArquivo);
+        return std::nullopt;
+    }
 
     // Substitutes the file macros in a checked-out file; a missing file is left alone.
     void GeraCabecalhoScript(const QString& ANomeDoArquivo) const;
@@ -131,6 +153,8 @@ protected:
         TRepoEntry* Entry() const { return Lista->Objects(Index); }
     };
     TListed ProcuraArquivo(const QString& AName) const;
+    // The seven folders' names as the lookup reads them, for telling where a name was looked for.
+    QString NomesDasPastas() const;
     // True for the extensions whose files keep their bytes as fetched.
     static bool SemMacros(const QString& AFileName, bool AIncludePdc);
 

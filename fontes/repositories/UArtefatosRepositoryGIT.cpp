@@ -212,6 +212,9 @@ void TArtefatosRepositoryGIT::InitRepository()
     WriteConsole(u"Inicialiando GIT with info:"_s + QString::fromUtf8(descriptor.ToCompactJson()), true);
     const TBitbucketBranchInfo head = ExtractBranchInfo(Address(C_BRANCH_HEAD, descriptor, branch));
     FSourceUrl = IncludeURLDelimiter(Address(C_SOURCE_FOLDER, descriptor, head.target_hash));
+    const QString path = JsonText(descriptor.Object(), u"path"_s);
+    FListado = u"no commit %1 do branch %2 (pastas %3%4)"_s.arg(
+        head.target_hash, branch, NomesDasPastas(), path.isEmpty() ? QString() : u" de "_s + path);
     ExtractFilesNames(FSourceUrl, listaPacks);
 }
 
@@ -353,4 +356,11 @@ void TArtefatosRepositoryGIT::DownloadFile(const QString& AOutFileName, qint64 A
     WriteFileBytes(AOutFileName, resposta.Body);
     if (!SemMacros(AOutFileName, false))
         GeraCabecalhoScript(AOutFileName);
+}
+
+TArquivoNoRepositorio TArtefatosRepositoryGIT::Localiza(const QString& AFileName)
+{
+    if (listaPacks.IndexOf(AFileName) >= 0)
+        return {true, AFileName, {}};
+    return {false, AFileName, FListado.isEmpty() ? u"(o repositório Git não foi listado)"_s : FListado};
 }

@@ -116,6 +116,8 @@ public:
     // Downloads a listed file under the name exactly as given; false (nothing written) when
     // the name is not listed. Service failures end through WriteErrorAndAbort (101).
     bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;
+    // The name exactly as given, as the checkout looks it up.
+    TArquivoNoRepositorio Localiza(const QString& AFileName) override;
     // Listed files among AFileNames are downloaded C_PREFETCH_BATCH at a time, over
     // C_PREFETCH_PARALLEL connections, when the checkout of the first of each batch comes.
     void PrefetchFiles(const QStringList& AFileNames) override;
@@ -156,6 +158,8 @@ private:
     // The source folder address of the listed commit; log lines show page addresses from
     // its final "/".
     QString FSourceUrl;
+    // What the listing was read at, for telling where a name was looked for.
+    QString FListado;
     // Download addresses of the files named by PrefetchFiles and the first folder pages,
     // fetched ahead of their turn.
     TBuscaAntecipada FAntecipada;

@@ -78,3 +78,18 @@ QByteArray TArtefatosRepositoryLocal::LeArquivo(const QString& AArquivo) const
             AArquivo, QString::number(FLimite)));
     return bytes;
 }
+
+TArquivoNoRepositorio TArtefatosRepositoryLocal::Localiza(const QString& AFileName)
+{
+    const QString name = CleanFileName(AFileName);
+    if (const TListed listed = ProcuraArquivo(name))
+        return {true, listed.Name(), static_cast<const TPastaLocal*>(listed.Entry())->pasta};
+    return {false, name, QStringLiteral("em %1 (pastas %2)").arg(RootFolder(), NomesDasPastas())};
+}
+
+std::optional<QByteArray> TArtefatosRepositoryLocal::LeSemBaixar(const TArquivoNoRepositorio& AArquivo) const
+{
+    if (!AArquivo.Encontrado)
+        return std::nullopt;
+    return LeArquivo(QDir(AArquivo.Onde).filePath(AArquivo.Nome));
+}

@@ -28,6 +28,10 @@ public:
     // leading out of it, a device) or that holds more than [HTTP] MaxBytes.
     bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;
 
+    // A name listed nowhere is not found.
+    TArquivoNoRepositorio Localiza(const QString& AFileName) override;
+    std::optional<QByteArray> LeSemBaixar(const TArquivoNoRepositorio& AArquivo) const override;
+
     // The local folder REPO_INFO names.
     QString RootFolder() const;
     QString PastaLocal() const override { return RootFolder(); }

@@ -158,3 +158,22 @@ void TArtefatosRepositorySVN::PrefetchFiles(const QStringList& AFileNames)
     }
     FAntecipada.Planeja(std::move(plano));
 }
+
+TArquivoNoRepositorio TArtefatosRepositorySVN::Localiza(const QString& AFileName)
+{
+    const QString nome = CleanFileName(AFileName);
+    if (const TListed listed = ProcuraArquivo(nome))
+        return {true, listed.Name(), {}};
+    if (fRepoConfig.REPO_INFO.isEmpty())
+        return {false, nome, u"(a versão não tem localização de repositório)"_s};
+    const QString raiz = IncludeURLDelimiter(fRepoConfig.REPO_INFO);
+    if (!FListaRaiz)
+        LoadInfo(raiz, std::nullopt, FListaRaiz.emplace());
+    // The file is asked for under the name as given: the server tells letter case apart.
+    for (int i = 0; i < FListaRaiz->Count(); ++i)
+        if (FListaRaiz->Strings(i) == nome)
+            return {true, nome, {}};
+    return {false, nome,
+        u"nas listagens de %1 (pastas %2, e a raiz)"_s.arg(
+            QUrl(raiz).toString(QUrl::RemoveUserInfo), NomesDasPastas())};
+}

@@ -41,6 +41,9 @@ public:
     // The files of the names are fetched a batch at a time over several
     // connections, when the checkout of the first of each batch comes.
     void PrefetchFiles(const QStringList& AFileNames) override;
+    // A name listed in no folder is fetched from REPO_INFO: its listing (read once, at the
+    // first such name) tells whether the file is there, spelled exactly so.
+    TArquivoNoRepositorio Localiza(const QString& AFileName) override;
     // Without a location there is no server to fetch from, and no name worth reading ahead.
     bool PrefetchesFiles() const override { return !fRepoConfig.REPO_INFO.isEmpty(); }
 
@@ -63,4 +66,6 @@ private:
     TAlvo Alvo(const QString& ANome) const;
     std::unique_ptr<THttpClient> FHttp;
     TBuscaAntecipada FAntecipada;
+    // The listing of REPO_INFO itself, read by Localiza when first needed.
+    std::optional<TFolderList> FListaRaiz;
 };

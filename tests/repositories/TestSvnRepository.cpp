@@ -127,6 +127,35 @@ TEST_F(SvnRepositoryTest, FindsEachNameWhereTheLookupOrderSaysAndKeepsTheListedS
     }
 }
 
+// The check's lookup: the checkout's names and spellings from the listings, the base of the
+// tree listed once for a name no folder lists, and no file downloaded.
+TEST_F(SvnRepositoryTest, FindsWhatACheckoutWouldFetchFromTheListingsAlone)
+{
+    const qsizetype antes = Servidor->AccessLogFrom(0, 0).size();
+    const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
+    const std::pair<QString, QString> achados[]
+        = {{u"@Pkg_Cliente.pck;"_s, u"PKG_CLIENTE.PCK"_s}, {u" pkg_script.PCK "_s, u"PKG_SCRIPT.PCK"_s},
+            {u"vw_dup.sql"_s, u"VW_DUP.SQL"_s}, {u"@BASE_ONLY.PCK;"_s, u"BASE_ONLY.PCK"_s}};
+    for (const auto& [dado, final] : achados) {
+        const TArquivoNoRepositorio arquivo = repositorio->Localiza(dado);
+        EXPECT_TRUE(arquivo.Encontrado) << dado.toStdString();
+        EXPECT_EQ(arquivo.Nome, final);
+        EXPECT_FALSE(repositorio->LeSemBaixar(arquivo).has_value());
+    }
+    // The base of the tree is asked for the name as written: the server tells case apart.
+    for (const QString& ausente : {u"base_only.pck"_s, u"NADA.PCK"_s}) {
+        const TArquivoNoRepositorio arquivo = repositorio->Localiza(ausente);
+        EXPECT_FALSE(arquivo.Encontrado);
+        EXPECT_EQ(arquivo.Onde,
+            u"nas listagens de %1/ (pastas packages, procedures, triggers, views, views/modelo, listasBI, java, e a "
+            "raiz)"_s.arg(Servidor->Url(u"trunk"_s)));
+    }
+    const QStringList pedidos = Servidor->AccessLogFrom(antes, 8);
+    EXPECT_EQ(pedidos.size(), 8) << pedidos.join(u'\n').toStdString();
+    for (const QString& pedido : pedidos)
+        EXPECT_TRUE(pedido.section(u' ', 1, 1).endsWith(u'/')) << pedido.toStdString();
+}
+
 // The listings asked together are each held to MaxBytes; the largest limit a setting can hold
 // still reads them.
 TEST_F(SvnRepositoryTest, ListingsAreReadUnderTheLargestMaxBytes)
