@@ -2,17 +2,21 @@
 
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UVersoes.h"
+#include "frame/UData.h"
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 #include "frame/UTexto.h"
+#include "generation/UGerador.h"
 #include "liquibase/UEsquemaLiquibase.h"
 #include "liquibase/UGeradorLiquibase.h"
 #include "liquibase/USqlPlusSplitter.h"
 #include "liquibase/dbchangelog31.h"
 #include "repositories/UArtefatosRepository.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -272,6 +276,7 @@ public:
         , FVariaveis(AVariaveis)
         , FCodificacao(OutputCodePage())
         , FCodePage(CodePageFor(FCodificacao))
+        , FNomesGerados(NomesGerados(AVersao))
     {
     }
 
@@ -281,6 +286,13 @@ private:
     void LeVersao();
     void VerificaVersaoRequerida();
     void VerificaScript(const TScriptVerificado& AScript);
+    void VerificaObjeto(const TScriptVerificado& AScript);
+    // The text of an object file the repository reads without downloading.
+    void VerificaArquivo(const TScriptVerificado& AScript, const QString& ANome, const QByteArray& ABytes);
+    // The version's repository, built and listed at the first object script.
+    TArtefatosRepository& Repositorio();
+    // The script macros expanded as the deployment script expands them.
+    QString ReplaceMacros(const QString& ATexto) const;
     void VerificaChangeSet(const TScriptVerificado& AScript);
     void VerificaEntrada(const TEntradaVerificada& AEntrada);
     // AOnde of the script (or entry) holds characters the output code page cannot hold.
@@ -299,6 +311,11 @@ private:
     QStringList FDescricoesBlocos;
     QList<TEntradaVerificada> FEntradas;
     QList<TAchado> FAchados;
+    TRepositoryPtr FRepositorio {nullptr, nullptr};
+    QRegularExpression FNomesGerados;
+    // The object files called so far (cleaned, case folded), with the ID of the first script
+    // that calls each.
+    QHash<QString, QString> FArquivos;
 };
 
 void TVerificacao::LeVersao()
@@ -383,9 +400,77 @@ void TVerificacao::VerificaScript(const TScriptVerificado& AScript)
         VerificaTextoSqlPlus(AScript, AScript.Texto, {}, FAchados);
     } else if (EhObjeto(AScript.Tipo)) {
         VerificaCaracteres(aqui, AScript.Texto, u"no nome do arquivo"_s);
+        VerificaObjeto(AScript);
     }
     if (!AScript.ChangeSet.isEmpty())
         VerificaChangeSet(AScript);
+}
+
+QString TVerificacao::ReplaceMacros(const QString& ATexto) const
+{
+    if (!ATexto.contains(u"%_"_s))
+        return ATexto;
+    QString texto = ATexto;
+    texto.replace(u"%_VERSAO_%"_s, FVersao);
+    texto.replace(u"%_VERSAO_UNDER_%"_s, QString(FVersao).replace(u'.', u'_'));
+    texto.replace(u"%_VERSAO_REQ_%"_s, FVersaoReq);
+    texto.replace(u"%_PROJETO_%"_s, FProjeto);
+    return texto.replace(u"%_DATA_%"_s, FormataDataHora(Agora()));
+}
+
+TArtefatosRepository& TVerificacao::Repositorio()
+{
+    if (!FRepositorio)
+        FRepositorio
+            = TArtefatosRepositoryFactory::GetRepository(FSession, FProjeto, FVersao, FVariaveis, C_INITIALIZE_REPO);
+    return *FRepositorio;
+}
+
+void TVerificacao::VerificaObjeto(const TScriptVerificado& AScript)
+{
+    QString texto = ReplaceMacros(AScript.Texto);
+    QString nome = texto;
+    if (texto.startsWith(u'#'))
+        TGeradorScript::DecodeComandoScript(texto, nome);
+    if (nome.isEmpty())
+        return;
+    const auto achado
+        = [&](const QString& AMensagem) { FAchados << AchadoDoScript(AScript, TTipoAchado::Repositorio, AMensagem); };
+    // The name the file lands under in the output folder.
+    const QString limpo = CleanFileName(nome);
+    try {
+        CheckSafeFileName(limpo);
+        CheckNomeNaoGerado(FNomesGerados, limpo);
+    } catch (const EFileError& e) {
+        achado(e.Message());
+        return;
+    }
+    if (const auto primeiro = FArquivos.constFind(limpo.toCaseFolded()); primeiro != FArquivos.cend()) {
+        achado(u"O arquivo %1 já é chamado pelo script %2: as duas chamadas compilam o mesmo arquivo."_s.arg(
+            limpo, *primeiro));
+        return;
+    }
+    FArquivos.insert(limpo.toCaseFolded(), AScript.Id);
+    const TArquivoNoRepositorio arquivo = Repositorio().Localiza(nome);
+    if (!arquivo.Encontrado)
+        achado(u"Arquivo %1 não encontrado %2."_s.arg(arquivo.Nome, arquivo.Onde));
+    else if (const std::optional<QByteArray> bytes = Repositorio().LeSemBaixar(arquivo))
+        VerificaArquivo(AScript, arquivo.Nome, *bytes);
+}
+
+void TVerificacao::VerificaArquivo(const TScriptVerificado& AScript, const QString& ANome, const QByteArray& ABytes)
+{
+    const QString extensao = QFileInfo(ANome).suffix().toUpper();
+    if (extensao == u"JAR"_s || extensao == u"CLASS"_s)
+        return;
+    // Read as the Liquibase writer reads it: a byte-order mark's encoding, else the code page.
+    const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(ABytes);
+    const QString texto = bom ? QStringDecoder(*bom).decode(ABytes)
+                              : QStringDecoder(FCodificacao.toLatin1().constData()).decode(ABytes);
+    // A local folder's .PDC files keep their bytes: no macro is replaced in them.
+    VerificaMacros(AchadoDoScript(AScript, TTipoAchado::Macro, {}), texto,
+        extensao == u"PDC"_s ? QStringList() : C_MACROS_ARQUIVO, u"no arquivo %1"_s.arg(ANome));
+    VerificaTextoSqlPlus(AScript, texto, ANome, FAchados);
 }
 
 void TVerificacao::VerificaChangeSet(const TScriptVerificado& AScript)
