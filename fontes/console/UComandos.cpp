@@ -3,6 +3,7 @@
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UConexaoPostgres.h"
 #include "catalogue/UCopiaCatalogo.h"
+#include "console/UComandoVerificaVersao.h"
 #include "console/UComandosCsv.h"
 #include "console/UComandosVersoes.h"
 #include "frame/UConsole.h"
@@ -175,6 +176,11 @@ const TLinhaComando Comandos[] = {
         u"the scripts holding one of the words (option 1 contains, 2 starts with, 3 ends with), one tab-separated line "
         "each, newest first"_s,
         Novo<TComandoLocalizar>},
+    {u"-VERIFICAVERSAO"_s, u"-VERIFICAVERSAO <project> <version> [<branch>] [--tsv]"_s,
+        u"checks the version without writing anything: object files in the repository, SQL*Plus text, macros, "
+        "stored changeSets, the version's frame and the output code page; one finding per line (block, order, ID, "
+        "kind, finding), tab-separated with --tsv"_s,
+        Novo<TComandoVerificaVersao>},
     {u"-HELP"_s, u"-HELP, --help, -?"_s, u"the commands and the exit statuses"_s, Novo<TComandoAjuda>},
     {u"--help"_s, {}, {}, Novo<TComandoAjuda>},
     {u"-?"_s, {}, {}, Novo<TComandoAjuda>},
@@ -212,6 +218,7 @@ QList<TStatusSaida> StatusDeSaida()
         {0, u"done (also for an unknown first argument)"_s},
         {1, u"an error (its kind and message on standard error)"_s},
         {2, u"the desktop could not log on"_s},
+        {3, u"-VERIFICAVERSAO found something (one finding per line on standard output)"_s},
         {6, u"a Subversion file was not found"_s},
         {101, u"a fatal error (its message on standard output)"_s},
     };
