@@ -379,6 +379,40 @@ void TFArtefatos::Atualiza()
     AtualizaChangeLogs();
 }
 
+bool TFArtefatos::MostraScript(int ABloco, int AOrdem)
+{
+    Atualiza();
+    PosicionaTabScripts();
+    for (int grupo = 0; grupo < FScripts->rowCount(); ++grupo) {
+        const QModelIndex pai = FScripts->index(grupo, 0);
+        for (int linha = 0; linha < FScripts->rowCount(pai); ++linha) {
+            const QModelIndex index = FScripts->index(linha, 0, pai);
+            const TLinhaScript* script = FScripts->Linha(index);
+            if (script && script->Bloco == ABloco && script->Ordem == AOrdem) {
+                gridScripts->setCurrentIndex(index);
+                gridScripts->scrollTo(index);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool TFArtefatos::MostraChangeLog(int AOrdem)
+{
+    Atualiza();
+    PosicionaTabCL();
+    for (int linha = 0; linha < FChangeLogs->rowCount(); ++linha) {
+        const QModelIndex index = FChangeLogs->index(linha, 0);
+        if (const TLinhaChangeLog* entrada = FChangeLogs->Linha(index); entrada && entrada->Ordem == AOrdem) {
+            gridChangeLogs->setCurrentIndex(index);
+            gridChangeLogs->scrollTo(index);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TFArtefatos::AtualizaScripts(qint64 ARowId)
 {
     const QModelIndex anterior = gridScripts->currentIndex();

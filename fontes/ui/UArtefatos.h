@@ -38,6 +38,10 @@ public:
     // Someone else changed the version's artifacts: both lists are read again as soon as the
     // user is not in the middle of something (a cell being edited, a question open).
     void AvisoAlteracao();
+    // Re-reads the lists and makes the active script of the block and order (the change-log
+    // entry of the order) current, on its tab; false when the version has none.
+    bool MostraScript(int ABloco, int AOrdem);
+    bool MostraChangeLog(int AOrdem);
 
     virtual void IncluiScript(TTipoScript ATipo, TBloco ABloco, const QString& AScript, int AAtividade, int ADemanda);
     // Reached from the main window's "Incluir Script Extendido"; performs no action.

@@ -17,6 +17,7 @@
 #include "ui/UPainelTeclado.h"
 #include "ui/UProjetos.h"
 #include "ui/URibbonCompacto.h"
+#include "ui/UVerificaVersao.h"
 #include "ui/UVersoes.h"
 
 #include <QApplication>
@@ -302,6 +303,10 @@ const TFMain::TComandoRibbon TFMain::ComandosRibbon[] = {
     {&TFMain::btnNovaVersao, "btnNovaVersao", "", "Nova Versão", QStyle::SP_FileIcon, &TFMain::btnNovaVersaoClick},
     {&TFMain::btnGerarScriptChl, "btnGerarScriptChl", "", "Gerar Script e ChangeLog", QStyle::SP_DialogSaveButton,
         &TFMain::btnGerarScriptChlClick},
+    {&TFMain::btnVerificaVersao, "btnVerificaVersao", "Verificar Versão",
+        "Verifica a versão sem gerar nada: arquivos no repositório, texto SQL*Plus, macros, changeSets, moldura "
+        "e codificação",
+        QStyle::SP_DialogApplyButton, &TFMain::btnVerificaVersaoClick},
     {&TFMain::btnVisualizarArtefatos, "btnVisualizarArtefatos", "Visualizar Artefatos da Versão", "",
         QStyle::SP_FileDialogContentsView, &TFMain::btnVisualizarArtefatosClick, "V"},
     {&TFMain::btnVersaoExport, "btnVersaoExport", "Script Merger (A -> B)",
@@ -437,7 +442,7 @@ void TFMain::CriaRibbon()
         btnScripts_GerarLiquibase, btnCL_GeraCL};
     for (QWidget* item : {static_cast<QWidget*>(btnEditProjeto), static_cast<QWidget*>(btnNovaVersao),
              static_cast<QWidget*>(btnEditVersao), static_cast<QWidget*>(btnVisualizarArtefatos),
-             static_cast<QWidget*>(btnGerarScriptChl)})
+             static_cast<QWidget*>(btnGerarScriptChl), static_cast<QWidget*>(btnVerificaVersao)})
         item->setEnabled(false);
 }
 
@@ -463,6 +468,7 @@ QWidget* TFMain::CriaAbaGeral()
     gv->addWidget(btnVersaoExport, 0, 5, 2, 1);
     gv->addWidget(btnApagaecria, 0, 6, 2, 1);
     btnApagaecria->hide();
+    gv->addWidget(btnVerificaVersao, 0, 7, 2, 1);
 
     editScript_Atend = new QSpinBox;
     editScript_Atend->setObjectName(QStringLiteral("editScript_Atend"));
@@ -787,6 +793,7 @@ void TFMain::comboVersoesChange()
     const bool versao = comboVersoes->Valor().has_value();
     Habilita(btnVisualizarArtefatos, versao);
     Habilita(btnGerarScriptChl, versao);
+    Habilita(btnVerificaVersao, versao);
     Habilita(btnEditVersao, comboProjeto->Valor().has_value());
 }
 
@@ -1113,6 +1120,38 @@ void TFMain::Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScr
 void TFMain::btnGerarScriptChlClick()
 {
     Gera(ProjetoSelecionado(), VersaoSelecionada(), true, true);
+}
+
+void TFMain::btnVerificaVersaoClick()
+{
+    const QString projeto = ProjetoSelecionado();
+    const QString versao = VersaoSelecionada();
+    auto* janela = new TFVerificaVersao(
+        projeto, versao,
+        [this, projeto, versao] { return VerificaVersao(FOSScript, projeto, versao, emptyRepoVar.Clear()); },
+        [this, projeto, versao](const TAchado& AAchado) { Executa([&] { AbreAchado(projeto, versao, AAchado); }); },
+        this);
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    janela->show();
+}
+
+void TFMain::AbreAchado(const QString& AIdProjeto, const QString& AIdVersao, const TAchado& AAchado)
+{
+    TFArtefatos* artefatos = BuscaArtefato(AIdProjeto, AIdVersao);
+    if (!artefatos) {
+        // Opened as "Visualizar Artefatos da Versão" opens it, from the selectors.
+        comboProjeto->SetValor(QVariant(AIdProjeto));
+        comboVersoes->SetValor(QVariant(AIdVersao));
+        btnVisualizarArtefatosClick();
+        artefatos = BuscaArtefato(AIdProjeto, AIdVersao);
+        if (!artefatos)
+            return;
+    }
+    AtivaArtefato(artefatos);
+    if (AAchado.Id == C_ID_CHANGELOG)
+        artefatos->MostraChangeLog(int(AAchado.Ordem));
+    else if (AAchado.Bloco != 0)
+        artefatos->MostraScript(int(AAchado.Bloco), int(AAchado.Ordem));
 }
 
 void TFMain::btnScripts_GerarSClick()

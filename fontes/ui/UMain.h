@@ -26,6 +26,7 @@ class TKeyTips;
 class TLookupCombo;
 class TPainelTeclado;
 class TRibbonCompacto;
+struct TAchado;
 
 // The message that ends a failed window-mode logon: where to check the stored alias,
 // followed by the catalogue's own message.
@@ -124,6 +125,11 @@ private:
     void btnGeraRevisoesClick();
     void btnLocalizarClick();
     void btnGerarScriptChlClick();
+    // Checks the version of the selectors in the window "Verificar Versão".
+    void btnVerificaVersaoClick();
+    // Opens (or brings forward) the artifacts window of the version on the script or entry
+    // of a finding.
+    void AbreAchado(const QString& AIdProjeto, const QString& AIdVersao, const TAchado& AAchado);
     void btnScript_IncluirClick();
     void btnScript_Incluir_loadClick();
     // Adds the script typed in the ribbon, or asks for files when there is none (an empty
@@ -183,6 +189,7 @@ private:
     QToolButton* btnEditVersao = nullptr;
     QToolButton* btnNovaVersao = nullptr;
     QToolButton* btnGerarScriptChl = nullptr;
+    QToolButton* btnVerificaVersao = nullptr;
     QToolButton* btnVisualizarArtefatos = nullptr;
     QToolButton* btnVersaoExport = nullptr;
     QToolButton* btnApagaecria = nullptr;
