@@ -34,13 +34,14 @@ best_of_three() {
 # paired_runs ROUNDS RUNS PREPARE FLOOR COMMAND: ROUNDS rounds of hyperfine, each timing RUNS
 # runs of the floor and then of the command (PREPARE before every run), so that a change in
 # the machine's load touches both sides of a round alike. Prints the median of each side and
-# the median of the rounds' ratios; the load average before and after.
+# the median of the rounds' ratios; the load average before and after. HYPERFINE_FLAGS adds
+# options (--ignore-failure for a command whose status reports findings).
 paired_runs() {
   local rounds=$1 runs=$2 prepare=$3 floor=$4 command=$5 json
   json=$(mktemp -d)
   echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
   for ((i = 0; i < rounds; ++i)); do
-    hyperfine -N --style none --warmup 1 --runs "$runs" --prepare "$prepare" \
+    hyperfine -N --style none ${HYPERFINE_FLAGS:-} --warmup 1 --runs "$runs" --prepare "$prepare" \
       --export-json "$json/$i.json" "$floor" "$command" >/dev/null
   done
   echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"

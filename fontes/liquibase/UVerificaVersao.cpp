@@ -242,6 +242,8 @@ QStringList MacrosDesconhecidas(const QString& ATexto, const QStringList& AConhe
     // A LIKE pattern such as '%_TMP_%' is SQL, not a macro.
     static const QRegularExpression padraoLike(u"\\bLIKE\\s+N?'[^']*$"_s, QRegularExpression::CaseInsensitiveOption);
     QStringList desconhecidas;
+    if (!ATexto.contains(u"%_"_s))
+        return desconhecidas;
     for (auto it = macro.globalMatch(ATexto); it.hasNext();) {
         const QRegularExpressionMatch achado = it.next();
         const QString nome = achado.captured();
