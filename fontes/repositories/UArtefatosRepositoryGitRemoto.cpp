@@ -123,6 +123,24 @@ bool TArtefatosRepositoryGitRemoto::CheckoutFile(const QString& ADestfolder, QSt
     return true;
 }
 
+TArquivoNoRepositorio TArtefatosRepositoryGitRemoto::Localiza(const QString& AFileName)
+{
+    const int index = listaPacks.IndexOf(AFileName);
+    if (index < 0 || !FEspelho)
+        return {false, AFileName, u"no commit %1 de %2"_s.arg(FCommit, FRemoto.Endereco)};
+    const auto* info = static_cast<const TGitBlobInfo*>(listaPacks.Objects(index));
+    return {true, AFileName, FCommit + u':' + info->Caminho};
+}
+
+std::optional<QByteArray> TArtefatosRepositoryGitRemoto::LeSemBaixar(const TArquivoNoRepositorio& AArquivo) const
+{
+    const int index = AArquivo.Encontrado ? listaPacks.IndexOf(AArquivo.Nome) : -1;
+    if (index < 0 || !FEspelho)
+        return std::nullopt;
+    const auto* info = static_cast<const TGitBlobInfo*>(listaPacks.Objects(index));
+    return Fatal([&] { return FEspelho->Conteudo(info->Blob); });
+}
+
 TBitbucketBranchList TArtefatosRepositoryGitRemoto::GetBranchesList()
 {
     TJsonOrderedObject descriptor = TJsonOrderedObject::Parse(fRepoConfig.REPO_INFO.toUtf8());

@@ -45,6 +45,10 @@ public:
     // Writes a listed file under the name exactly as given; false (nothing written) when the
     // name is not listed.
     bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;
+    // A listed file, found in the mirror's commit.
+    TArquivoNoRepositorio Localiza(const QString& AFileName) override;
+    // The mirror is on this machine: a listed file's bytes are read from it, macros unchanged.
+    std::optional<QByteArray> LeSemBaixar(const TArquivoNoRepositorio& AArquivo) const override;
 
     // Every branch of the remote, by name, after fetching them all. Needs no initialisation.
     TBitbucketBranchList GetBranchesList() override;

@@ -367,6 +367,13 @@ TEST_F(GitRemoteTest, GivesTheFilesTheRestApiGivesForTheSameTree)
     EXPECT_EQ(esperado.value(u"lib.jar"_s), arvore.value(u"db/java/lib.jar"_s));
     EXPECT_EQ(esperado.value(u"INNER.pck"_s), "-");
     EXPECT_EQ(viaGit->ListaPacks().Count(), viaApi.ListaPacks().Count());
+
+    // The version check looks files up without writing: both ways agree, and the mirror's
+    // bytes need no download.
+    for (const QString& nome : C_NOMES)
+        EXPECT_EQ(viaGit->Localiza(nome).Encontrado, viaApi.Localiza(nome).Encontrado) << S(nome);
+    EXPECT_FALSE(viaGit->Localiza(u"NENHUM.pck"_s).Encontrado);
+    EXPECT_EQ(viaGit->LeSemBaixar(viaGit->Localiza(u"lib.jar"_s)), arvore.value(u"db/java/lib.jar"_s));
 }
 
 TEST_F(GitRemoteTest, LogsTheBranchHeadAndTheFilesAsTheApiDoesPlusOneFetchLine)
