@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, SplitterOpenCase,
             "StatementBeforeTrailingBlankLines", "update t set a = 2\n\n-- end\n\n", {Sql("update t set a = 2")}},
         TOpenCase {"BlockWithoutSlash", "declare\n  n number;\nbegin\n  null;\nend;\n",
             {PlSql("declare\n  n number;\nbegin\n  null;\nend;")}},
-        TOpenCase {"SpecificationWithoutSlashBeforeBody",
+        TOpenCase {"PackageHeadWithoutSlashBeforeBody",
             "create package p is\n  procedure x;\nend;\ncreate package body p is\n  procedure x is begin null; "
             "end;\nend;\n/\n",
             {PlSql("create package p is\n  procedure x;\nend;")}},
