@@ -140,44 +140,10 @@ QString SystemReason(int AErrno)
     return QString::fromLocal8Bit(std::strerror(AErrno));
 }
 
-#ifdef Q_OS_LINUX
-// Creates a file under a name not taken yet and writes it whole; false, with nothing done,
-// when the name is taken or cannot be created (the caller then goes the usual way, which
-// reports the reason). Never opens what stands under the name, a link included; a failed
-// write removes the new file.
-bool GravaNomeNovo(const QString& AFileName, const QByteArray& ABytes)
-{
-    const QByteArray nome = QFile::encodeName(AFileName);
-    const int descritor = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (descritor < 0)
-        return false;
-    int erro = 0;
-    for (qsizetype feito = 0; feito < ABytes.size() && !erro;) {
-        const ssize_t escritos
-            = ::write(descritor, ABytes.constData() + feito, static_cast<size_t>(ABytes.size() - feito));
-        erro = escritos > 0 ? 0 : escritos < 0 ? errno : ENOSPC;
-        feito += qMax<ssize_t>(escritos, 0);
-    }
-    if (::close(descritor) != 0 && !erro)
-        erro = errno;
-    if (!erro)
-        return true;
-    ::unlink(nome.constData());
-    throw EFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(AFileName, SystemReason(erro)));
-}
-#endif
-
 } // namespace
 
 void WriteFileBytes(const QString& AFileName, const QByteArray& ABytes)
 {
-#ifdef Q_OS_LINUX
-    // A name not taken yet is written in place at once, one creation of the name instead of an
-    // unnamed file linked into place: the bulk of writing many small files. A name taken keeps
-    // its earlier file whole until the new one replaces it.
-    if (GravaNomeNovo(AFileName, ABytes))
-        return;
-#endif
     TArquivoNovo file(AFileName);
     file.Write(ABytes);
     file.Commit();

@@ -97,12 +97,14 @@ void WriteFileBytes(const QString& AFileName, const QByteArray& ABytes);
 QString DobraAspas(QString AText);
 QString SqlLiteral(const QString& AText);
 
-// A file written beside its final name and moved into place whole by Commit: a failed write
-// (a full disk) leaves the earlier file of that name as it was, and nothing is ever written
-// through a symbolic link standing under the name (the link itself is replaced). Without
-// Commit the partial file is removed. On Linux the file has no name until Commit links it
-// into place (or, when the name is taken, beside it, and moves it over). There is no sync to disk: every run writes its
-// files anew, and a sync per file would dominate runs of many small files.
+// A file written beside its final name and moved into place whole by Commit, new name or not:
+// neither a kill nor a failed write (a full disk) ever leaves a file cut short under the name,
+// the earlier file of that name stays as it was, and nothing is ever written through a
+// symbolic link standing under the name (the link itself is replaced). Without Commit the
+// partial file is removed. On Linux the file has no name until Commit links it into place (or,
+// when the name is taken, beside it, and moves it over), so a kill leaves nothing behind.
+// There is no sync to disk: every run writes its files anew, and a sync per file would
+// dominate runs of many small files.
 class TArquivoNovo {
 public:
     // Opens the file beside AFileName; raises EFileError with the system's reason.

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -212,6 +213,53 @@ TEST_F(ConsoleTest, AFullDiskKeepsTheEarlierFilesAndGivesTheSystemsReason)
     EXPECT_EQ(QDir(FSandbox.Path("saida")).entryList(QDir::Files, QDir::Name),
         QStringList(
             {"Changelogs_3.1.0.es.txt", "Changelogs_3.1.0.pdc", "Changelogs_3.1.0.pt.txt", "Script_3.1.0.pdc"}));
+}
+
+// The files under AFolder, hidden ones included, by their path within it.
+QStringList ArquivosEm(const QString& AFolder)
+{
+    QStringList files;
+    QDirIterator it(AFolder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(AFolder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// A run killed while it writes (the file size limit's signal kills it mid-write, at a chosen
+// file) leaves under the generated names only complete files: the files finished before the
+// kill, as a whole run writes them, and nothing else, temporaries included.
+TEST_F(ConsoleTest, AKillWhileWritingLeavesNoFileCutShort)
+{
+    WithCatalogue();
+    // User scripts of growing size, one statement each: each written to a file of its own by
+    // both generators.
+    for (int ordem = 2; ordem <= 5; ++ordem)
+        FSession.Execute("INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
+                         "CSCRISCRI, CSITUSCRI) VALUES ('ERP', '3.1.0', 2, 5, :O, '2024-03-05', 'ADMIN', :T, 'A')",
+            {{"O", ordem}, {"T", "select 1\n" + QString(", 2\n").repeated(10000 << (ordem - 2)) + "from dual;\n"}});
+    // The sizes at which the kill comes: within the first, the second and the fourth file.
+    const qint64 limites[] = {20000, 75000, 300000};
+    for (const char* comando : {"-GETVERSAO", "-GETVERSAO_LB"})
+        for (const qint64 limite : limites) {
+            SCOPED_TRACE(std::string(comando) + " killed at " + std::to_string(limite));
+            QDir(FSandbox.Path("inteira")).removeRecursively();
+            QDir(FSandbox.Path("morta")).removeRecursively();
+            ASSERT_EQ(FSandbox.Run({comando, "ERP", "3.1.0", "inteira"}).ExitCode, 0);
+            const auto morta = FSandbox.Run(
+                {comando, "ERP", "3.1.0", "morta"}, {}, limite, TExeSandbox::TAtSizeLimit::ProcessKilled);
+            ASSERT_EQ(morta.ExitCode, -1) << morta.Out.toStdString();
+            const QStringList inteiros = ArquivosEm(FSandbox.Path("inteira"));
+            const QStringList deixados = ArquivosEm(FSandbox.Path("morta"));
+            for (const QString& nome : deixados) {
+                ASSERT_TRUE(inteiros.contains(nome)) << nome.toStdString();
+                const QByteArray deixado = ReadFileBytes(FSandbox.Path("morta/" + nome));
+                const QByteArray inteiro = ReadFileBytes(FSandbox.Path("inteira/" + nome));
+                EXPECT_TRUE(deixado == inteiro)
+                    << nome.toStdString() << " holds " << deixado.size() << " bytes of " << inteiro.size();
+            }
+            EXPECT_LT(deixados.size(), inteiros.size());
+        }
 }
 
 // The libraries the dynamic loader reported loading (LD_DEBUG=files), by file name.

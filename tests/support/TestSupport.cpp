@@ -236,13 +236,16 @@ void TExeSandbox::WriteSettings(const QString& AIniText)
     WriteFile(Path(QStringLiteral("Brimlow.ini")), AIniText.toUtf8());
 }
 
-TExeSandbox::TResult TExeSandbox::Run(
-    const QStringList& AArguments, const QStringList& AExtraEnvironment, qint64 AFileSizeLimit) const
+TExeSandbox::TResult TExeSandbox::Run(const QStringList& AArguments, const QStringList& AExtraEnvironment,
+    qint64 AFileSizeLimit, TAtSizeLimit AAtLimit) const
 {
     QProcess process;
     if (AFileSizeLimit > 0)
-        process.setChildProcessModifier([AFileSizeLimit] {
-            signal(SIGXFSZ, SIG_IGN);
+        process.setChildProcessModifier([AFileSizeLimit, AAtLimit] {
+            // SIGXFSZ's own action kills the process; no core file is wanted from it.
+            signal(SIGXFSZ, AAtLimit == TAtSizeLimit::WriteFails ? SIG_IGN : SIG_DFL);
+            const rlimit semCore {0, 0};
+            setrlimit(RLIMIT_CORE, &semCore);
             const rlimit limit {static_cast<rlim_t>(AFileSizeLimit), static_cast<rlim_t>(AFileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         });

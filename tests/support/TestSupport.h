@@ -113,10 +113,13 @@ public:
         QString Out;
         QString Err;
     };
-    // AFileSizeLimit > 0 limits the size of every file the run writes (a full disk in small:
-    // writes past it fail with "File too large").
-    TResult Run(
-        const QStringList& AArguments, const QStringList& AExtraEnvironment = {}, qint64 AFileSizeLimit = 0) const;
+    // What a write past the file size limit does: fail with "File too large" (a full disk in
+    // small), or kill the process there, mid-write (a kill at the worst moment).
+    enum class TAtSizeLimit { WriteFails, ProcessKilled };
+    // AFileSizeLimit > 0 limits the size of every file the run writes. A killed run's exit
+    // code is -1.
+    TResult Run(const QStringList& AArguments, const QStringList& AExtraEnvironment = {}, qint64 AFileSizeLimit = 0,
+        TAtSizeLimit AAtLimit = TAtSizeLimit::WriteFails) const;
     // The console command in this process, as the executable would run it from its folder:
     // its settings, its working folder and its exit status; the console streams are caught.
     // The banner and "Starting in console mode", written by the executable's entry, are not.
