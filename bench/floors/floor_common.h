@@ -3,6 +3,10 @@
 #ifndef FLOOR_COMMON_H
 #define FLOOR_COMMON_H
 
+/* O_TMPFILE and linkat's AT_EMPTY_PATH. */
+#define _GNU_SOURCE
+
+#include <errno.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
@@ -113,17 +117,25 @@ static void expand_macros(const char* text, int with_req, char* out, size_t size
     out[n] = 0;
 }
 
+/* An output file is written without a name and linked into place once complete, as the
+ * program writes its files, so that a ratio compares the same promise: a kill never leaves a
+ * file cut short under its name. */
 struct output {
     int fd;
+    const char* path;
     size_t used;
     unsigned char buffer[1 << 16];
 };
 
 static void open_output(struct output* out, const char* path)
 {
-    out->fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    char folder[4096];
+    const char* slash = strrchr(path, '/');
+    snprintf(folder, sizeof folder, "%.*s", slash ? (int)(slash - path) : 1, slash ? path : ".");
+    out->fd = open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (out->fd < 0)
         die(path);
+    out->path = path;
     out->used = 0;
 }
 
@@ -134,9 +146,17 @@ static void flush_output(struct output* out)
     out->used = 0;
 }
 
+/* Links the complete file into place; a name already taken is replaced through a name beside it. */
 static void close_output(struct output* out)
 {
     flush_output(out);
+    if (linkat(out->fd, "", AT_FDCWD, out->path, AT_EMPTY_PATH) != 0) {
+        char beside[4096];
+        snprintf(beside, sizeof beside, "%s.tmp%d", out->path, (int)getpid());
+        if (errno != EEXIST || linkat(out->fd, "", AT_FDCWD, beside, AT_EMPTY_PATH) != 0
+            || rename(beside, out->path) != 0)
+            die(out->path);
+    }
     close(out->fd);
 }
 
