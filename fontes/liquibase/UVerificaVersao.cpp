@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
@@ -123,16 +125,31 @@ void VerificaIdsRepetidos(const QList<TScriptVerificado>& AScripts, QList<TAchad
                 u"deles por um só. Mude a ordem de um deles."_s.arg(script.Id));
 }
 
+// Whether the text names CFGGERA's version column: both frame scripts do, and most scripts
+// do not. The frame is looked for through every script of a version that lacks it, so the
+// search skips along the text (Boyer-Moore-Horspool, ASCII letters folded) where a
+// case-insensitive search of the text folds every character of it.
+bool CitaCverscfg(const QString& ATexto)
+{
+    static const auto dobra = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    static constexpr std::u16string_view nome = u"cverscfg";
+    static const std::boyer_moore_horspool_searcher procura(
+        nome.begin(), nome.end(), [](char16_t c) { return std::hash<char16_t>()(dobra(c)); },
+        [](char16_t a, char16_t b) { return dobra(a) == dobra(b); });
+    const char16_t* const texto = QStringView(ATexto).utf16();
+    return std::search(texto, texto + ATexto.size(), procura) != texto + ATexto.size();
+}
+
 bool EhValidacaoDeVersao(const QString& ATexto)
 {
-    return ATexto.contains(u"CVERSCFG"_s, Qt::CaseInsensitive) && ATexto.contains(u"%_VERSAO_REQ_%"_s);
+    return ATexto.contains(u"%_VERSAO_REQ_%"_s) && CitaCverscfg(ATexto);
 }
 
 bool EhFechamentoDeVersao(const QString& ATexto)
 {
     static const QRegularExpression grava(
         u"SET\\s+CVERSCFG\\s*=\\s*'%_VERSAO_%'"_s, QRegularExpression::CaseInsensitiveOption);
-    return grava.match(ATexto).hasMatch();
+    return CitaCverscfg(ATexto) && grava.match(ATexto).hasMatch();
 }
 
 void VerificaMoldura(const QList<TScriptVerificado>& AScripts, QList<TAchado>& AAchados)
@@ -242,12 +259,30 @@ QStringList MacrosDesconhecidas(const QString& ATexto, const QStringList& AConhe
     // A LIKE pattern such as '%_TMP_%' is SQL, not a macro.
     static const QRegularExpression padraoLike(u"\\bLIKE\\s+N?'[^']*$"_s, QRegularExpression::CaseInsensitiveOption);
     QStringList desconhecidas;
-    if (!ATexto.contains(u"%_"_s))
-        return desconhecidas;
-    for (auto it = macro.globalMatch(ATexto); it.hasNext();) {
-        const QRegularExpressionMatch achado = it.next();
+    // Most "%_" start a macro that is known: it is passed over without the expression, which
+    // then reads only from the others.
+    const auto conhecida = [&](qsizetype AInicio) {
+        return std::find_if(AConhecidas.cbegin(), AConhecidas.cend(),
+            [&](const QString& AMacro) { return QStringView(ATexto).sliced(AInicio).startsWith(AMacro); });
+    };
+    for (qsizetype inicio = ATexto.indexOf(u'%'); inicio >= 0; inicio = ATexto.indexOf(u'%', inicio)) {
+        if (inicio + 1 == ATexto.size() || ATexto[inicio + 1] != u'_') {
+            ++inicio;
+            continue;
+        }
+        if (const auto macroConhecida = conhecida(inicio); macroConhecida != AConhecidas.cend()) {
+            inicio += macroConhecida->size();
+            continue;
+        }
+        const QRegularExpressionMatch achado = macro.match(
+            ATexto, inicio, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!achado.hasMatch()) {
+            ++inicio;
+            continue;
+        }
+        inicio = achado.capturedEnd();
         const QString nome = achado.captured();
-        if (AConhecidas.contains(nome) || desconhecidas.contains(nome))
+        if (desconhecidas.contains(nome))
             continue;
         const qsizetype linha = ATexto.lastIndexOf(u'\n', achado.capturedStart()) + 1;
         if (padraoLike.match(ATexto.mid(linha, achado.capturedStart() - linha)).hasMatch())

@@ -104,6 +104,11 @@ const TScriptVerificado Corpo = Script(2, 1, TTipoScript::DML, u"update t set a 
 const TScriptVerificado Fechamento = Script(6, 1, TTipoScript::DDL, TextoFimVersao());
 const TScriptVerificado DepoisDoFim = Script(6, 2, TTipoScript::DML, u"commit;"_s);
 const TScriptVerificado BloqueioPrimeiro = Script(1, 1, TTipoScript::DDL, TextoBloqueiaSistema());
+// The column's name as a person may type it.
+const TScriptVerificado ValidacaoMisturada
+    = Script(1, 1, TTipoScript::DDL, TextoValidaVersao(TMoldura::Criacao).replace(u"CVERSCFG"_s, u"CversCfg"_s));
+const TScriptVerificado FechamentoMisturado
+    = Script(6, 1, TTipoScript::DDL, TextoFimVersao().replace(u"CVERSCFG"_s, u"cverscfg"_s));
 const TScriptVerificado ValidacaoRecriada = Script(1, 2, TTipoScript::DML, TextoValidaVersao(TMoldura::Recriacao));
 
 class VerificaMolduraCaso : public testing::TestWithParam<TCasoMoldura> { };
@@ -117,6 +122,7 @@ TEST_P(VerificaMolduraCaso, WantsTheVersionCheckFirstAndTheClosingScriptLast)
 
 INSTANTIATE_TEST_SUITE_P(Molduras, VerificaMolduraCaso,
     testing::Values(TCasoMoldura {"Whole", {Validacao, Bloqueio, Corpo, Fechamento}, {}},
+        TCasoMoldura {"ColumnInAnyCase", {ValidacaoMisturada, Bloqueio, Corpo, FechamentoMisturado}, {}},
         TCasoMoldura {"Missing", {Corpo},
             {{TTipoAchado::Versao, 0, 0, {},
                  u"A versão não tem o script de validação de versão (---VALIDA VERSÃO DO CFGGERA), que barra uma "
