@@ -122,7 +122,7 @@ static void expand_macros(const char* text, int with_req, char* out, size_t size
  * file cut short under its name. */
 struct output {
     int fd;
-    const char* path;
+    char path[4096];
     size_t used;
     unsigned char buffer[1 << 16];
 };
@@ -135,7 +135,7 @@ static void open_output(struct output* out, const char* path)
     out->fd = open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (out->fd < 0)
         die(path);
-    out->path = path;
+    snprintf(out->path, sizeof out->path, "%s", path);
     out->used = 0;
 }
 
@@ -151,7 +151,7 @@ static void close_output(struct output* out)
 {
     flush_output(out);
     if (linkat(out->fd, "", AT_FDCWD, out->path, AT_EMPTY_PATH) != 0) {
-        char beside[4096];
+        char beside[sizeof out->path + 32];
         snprintf(beside, sizeof beside, "%s.tmp%d", out->path, (int)getpid());
         if (errno != EEXIST || linkat(out->fd, "", AT_FDCWD, beside, AT_EMPTY_PATH) != 0
             || rename(beside, out->path) != 0)
