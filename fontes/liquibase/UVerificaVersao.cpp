@@ -348,6 +348,10 @@ private:
     QStringList FDescricoesBlocos;
     QList<TEntradaVerificada> FEntradas;
     QList<TAchado> FAchados;
+    // The version's location, read with its row, and what reaching its server needs loading
+    // meanwhile, as the generator does.
+    TProjectRepositoryConfig FRepoConfig;
+    std::jthread FPreparoDaRede;
     TRepositoryPtr FRepositorio {nullptr, nullptr};
     QRegularExpression FNomesGerados;
     // The object files called so far (cleaned, case folded), with the ID of the first script
@@ -369,6 +373,8 @@ void TVerificacao::LeVersao()
     if (versao->Eof())
         throw EBrimlowError(u"A versão %1 do projeto %2 não está no catálogo."_s.arg(FVersao, FProjeto));
     FVersaoReq = versao->FieldAsString(u"CIDDPVERS"_s);
+    FRepoConfig = TArtefatosRepositoryFactory::BuscaConfig(FSession, FProjeto, FVersao);
+    FPreparoDaRede = TArtefatosRepositoryFactory::PreparaRede(FRepoConfig);
     for (const auto scripts = abre(u"ODSGeraScripts"_s, dialect.ODSGeraScripts); !scripts->Eof(); scripts->Next()) {
         FScripts << TScriptVerificado {scripts->FieldAsInteger(u"CIDBLOC"_s), scripts->FieldAsInteger(u"NORDESCRI"_s),
             scripts->FieldAsString(u"ID"_s), static_cast<TTipoScript>(scripts->FieldAsInteger(u"CIDTIPS"_s)),
@@ -459,7 +465,7 @@ TArtefatosRepository& TVerificacao::Repositorio()
 {
     if (!FRepositorio)
         FRepositorio
-            = TArtefatosRepositoryFactory::GetRepository(FSession, FProjeto, FVersao, FVariaveis, C_INITIALIZE_REPO);
+            = TArtefatosRepositoryFactory::GetRepository(FRepoConfig, FProjeto, FVersao, FVariaveis, C_INITIALIZE_REPO);
     return *FRepositorio;
 }
 
