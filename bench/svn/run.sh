@@ -3,7 +3,7 @@
 # (Apache httpd with mod_dav_svn on loopback) against `svn export` of the same tree,
 # alternating the two, and prints the median and best times and their ratios. Then times
 # -VERIFICAVERSAO of the same version (no file downloaded) against `svn list` of the seven
-# folders the lookup reads, the same way.
+# folders the lookup reads, in paired rounds.
 #   bench/svn/run.sh [build folder] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -124,39 +124,22 @@ printf '%-20s %7.3fs %7.3fs\n' 'brimlow -GETVERSAO' "$bm" "$bb"
 printf '%-20s %7.3fs %7.3fs\n' 'svn export' "$sm" "$sb"
 printf '%-20s %8s %8s\n' 'ratio' "$(ratio "$bm" "$sm")" "$(ratio "$bb" "$sb")"
 
-# The check lists the folders and downloads nothing: against the client listing them.
+# The check lists the folders and downloads nothing: against the client listing them, in
+# hyperfine's paired rounds (see bench/common.sh) of RUNS runs each.
 folders_url=()
 for f in packages procedures triggers views views/modelo listasBI java; do
   folders_url+=("http://127.0.0.1:$PORT/svn/trunk/$f/")
 done
-run_check() {
-  local t0; t0=$(now)
-  # The synthetic version has no frame: the check ends with status 3.
-  "$WORK/bin/brimlow" -VERIFICAVERSAO BENCH 1.0.0 > "$WORK/achados.txt" || [ $? -eq 3 ]
-  check_times+=("$(minus "$(now)" "$t0")")
-}
-run_list() {
-  local t0; t0=$(now)
-  svn list --non-interactive --config-dir "$WORK/svnconfig" "${folders_url[@]}" > /dev/null
-  list_times+=("$(minus "$(now)" "$t0")")
-}
-check_times=()
-list_times=()
-run_check; run_list; check_times=(); list_times=()
-for r in $(seq 1 "$ROUNDS"); do
-  if (( r % 2 )); then run_check; run_list; else run_list; run_check; fi
-done
+# The synthetic version has no frame: the check ends with status 3.
+"$WORK/bin/brimlow" -VERIFICAVERSAO BENCH 1.0.0 > "$WORK/achados.txt" || [ $? -eq 3 ]
 if grep -q '\[Repositório\]' "$WORK/achados.txt"; then
   echo "the check did not find every object file:" >&2
   grep '\[Repositório\]' "$WORK/achados.txt" | head -3 >&2
   exit 1
 fi
-cm=$(printf '%s\n' "${check_times[@]}" | median)
-lm=$(printf '%s\n' "${list_times[@]}" | median)
-cb=$(printf '%s\n' "${check_times[@]}" | best)
-lb=$(printf '%s\n' "${list_times[@]}" | best)
-printf 'load average: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-20s %7.3fs %7.3fs\n' 'brimlow -VERIFICAVERSAO' "$cm" "$cb"
-printf '%-20s %7.3fs %7.3fs\n' 'svn list (7 folders)' "$lm" "$lb"
-printf '%-20s %8s %8s\n' 'ratio' "$(ratio "$cm" "$lm")" "$(ratio "$cb" "$lb")"
+source bench/common.sh
+echo "-VERIFICAVERSAO against svn list (7 folders):"
+HYPERFINE_FLAGS=--ignore-failure paired_runs "$ROUNDS" "${RUNS:-5}" true \
+  "svn list --non-interactive --config-dir $WORK/svnconfig ${folders_url[*]}" \
+  "$WORK/bin/brimlow -VERIFICAVERSAO BENCH 1.0.0"
 echo "goal: ratio <= 1.2"
