@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <filesystem>
-
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <type_traits>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
@@ -318,16 +318,12 @@ void TArquivoNovo::DaNome()
 #endif
 }
 
-TArquivoTexto::TArquivoTexto(const QString& ACodePage)
-    : FCodePage(CodePageFor(ACodePage))
-{
-}
-
 TArquivoTexto::TArquivoTexto(const QString& ACodePage, const QString& AFileName, qsizetype ABuffer)
     : FCodePage(CodePageFor(ACodePage))
     , FArquivo(std::make_unique<TArquivoNovo>(AFileName))
     , FBuffer(qMax<qsizetype>(ABuffer, 1))
 {
+    Q_ASSERT(FCodePage.AsciiCompatible);
 }
 
 TArquivoTexto::~TArquivoTexto() = default;
@@ -352,62 +348,62 @@ void TArquivoTexto::AddLines(const QString& AText)
     EndLine();
 }
 
-void TArquivoTexto::Write(QStringView AEntry)
+void TArquivoTexto::EndLine()
 {
-    if (!FCodePage.AsciiCompatible) {
-        AddThroughLines(AEntry);
-        return;
-    }
-    if (QtPrivate::isAscii(AEntry)) {
-        AddAscii(AEntry);
-        return;
-    }
-    // One pass over the entry: ASCII runs are copied as they stand, line breaks become CR LF,
-    // and only the runs of other characters go through the converter.
-    const char16_t* text = AEntry.utf16();
-    const qsizetype size = AEntry.size();
-    qsizetype i = 0;
-    while (i < size) {
-        qsizetype j = i;
-        while (j < size && text[j] < 0x80)
-            ++j;
-        if (j > i)
-            AddAscii(AEntry.sliced(i, j - i));
-        qsizetype k = j;
-        while (k < size && text[k] >= 0x80)
-            ++k;
-        if (k > j)
-            AddRun(AEntry.sliced(j, k - j));
-        i = k;
-    }
+    Put("\r\n", 2);
+    ++FLinhas;
+    FCrPendente = false;
 }
 
 namespace {
 
-// The end of the run of ASCII bytes from ABegin on, looked at eight bytes at a time.
-const char* FimAscii(const char* ABegin, const char* AEnd)
+// The end of the run of ASCII characters (UTF-8 bytes or UTF-16 units) from ABegin on. Script
+// text is nearly all ASCII, and this scan is the writer's hottest loop: it looks at eight bytes
+// at a time (a character at a time took three times the writer's instructions).
+template <typename T> const T* FimAscii(const T* ABegin, const T* AEnd)
 {
-    const char* p = ABegin;
-    for (quint64 bytes = 0; AEnd - p >= 8; p += 8) {
-        std::memcpy(&bytes, p, sizeof bytes);
-        if (bytes & 0x8080808080808080ULL)
+    constexpr quint64 altos = sizeof(T) == 1 ? 0x8080808080808080ULL : 0xFF80FF80FF80FF80ULL;
+    constexpr qsizetype porPalavra = sizeof(quint64) / sizeof(T);
+    const T* p = ABegin;
+    for (quint64 palavra = 0; AEnd - p >= porPalavra; p += porPalavra) {
+        std::memcpy(&palavra, p, sizeof palavra);
+        if (palavra & altos)
             break;
     }
-    while (p < AEnd && static_cast<unsigned char>(*p) < 0x80)
+    while (p < AEnd && static_cast<std::make_unsigned_t<T>>(*p) < 0x80)
         ++p;
     return p;
 }
 
 } // namespace
 
+void TArquivoTexto::Write(QStringView AText)
+{
+    // ASCII runs go out narrowed, through a piece of the stack; only the runs of other
+    // characters go through the encoder.
+    const char16_t* const texto = AText.utf16();
+    const qsizetype size = AText.size();
+    char pedaco[1024];
+    for (qsizetype i = 0; i < size;) {
+        const qsizetype j = FimAscii(texto + i, texto + size) - texto;
+        for (qsizetype k = i; k < j; k += qsizetype(sizeof pedaco)) {
+            const qsizetype n = qMin(j - k, qsizetype(sizeof pedaco));
+            std::transform(texto + k, texto + k + n, pedaco, [](char16_t c) { return char(c); });
+            PutLines(pedaco, pedaco + n);
+        }
+        qsizetype k = j;
+        while (k < size && texto[k] >= 0x80)
+            ++k;
+        if (k > j)
+            PutEncoded(AText.sliced(j, k - j));
+        i = k;
+    }
+}
+
 void TArquivoTexto::Write(QByteArrayView AUtf8)
 {
-    if (!FCodePage.AsciiCompatible) {
-        Write(QString::fromUtf8(AUtf8));
-        return;
-    }
     // As Write(QString::fromUtf8(AUtf8)), without decoding the ASCII runs: they go out as they
-    // stand, and only the runs of other bytes are decoded and go through the converter.
+    // stand, and only the runs of other bytes are decoded and go through the encoder.
     const char* p = AUtf8.data();
     const char* const fim = p + AUtf8.size();
     while (p < fim) {
@@ -417,24 +413,12 @@ void TArquivoTexto::Write(QByteArrayView AUtf8)
         while (outros < fim && static_cast<unsigned char>(*outros) >= 0x80)
             ++outros;
         if (outros > ascii)
-            AddRun(QString::fromUtf8(ascii, outros - ascii));
+            PutEncoded(QString::fromUtf8(ascii, outros - ascii));
         p = outros;
     }
 }
 
-void TArquivoTexto::AddAscii(QStringView AEntry)
-{
-    // Narrowed through a piece of the stack, not a converted copy of the whole entry.
-    char pedaco[1024];
-    while (!AEntry.isEmpty()) {
-        const qsizetype size = qMin(AEntry.size(), qsizetype(sizeof pedaco));
-        std::transform(AEntry.utf16(), AEntry.utf16() + size, pedaco, [](char16_t c) { return char(c); });
-        PutLines(pedaco, pedaco + size);
-        AEntry = AEntry.sliced(size);
-    }
-}
-
-void TArquivoTexto::AddRun(QStringView ARun)
+void TArquivoTexto::PutEncoded(QStringView ARun)
 {
     // Encoded straight into the buffer, in pieces so that a long run needs no room of its
     // whole length; a piece never ends between the two halves of a surrogate pair. A run of
@@ -451,7 +435,7 @@ void TArquivoTexto::AddRun(QStringView ARun)
         char* const fim = FCodePage.Encoder.appendToBuffer(FBytes.data() + inicio, ARun.first(size));
         std::replace(FBytes.data() + inicio, fim, '\x1a', '?');
         FBytes.resize(fim - FBytes.constData());
-        if (FArquivo && FBytes.size() >= FBuffer)
+        if (FBytes.size() >= FBuffer)
             Flush();
         ARun = ARun.sliced(size);
     }
@@ -459,8 +443,10 @@ void TArquivoTexto::AddRun(QStringView ARun)
 
 void TArquivoTexto::PutLines(const char* ABegin, const char* AEnd)
 {
+    if (ABegin == AEnd)
+        return;
     // The LF of a CR LF whose CR ended the text before is part of that break.
-    if (FCrPendente && ABegin < AEnd && *ABegin == '\n')
+    if (FCrPendente && *ABegin == '\n')
         ++ABegin;
     FCrPendente = false;
     // Most script text has CR LF breaks already: the text goes out in the pieces between
@@ -483,37 +469,8 @@ void TArquivoTexto::PutLines(const char* ABegin, const char* AEnd)
     Put(p, AEnd - p);
 }
 
-void TArquivoTexto::AddThroughLines(QStringView AEntry)
-{
-    // Every line but the last gets its line end here; the entry's own comes from the caller.
-    QByteArray encoded;
-    const auto addLine = [&](QStringView ALine) {
-        encoded.clear();
-        AppendEncoded(FCodePage, ALine, encoded);
-        Put(encoded.constData(), encoded.size());
-    };
-    qsizetype start = 0;
-    const qsizetype size = AEntry.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = AEntry[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        addLine(AEntry.sliced(start, i - start));
-        Put("\r\n", 2);
-        ++FLinhas;
-        if (c == QLatin1Char('\r') && i + 1 < size && AEntry[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    addLine(AEntry.sliced(start));
-}
-
 void TArquivoTexto::Put(const char* AData, qsizetype ASize)
 {
-    if (!FArquivo) {
-        FBytes.append(AData, ASize);
-        return;
-    }
     // The buffer grows up to its size and is then written out each time it fills.
     while (ASize > 0) {
         const qsizetype parte = qMin(ASize, FBuffer - FBytes.size());
@@ -535,14 +492,8 @@ void TArquivoTexto::Flush()
     FBytes.resize(0);
 }
 
-void TArquivoTexto::SaveToFile(const QString& AFileName) const
-{
-    WriteFileBytes(AFileName, FBytes);
-}
-
 void TArquivoTexto::Commit()
 {
-    Q_ASSERT(FArquivo);
     Flush();
     FArquivo->Commit();
 }

@@ -23,16 +23,16 @@ QByteArray EncodeText(TCodePage& ACodePage, QStringView AText);
 
 class TArquivoNovo;
 
-// What a streamed text file holds in memory at most before writing it out.
+// What a text file holds in memory at most before writing it out.
 inline constexpr qsizetype C_BUFFER_TEXTO = 64 * 1024;
 
+// A generated text file, written beside AFileName (TArquivoNovo) through a buffer that is
+// written out whenever it fills, so memory stays flat however long the file; Commit moves it
+// into place whole, and without Commit nothing stays under the name. The code page must write
+// ASCII as it stands (an 8-bit code page or UTF-8: the generators refuse others before they
+// write); an empty name means the configured output code page.
 class TArquivoTexto {
 public:
-    // Gathered in memory; an empty code page name means the configured output code page.
-    explicit TArquivoTexto(const QString& ACodePage = {});
-    // Streamed: written beside AFileName (TArquivoNovo) through a buffer of ABuffer bytes
-    // that is written out whenever it fills, so memory stays flat however long the file;
-    // Commit moves the file into place, and without Commit nothing stays under the name.
     TArquivoTexto(const QString& ACodePage, const QString& AFileName, qsizetype ABuffer = C_BUFFER_TEXTO);
     ~TArquivoTexto();
     TArquivoTexto(const TArquivoTexto&) = delete;
@@ -46,35 +46,19 @@ public:
     // bytes that reach the file without one. A CR LF split between two calls is one break.
     void Write(QStringView AText);
     void Write(QByteArrayView AUtf8);
-    void EndLine()
-    {
-        Put("\r\n", 2);
-        ++FLinhas;
-        FCrPendente = false;
-    }
+    void EndLine();
     // The line breaks written so far.
     qsizetype Linhas() const { return FLinhas; }
-    // The rest only for a file gathered in memory.
-    void Clear()
-    {
-        FBytes.clear();
-        FLinhas = 0;
-        FCrPendente = false;
-    }
-    bool IsEmpty() const { return FBytes.isEmpty(); }
-    const QByteArray& Bytes() const { return FBytes; }
-    // Writes the gathered text to AFileName, overwriting; raises EFileError on failure.
-    void SaveToFile(const QString& AFileName) const;
-    // A streamed file: writes what the buffer holds and moves the file into place; raises
-    // EFileError with the system's reason when any write failed.
+    // Writes what the buffer holds and moves the file into place; raises EFileError with the
+    // system's reason when any write failed.
     void Commit();
 
 private:
-    void AddAscii(QStringView AEntry);
-    void AddRun(QStringView ARun);
-    void AddThroughLines(QStringView AEntry);
-    void Put(const char* AData, qsizetype ASize);
+    // ASCII text, every line break written as CR LF.
     void PutLines(const char* ABegin, const char* AEnd);
+    // Characters from U+0080 on, through the code page's encoder.
+    void PutEncoded(QStringView ARun);
+    void Put(const char* AData, qsizetype ASize);
     void Flush();
     TCodePage& FCodePage;
     QByteArray FBytes;

@@ -446,10 +446,9 @@ void TGeradorScript::AdicionaScriptUsuario(
 {
     ++ACntScrUsua;
     const QString nomeObjCompilar = QString::asprintf("scrpatch%03d.pdc", ACntScrUsua);
-    // Gathered in memory, as the script's text already is, and written whole.
-    TArquivoTexto userScript(FCodePage);
+    TArquivoTexto userScript(FCodePage, OutputFile(nomeObjCompilar));
     AConteudo(userScript);
-    userScript.SaveToFile(OutputFile(nomeObjCompilar));
+    userScript.Commit();
     AOutput.Add(u"PROMPT Compilando: "_s + nomeObjCompilar + u';');
     AOutput.Add(u'@' + nomeObjCompilar + u';');
 }

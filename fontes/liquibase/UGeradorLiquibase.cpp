@@ -638,7 +638,8 @@ void TGeradorLiquibase::CreateCLChangeAsSQLFile(
             continue;
         const QString fileName = split ? SplitFileName(AFileName, written) : AFileName;
         ++written;
-        GravaTexto(FArquivoSql, command.Text, fileName, true);
+        // Liquibase reads the SQL files in the encoding their sqlFile entries declare, UTF-8.
+        GravaTexto(u"UTF-8"_s, command.Text, fileName, true);
         AChangeSet.Mudancas.append({fileName, QString(), QStringList()});
     }
     if (written == 0)
@@ -663,22 +664,22 @@ void TGeradorLiquibase::CreateCLChangeFromFile(TChangeSetEmCurso& AChangeSet, co
 
 void TGeradorLiquibase::CreateFileFromStr(const QString& AText, const QString& AFileName, bool AFileNameRelative)
 {
-    GravaTexto(FArquivo, AText, AFileName, AFileNameRelative);
+    GravaTexto(FCodePage, AText, AFileName, AFileNameRelative);
 }
 
 void TGeradorLiquibase::GravaTexto(
-    TArquivoTexto& AArquivo, const QString& AText, const QString& AFileName, bool AFileNameRelative)
+    const QString& ACodePage, const QString& AText, const QString& AFileName, bool AFileNameRelative)
 {
     QString fileName = AFileName;
     try {
         if (AFileNameRelative)
             fileName = OutputFile(AFileName);
-        AArquivo.Clear();
+        TArquivoTexto arquivo(ACodePage, fileName);
         // Add ends every line of the text, the last one too; a final break of the text itself
         // makes no further line.
         if (!AText.isEmpty())
-            AArquivo.Add(WithoutFinalBreak(AText));
-        AArquivo.SaveToFile(fileName);
+            arquivo.Add(WithoutFinalBreak(AText));
+        arquivo.Commit();
     } catch (const EBrimlowError& e) {
         WriteErrorAndAbort(u"Error ao Grabar "_s + fileName + u" -> "_s + e.Message(), 101);
     }
@@ -723,9 +724,9 @@ void TGeradorLiquibase::GeraRevisoes(TCatalogueSession& ASession, const QString&
     // The includes are marked as in no namespace when added; unmarked they belong to the
     // changelog namespace, as the schema requires.
     RemoveEmptyMarks(master.Node());
-    TArquivoTexto masterFile;
-    masterFile.AddLines(master.XML());
     const QString masterName = u"changeLogNew.xml"_s;
     TPastaDeSaida(base, ASession.ArquivosDoCatalogo()).ConfereNome(masterName);
-    masterFile.SaveToFile(base + masterName);
+    TArquivoTexto masterFile({}, base + masterName);
+    masterFile.AddLines(master.XML());
+    masterFile.Commit();
 }

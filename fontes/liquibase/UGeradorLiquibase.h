@@ -96,8 +96,8 @@ private:
     // The serialised header document (changelog preconditions and header changeSet) with the
     // changelog's start tag, without empty namespace and schemaName marks.
     QString FinalText();
-    // CreateFileFromStr through the given file's code page.
-    void GravaTexto(TArquivoTexto& AArquivo, const QString& AText, const QString& AFileName, bool AFileNameRelative);
+    // CreateFileFromStr in the given code page.
+    void GravaTexto(const QString& ACodePage, const QString& AText, const QString& AFileName, bool AFileNameRelative);
 
     IXMLDatabaseChangeLog dbChangeLog;
     // The changelog being written, changeSet by changeSet.
@@ -112,7 +112,4 @@ private:
     int cntScrUsua = 0;
     QString oldNameSpace;
     QString newNameSpace;
-    TArquivoTexto FArquivo;
-    // The SQL files are read by Liquibase in the encoding their sqlFile entries declare, UTF-8.
-    TArquivoTexto FArquivoSql {QStringLiteral("UTF-8")};
 };

@@ -264,12 +264,13 @@ TEST_F(SettingsTest, OutputCodePageDefaultsToWindows1252)
 
 TEST(TextFile, EveryLineEndsWithCrLfWhateverBreaksTheEntryHeld)
 {
-    TArquivoTexto file(QStringLiteral("windows-1252"));
-    file.Add("um");
-    file.Add("dois\ntres\r\nquatro\rcinco");
-    file.Add("");
-    file.Add("fim\n");
-    EXPECT_EQ(file.Bytes(), QByteArray("um\r\ndois\r\ntres\r\nquatro\r\ncinco\r\n\r\nfim\r\n\r\n"));
+    const QByteArray bytes = TextoGravado(QStringLiteral("windows-1252"), [](TArquivoTexto& AFile) {
+        AFile.Add("um");
+        AFile.Add("dois\ntres\r\nquatro\rcinco");
+        AFile.Add("");
+        AFile.Add("fim\n");
+    });
+    EXPECT_EQ(bytes, QByteArray("um\r\ndois\r\ntres\r\nquatro\r\ncinco\r\n\r\nfim\r\n\r\n"));
 }
 
 TEST(TextFile, CharactersTheCodePageCannotHoldBecomeQuestionMarks)
@@ -284,24 +285,23 @@ TEST(TextFile, CharactersTheCodePageCannotHoldBecomeQuestionMarks)
         {QString::fromUtf8("a😀b"), QByteArray("a?b\r\n")},
         {QString::fromUtf8("ctl\x1A中"), QByteArray("ctl\x1A?\r\n")},
     };
-    for (const TCase& c : cases) {
-        TArquivoTexto file(QStringLiteral("windows-1252"));
-        file.Add(c.Text);
-        EXPECT_EQ(file.Bytes(), c.Expected) << c.Text.toStdString();
-    }
+    for (const TCase& c : cases)
+        EXPECT_EQ(
+            TextoGravado(QStringLiteral("windows-1252"), [&](TArquivoTexto& AFile) { AFile.Add(c.Text); }), c.Expected)
+            << c.Text.toStdString();
 }
 
 TEST(TextFile, NoByteOrderMarkAlsoInUtf8)
 {
-    TArquivoTexto file(QStringLiteral("UTF-8"));
-    file.Add(QString::fromUtf8("ção"));
-    EXPECT_EQ(file.Bytes(), QByteArray("\xC3\xA7\xC3\xA3o\r\n"));
+    EXPECT_EQ(TextoGravado(QStringLiteral("UTF-8"), [](TArquivoTexto& AFile) { AFile.Add(QString::fromUtf8("ção")); }),
+        QByteArray("\xC3\xA7\xC3\xA3o\r\n"));
 }
 
 TEST(TextFile, AnUnknownCodePageIsAClearError)
 {
+    const QTemporaryDir dir;
     try {
-        TArquivoTexto file(QStringLiteral("klingon-42"));
+        TArquivoTexto file(QStringLiteral("klingon-42"), dir.filePath("a.txt"));
         FAIL() << "no error";
     } catch (const EFileError& e) {
         EXPECT_EQ(e.Message(), "Codificação de saída desconhecida: klingon-42");
@@ -311,19 +311,20 @@ TEST(TextFile, AnUnknownCodePageIsAClearError)
 TEST(TextFile, AddLinesWritesTheLinesOfSplitLines)
 {
     for (const char* text : {"", "a", "a\n", "a\r\n", "a\r", "\n", "\r\n\r\n", "a\n\nb\n", "a\rb\r\nc", "ção\nx\r"}) {
-        TArquivoTexto linhas(QStringLiteral("windows-1252"));
-        for (const QString& line : SplitLines(QString::fromUtf8(text)))
-            linhas.Add(line);
-        TArquivoTexto texto(QStringLiteral("windows-1252"));
-        texto.AddLines(QString::fromUtf8(text));
-        EXPECT_EQ(texto.Bytes(), linhas.Bytes()) << text;
+        const QByteArray linhas = TextoGravado(QStringLiteral("windows-1252"), [&](TArquivoTexto& AFile) {
+            for (const QString& line : SplitLines(QString::fromUtf8(text)))
+                AFile.Add(line);
+        });
+        const QByteArray texto = TextoGravado(
+            QStringLiteral("windows-1252"), [&](TArquivoTexto& AFile) { AFile.AddLines(QString::fromUtf8(text)); });
+        EXPECT_EQ(texto, linhas) << text;
     }
 }
 
-// A streamed file writes the same bytes as one gathered in memory, wherever its buffer's end
-// falls: inside a CR LF, between the bytes of one character, inside an entry longer than the
-// buffer, and a long run of other characters split next to a surrogate pair.
-TEST(TextFile, AStreamedFileHasTheBytesOfOneGatheredInMemoryWhateverItsBuffer)
+// A file writes the same bytes wherever its buffer's end falls: inside a CR LF, between the
+// bytes of one character, inside an entry longer than the buffer, and a long run of other
+// characters split next to a surrogate pair.
+TEST(TextFile, TheBytesDoNotDependOnTheBuffer)
 {
     const QString longa = QString(4095, QChar(0x00E7)) + QString::fromUtf8("😀") + QString(10, QChar(0x00E3));
     const QString entries[] = {
@@ -335,23 +336,29 @@ TEST(TextFile, AStreamedFileHasTheBytesOfOneGatheredInMemoryWhateverItsBuffer)
         QString::fromUtf8("\r\n中\r\n"),
         longa,
     };
-    QTemporaryDir dir;
-    for (const char* codePage : {"UTF-8", "windows-1252"}) {
-        TArquivoTexto memoria(QString::fromLatin1(codePage));
+    const auto escreve = [&](TArquivoTexto& AFile) {
         for (const QString& entry : entries)
-            memoria.Add(entry);
-        memoria.AddLines(QString::fromUtf8("linha\r\nção\r\n"));
-        for (const qsizetype buffer : {1, 2, 3, 5, 7, 64, 4096, 100000}) {
-            const QString name = dir.filePath(QStringLiteral("%1-%2.txt").arg(codePage).arg(buffer));
-            TArquivoTexto streamed(QString::fromLatin1(codePage), name, buffer);
-            for (const QString& entry : entries)
-                streamed.Add(entry);
-            streamed.AddLines(QString::fromUtf8("linha\r\nção\r\n"));
-            EXPECT_FALSE(QFileInfo::exists(name)) << "in place only when committed";
-            streamed.Commit();
-            EXPECT_EQ(ReadFileBytes(name), memoria.Bytes()) << codePage << " buffer " << buffer;
-        }
+            AFile.Add(entry);
+        AFile.AddLines(QString::fromUtf8("linha\r\nção\r\n"));
+    };
+    for (const char* codePage : {"UTF-8", "windows-1252"}) {
+        const QByteArray inteiro = TextoGravado(QString::fromLatin1(codePage), escreve, 1 << 20);
+        for (const qsizetype buffer : {1, 2, 3, 5, 7, 64, 4096})
+            EXPECT_EQ(TextoGravado(QString::fromLatin1(codePage), escreve, buffer), inteiro)
+                << codePage << " buffer " << buffer;
     }
+}
+
+// A file is in place only once committed.
+TEST(TextFile, AFileIsInPlaceOnlyWhenCommitted)
+{
+    const QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("Script_1.pdc"));
+    TArquivoTexto file(QStringLiteral("windows-1252"), name, 4);
+    file.Add("texto bem maior que o buffer");
+    EXPECT_FALSE(QFileInfo::exists(name));
+    file.Commit();
+    EXPECT_EQ(ReadFileBytes(name), "texto bem maior que o buffer\r\n");
 }
 
 // UTF-8 bytes reach the file as their QString would, also where they are not valid UTF-8.
@@ -371,16 +378,18 @@ TEST(TextFile, Utf8BytesWriteWhatTheirTextWrites)
     };
     for (const char* codePage : {"windows-1252", "UTF-8"})
         for (const QByteArray& bytes : casos) {
-            TArquivoTexto texto(QString::fromLatin1(codePage));
-            texto.Add(QString::fromUtf8(bytes));
-            TArquivoTexto utf8(QString::fromLatin1(codePage));
-            utf8.Write(QByteArrayView(bytes));
-            utf8.EndLine();
-            EXPECT_EQ(utf8.Bytes(), texto.Bytes()) << codePage << " " << bytes.toHex().toStdString();
+            const QByteArray texto = TextoGravado(
+                QString::fromLatin1(codePage), [&](TArquivoTexto& AFile) { AFile.Add(QString::fromUtf8(bytes)); });
+            const QByteArray utf8 = TextoGravado(QString::fromLatin1(codePage), [&](TArquivoTexto& AFile) {
+                AFile.Write(QByteArrayView(bytes));
+                AFile.EndLine();
+            });
+            EXPECT_EQ(utf8, texto) << codePage << " " << bytes.toHex().toStdString();
         }
-    TArquivoTexto longa(QStringLiteral("windows-1252"));
-    longa.Add(QString(1023, 'a') + "\r\nb");
-    EXPECT_EQ(longa.Bytes(), QByteArray(1023, 'a') + "\r\nb\r\n") << "a CR LF across the narrowing pieces";
+    EXPECT_EQ(TextoGravado(QStringLiteral("windows-1252"),
+                  [](TArquivoTexto& AFile) { AFile.Add(QString(1023, 'a') + "\r\nb"); }),
+        QByteArray(1023, 'a') + "\r\nb\r\n")
+        << "a CR LF across the narrowing pieces";
 }
 
 // Text written in pieces: a CR LF split between two pieces is one break, and the file counts
@@ -400,17 +409,21 @@ TEST(TextFile, TextWrittenInPiecesKeepsItsBreaks)
         {{"\r\n\r", "\n\r", "\r\n"}, "\r\n\r\n\r\n\r\n\r\n", 5},
     };
     for (const TCase& c : cases) {
-        TArquivoTexto file(QStringLiteral("windows-1252"));
-        for (const QString& piece : c.Pieces)
-            file.Write(piece);
-        file.EndLine();
-        EXPECT_EQ(file.Bytes(), c.Expected) << c.Pieces.join('|').toStdString();
-        EXPECT_EQ(file.Linhas(), c.Lines) << c.Pieces.join('|').toStdString();
-        TArquivoTexto utf8(QStringLiteral("windows-1252"));
-        for (const QString& piece : c.Pieces)
-            utf8.Write(QByteArrayView(piece.toUtf8()));
-        utf8.EndLine();
-        EXPECT_EQ(utf8.Bytes(), c.Expected) << "as UTF-8 " << c.Pieces.join('|').toStdString();
+        qsizetype linhas = 0;
+        const QByteArray texto = TextoGravado(QStringLiteral("windows-1252"), [&](TArquivoTexto& AFile) {
+            for (const QString& piece : c.Pieces)
+                AFile.Write(piece);
+            AFile.EndLine();
+            linhas = AFile.Linhas();
+        });
+        EXPECT_EQ(texto, c.Expected) << c.Pieces.join('|').toStdString();
+        EXPECT_EQ(linhas, c.Lines) << c.Pieces.join('|').toStdString();
+        const QByteArray utf8 = TextoGravado(QStringLiteral("windows-1252"), [&](TArquivoTexto& AFile) {
+            for (const QString& piece : c.Pieces)
+                AFile.Write(QByteArrayView(piece.toUtf8()));
+            AFile.EndLine();
+        });
+        EXPECT_EQ(utf8, c.Expected) << "as UTF-8 " << c.Pieces.join('|').toStdString();
     }
 }
 

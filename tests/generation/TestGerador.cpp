@@ -196,17 +196,18 @@ TEST_P(GeneratorTest, ScriptTextsWrittenFromTheirBytesHaveEveryMacroReplacedAsTh
         const auto gerador = Gerador(projeto, versao);
         gerador->DoGeraScript();
 
-        TArquivoTexto esperado(QStringLiteral("windows-1252"));
-        for (const QString& texto : textos)
-            esperado.Add(gerador->ReplaceMacros(texto));
+        const QByteArray esperado = TextoGravado(QStringLiteral("windows-1252"), [&](TArquivoTexto& AFile) {
+            for (const QString& texto : textos)
+                AFile.Add(gerador->ReplaceMacros(texto));
+        });
         const QByteArray script = ReadFileBytes(Out(QStringLiteral("Script_%1.pdc").arg(versao)));
-        EXPECT_TRUE(script.contains("---- 2-CORPO\r\n--------------------------------------------- \r\n"
-            + esperado.Bytes() + "---------------------------------------------"))
+        EXPECT_TRUE(script.contains("---- 2-CORPO\r\n--------------------------------------------- \r\n" + esperado
+            + "---------------------------------------------"))
             << projeto << " " << versao;
         for (int i = 0; i < ordem; ++i) {
-            TArquivoTexto usuario(QStringLiteral("windows-1252"));
-            usuario.AddLines(gerador->ReplaceMacros(textos[i]));
-            EXPECT_EQ(ReadFileBytes(Out(QString::asprintf("scrpatch%03d.pdc", i + 1))), usuario.Bytes())
+            const QByteArray usuario = TextoGravado(QStringLiteral("windows-1252"),
+                [&](TArquivoTexto& AFile) { AFile.AddLines(gerador->ReplaceMacros(textos[i])); });
+            EXPECT_EQ(ReadFileBytes(Out(QString::asprintf("scrpatch%03d.pdc", i + 1))), usuario)
                 << projeto << " " << versao << " " << textos[i].toStdString();
         }
     }

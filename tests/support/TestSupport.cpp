@@ -39,6 +39,17 @@ void WriteFile(const QString& AFileName, const QByteArray& ABytes)
         throw std::runtime_error("cannot write " + AFileName.toStdString());
 }
 
+QByteArray TextoGravado(
+    const QString& ACodePage, const std::function<void(TArquivoTexto&)>& AEscreve, qsizetype ABuffer)
+{
+    const QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("texto.txt"));
+    TArquivoTexto file(ACodePage, name, ABuffer);
+    AEscreve(file);
+    file.Commit();
+    return ReadFileBytes(name);
+}
+
 std::string NomeDialeto(const testing::TestParamInfo<TDialetoTeste>& AInfo)
 {
     return AInfo.param == TDialetoTeste::Sqlite ? "SQLite" : "PostgreSQL";

@@ -2,6 +2,7 @@
 // Fixtures shared by the suites: catalogue files on disk, rows for them, and the real
 // executable run in a folder of its own (with its own settings file).
 #include "catalogue/UCatalogo.h"
+#include "frame/UTexto.h"
 #include "repositories/UArtefatosRepository.h"
 
 #include <QByteArray>
@@ -9,12 +10,16 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
 QByteArray ReadFileBytes(const QString& AFileName);
 void WriteFile(const QString& AFileName, const QByteArray& ABytes);
+// The bytes of a text file AEscreve wrote, once committed (through a buffer of ABuffer bytes).
+QByteArray TextoGravado(
+    const QString& ACodePage, const std::function<void(TArquivoTexto&)>& AEscreve, qsizetype ABuffer = C_BUFFER_TEXTO);
 
 // The catalogue dialects the suites run on.
 enum class TDialetoTeste { Sqlite, Postgres };
