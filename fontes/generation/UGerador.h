@@ -27,11 +27,6 @@ QRegularExpression NomesGerados(const QString& AVersao);
 // Raises EFileError when a repository file's (cleaned) name is one of ANomesGerados.
 void CheckNomeNaoGerado(const QRegularExpression& ANomesGerados, const QString& ANome);
 
-class TGeradorScript;
-// A class reference: builds a generator of some class from the constructor's five values.
-using TGeradorScriptClass = std::unique_ptr<TGeradorScript> (*)(TCatalogueSession* ASession, const QString& CIDPROJ,
-    const QString& CIDVERS, const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
-
 class TGeradorScript {
 public:
     TGeradorScript();
