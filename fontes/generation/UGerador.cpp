@@ -117,8 +117,7 @@ QRegularExpression NomesGerados(const QString& AVersao)
 }
 
 TGeradorScript::TGeradorScript()
-    : LRepository(nullptr, nullptr)
-    , FNomesGerados(NomesGerados({}))
+    : FNomesGerados(NomesGerados({}))
 {
 }
 

@@ -352,7 +352,7 @@ private:
     // meanwhile, as the generator does.
     TProjectRepositoryConfig FRepoConfig;
     std::jthread FPreparoDaRede;
-    TRepositoryPtr FRepositorio {nullptr, nullptr};
+    TRepositoryPtr FRepositorio;
     QRegularExpression FNomesGerados;
     // The object files called so far (cleaned, case folded), with the ID of the first script
     // that calls each.

@@ -108,10 +108,8 @@ TArtefatosRepository::TArtefatosRepository(const QString& ACIDPROJ, const QStrin
 {
 }
 
-void TArtefatosRepository::Release(TArtefatosRepository* ARepository)
+void TArtefatosRepository::TRelease::operator()(TArtefatosRepository* ARepository) const
 {
-    if (!ARepository)
-        return;
     ARepository->CloseRepository();
     delete ARepository;
 }

@@ -83,6 +83,11 @@ public:
     TArtefatosRepository(const TArtefatosRepository&) = delete;
     TArtefatosRepository& operator=(const TArtefatosRepository&) = delete;
 
+    // Closes a repository before deleting it: the close is virtual, so the destructor cannot run it.
+    struct TRelease {
+        void operator()(TArtefatosRepository* ARepository) const;
+    };
+
     // Reads the folder listings of the location.
     virtual void InitRepository() = 0;
     // Releases what initialisation acquired.
@@ -124,12 +129,12 @@ public:
 
     // Builds a repository of kind T and initialises it at once when asked.
     template <class T>
-    static std::unique_ptr<TArtefatosRepository, void (*)(TArtefatosRepository*)> Create(const QString& ACIDPROJ,
-        const QString& ACIDVERS, const TProjectRepositoryConfig& ARepoConfig,
-        const TProjectRepositoryVariables& ARepoVariables, bool AInitRepository)
+    static std::unique_ptr<TArtefatosRepository, TRelease> Create(const QString& ACIDPROJ, const QString& ACIDVERS,
+        const TProjectRepositoryConfig& ARepoConfig, const TProjectRepositoryVariables& ARepoVariables,
+        bool AInitRepository)
     {
-        std::unique_ptr<TArtefatosRepository, void (*)(TArtefatosRepository*)> repository(
-            new T(ACIDPROJ, ACIDVERS, ARepoConfig, ARepoVariables), &Release);
+        std::unique_ptr<TArtefatosRepository, TRelease> repository(
+            new T(ACIDPROJ, ACIDVERS, ARepoConfig, ARepoVariables));
         repository->FRepoInitialized = AInitRepository;
         if (AInitRepository)
             repository->InitRepository();
@@ -173,7 +178,6 @@ protected:
     TFolderList listaJava;
 
 private:
-    static void Release(TArtefatosRepository* ARepository);
     // ACriado as "%_FILE_DATE_%" shows it, formatted again only when its second changes.
     const QString& DataDoArquivo(const QDateTime& ACriado) const;
     // The output code page, read from the settings file at the first file with macros rather
@@ -184,7 +188,7 @@ private:
     mutable QString FTextoDaData;
 };
 
-using TRepositoryPtr = std::unique_ptr<TArtefatosRepository, void (*)(TArtefatosRepository*)>;
+using TRepositoryPtr = std::unique_ptr<TArtefatosRepository, TArtefatosRepository::TRelease>;
 
 // A name given by a script, with every "@" and ";" removed and trimmed.
 QString CleanFileName(const QString& AFileName);

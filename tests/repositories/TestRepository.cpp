@@ -179,7 +179,7 @@ protected:
     }
     QTemporaryDir FSources;
     QTemporaryDir FOut;
-    TRepositoryPtr FRepository {nullptr, nullptr};
+    TRepositoryPtr FRepository;
 };
 
 TEST_F(LocalRepositoryTest, NamesAreLookedUpByExtensionThenEverywhereIgnoringCase)
