@@ -37,7 +37,7 @@ TFProjetos::TFProjetos(TCatalogueSession& ASession, const QString& AProjeto, boo
     QPushButton *ok, *cancel, *git;
     QHBoxLayout* botoes = BotoesDialogo(this, ok, cancel, git);
     connect(ok, &QPushButton::clicked, this, &TFProjetos::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &TFProjetos::btnCancelClick);
+    connect(cancel, &QPushButton::clicked, this, &TFProjetos::reject);
     connect(git, &QPushButton::clicked, this, &TFProjetos::btnGitClick);
 
     auto* layout = new QVBoxLayout(this);
@@ -101,11 +101,6 @@ void TFProjetos::btnOKClick()
         return;
     }
     accept();
-}
-
-void TFProjetos::btnCancelClick()
-{
-    reject();
 }
 
 void TFProjetos::btnGitClick()

@@ -26,7 +26,6 @@ public:
     // Reads the rows (or the defaults of a new project) into the inputs and sets their state.
     void CarregaCampos();
     void btnOKClick();
-    void btnCancelClick();
     void btnGitClick();
 
 private:

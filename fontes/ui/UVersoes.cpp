@@ -63,7 +63,7 @@ TFVersoes::TFVersoes(
     QPushButton *ok, *cancel, *git;
     QHBoxLayout* botoes = BotoesDialogo(this, ok, cancel, git);
     connect(ok, &QPushButton::clicked, this, &TFVersoes::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &TFVersoes::btnCancelClick);
+    connect(cancel, &QPushButton::clicked, this, &TFVersoes::reject);
     connect(git, &QPushButton::clicked, this, &TFVersoes::btnGitClick);
     connect(ckUtilizaConfProjeto, &QCheckBox::clicked, this, &TFVersoes::ckUtilizaConfProjetoClick);
 
@@ -153,11 +153,6 @@ void TFVersoes::btnOKClick()
         return;
     }
     accept();
-}
-
-void TFVersoes::btnCancelClick()
-{
-    reject();
 }
 
 void TFVersoes::btnGitClick()

@@ -30,7 +30,6 @@ public:
     // check box is not.
     void CarregaCampos();
     void btnOKClick();
-    void btnCancelClick();
     void btnGitClick();
     void ckUtilizaConfProjetoClick();
 
