@@ -80,13 +80,13 @@ TVigiaAlteracoes::TVigiaAlteracoes(TCatalogueSession& ASession, QObject* AParent
     FJuntaAvisos.setInterval(C_JUNTA_AVISOS_MS);
     connect(&FJuntaAvisos, &QTimer::timeout, this, &TVigiaAlteracoes::Reporta);
     // The session may run a statement on another thread: the news crosses over as an event.
-    FSession.SetAoMudarConexao(
+    FSession.SetOnConnectionChange(
         [this](bool AConectada) { QMetaObject::invokeMethod(this, [this, AConectada] { SessaoMudou(AConectada); }); });
     try {
         if (FAvisos)
             AbreEscuta();
         else
-            FVersaoDados = FSession.VersaoDados();
+            FVersaoDados = FSession.DataVersion();
     } catch (const EBrimlowError&) {
         PerdeEscuta();
     }
@@ -94,12 +94,12 @@ TVigiaAlteracoes::TVigiaAlteracoes(TCatalogueSession& ASession, QObject* AParent
 
 TVigiaAlteracoes::~TVigiaAlteracoes()
 {
-    FSession.SetAoMudarConexao({});
+    FSession.SetOnConnectionChange({});
 }
 
 void TVigiaAlteracoes::AbreEscuta()
 {
-    FEscuta = FSession.Escuta();
+    FEscuta = FSession.Listen();
     FNotificador = std::make_unique<QSocketNotifier>(FEscuta->Descritor(), QSocketNotifier::Read);
     connect(FNotificador.get(), &QSocketNotifier::activated, this, [this] {
         LeAvisos();
@@ -118,7 +118,7 @@ void TVigiaAlteracoes::LeAvisos()
     if (!FEscuta)
         return;
     try {
-        const qint64 proprio = FSession.Remetente();
+        const qint64 proprio = FSession.Sender();
         for (const TAvisoCatalogo& aviso : FEscuta->Le())
             if (aviso.Remetente != proprio && !FPendentes.contains(LeAviso(aviso.Texto)))
                 FPendentes.append(LeAviso(aviso.Texto));
@@ -156,7 +156,7 @@ void TVigiaAlteracoes::Confere()
 {
     try {
         if (!FAvisos) {
-            const QVariant versao = FSession.VersaoDados();
+            const QVariant versao = FSession.DataVersion();
             if (std::exchange(FVersaoDados, versao) != versao)
                 FPendentes.append(TAlteracao {});
         } else {
@@ -164,7 +164,7 @@ void TVigiaAlteracoes::Confere()
             // A server that went away took the session's line too, even before a statement
             // has found out.
             if (FSessaoPerdida || FEscutaPerdida)
-                FSession.ConfereConexao();
+                FSession.CheckConnection();
             if (!FEscuta)
                 AbreEscuta();
         }

@@ -123,34 +123,34 @@ void TCatalogueSession::Open(bool ACreate)
             throw ECatalogueError(QStringLiteral("Nenhum catálogo configurado (LogonDatabase vazio)."));
         FConexao = AbreConexaoSqlite(file, ACreate, SomenteLeitura && !ACreate, EsperaBloqueioMs);
     }
-    FConexao->AoMudarConexao = FAoMudarConexao;
+    FConexao->OnConnectionChange = FOnConnectionChange;
 }
 
-void TCatalogueSession::SetAoMudarConexao(std::function<void(bool)> AAviso)
+void TCatalogueSession::SetOnConnectionChange(std::function<void(bool)> AAviso)
 {
-    FAoMudarConexao = std::move(AAviso);
+    FOnConnectionChange = std::move(AAviso);
     if (FConexao)
-        FConexao->AoMudarConexao = FAoMudarConexao;
+        FConexao->OnConnectionChange = FOnConnectionChange;
 }
 
-QVariant TCatalogueSession::VersaoDados()
+QVariant TCatalogueSession::DataVersion()
 {
-    return Conexao().VersaoDados();
+    return Conexao().DataVersion();
 }
 
-qint64 TCatalogueSession::Remetente() const
+qint64 TCatalogueSession::Sender() const
 {
-    return FConexao ? FConexao->Remetente() : 0;
+    return FConexao ? FConexao->Sender() : 0;
 }
 
-std::unique_ptr<TEscutaCatalogo> TCatalogueSession::Escuta()
+std::unique_ptr<TEscutaCatalogo> TCatalogueSession::Listen()
 {
-    return Conexao().Escuta();
+    return Conexao().Listen();
 }
 
-void TCatalogueSession::ConfereConexao()
+void TCatalogueSession::CheckConnection()
 {
-    Conexao().ConfereConexao();
+    Conexao().CheckConnection();
 }
 
 void TCatalogueSession::LogOff()
@@ -197,17 +197,17 @@ const TVersionsDialect& TCatalogueSession::VersionsDialect() const
 
 qint64 TCatalogueSession::Execute(const QString& ASql, const QVariantMap& AVariables)
 {
-    return Conexao().Executa({}, ASql, AVariables);
+    return Conexao().Execute({}, ASql, AVariables);
 }
 
-qint64 TCatalogueSession::Altera(const QString& ASql, const QVariantMap& AVariables)
+qint64 TCatalogueSession::Modify(const QString& ASql, const QVariantMap& AVariables)
 {
-    return Conexao().Altera({}, ASql, AVariables);
+    return Conexao().Modify({}, ASql, AVariables);
 }
 
 std::unique_ptr<TCargaCatalogo> TCatalogueSession::Load(const QString& ATable, const QStringList& AColumns)
 {
-    return Conexao().Carga(ATable, AColumns);
+    return Conexao().Load(ATable, AColumns);
 }
 
 void TCatalogueSession::StartTransaction()
@@ -248,7 +248,7 @@ TCatalogueQuery::~TCatalogueQuery()
 void TCatalogueQuery::Open()
 {
     Close();
-    FCursor = FSession.Conexao().Abre(FName, FSql, FVariables);
+    FCursor = FSession.Conexao().Open(FName, FSql, FVariables);
     FColumns.clear();
     FActive = true;
     Next();

@@ -67,7 +67,7 @@ public:
     // inserted (0 for other statements). Raises ECatalogueError on failure.
     qint64 Execute(const QString& ASql, const QVariantMap& AVariables = {});
     // Runs an UPDATE or DELETE with its bind variables; returns how many rows it changed.
-    qint64 Altera(const QString& ASql, const QVariantMap& AVariables = {});
+    qint64 Modify(const QString& ASql, const QVariantMap& AVariables = {});
     // A load of many rows into one table, each row its values in the order of AColumns; the
     // dialect's fastest way (COPY on PostgreSQL, one prepared insert on SQLite). For the
     // program's own table and column names only; run it inside a transaction.
@@ -91,23 +91,23 @@ public:
     // Seeing the other clients' changes: a number that changes when another connection
     // commits (null where notices travel instead), who this session is as a notices' sender,
     // and a new line listening for the notices (null where there are none).
-    QVariant VersaoDados();
-    qint64 Remetente() const;
-    std::unique_ptr<TEscutaCatalogo> Escuta();
+    QVariant DataVersion();
+    qint64 Sender() const;
+    std::unique_ptr<TEscutaCatalogo> Listen();
     // Connects a lost connection to the catalogue server again (outside a transaction);
     // raises ECatalogueError while the server is away.
-    void ConfereConexao();
+    void CheckConnection();
     // Told, on the thread that ran the statement, when the connection to a catalogue server
     // is lost (false) and when a later statement has connected it again (true). Kept across
     // logons.
-    void SetAoMudarConexao(std::function<void(bool)> AAviso);
+    void SetOnConnectionChange(std::function<void(bool)> AAviso);
 
 private:
     friend class TCatalogueQuery;
     void Open(bool ACreate);
     TConexaoCatalogo& Conexao() const;
     std::unique_ptr<TConexaoCatalogo> FConexao;
-    std::function<void(bool)> FAoMudarConexao;
+    std::function<void(bool)> FOnConnectionChange;
 };
 
 // Loads the logon settings into the session without logging on; always returns true.

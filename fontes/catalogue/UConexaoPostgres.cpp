@@ -358,7 +358,7 @@ public:
     // The catalogue tables the database holds.
     QStringList TabelasPresentes()
     {
-        const auto cursor = Abre(QStringLiteral("pg_tables"),
+        const auto cursor = Open(QStringLiteral("pg_tables"),
             QStringLiteral("SELECT upper(tablename) FROM pg_catalog.pg_tables "
                            "WHERE schemaname = current_schema()"),
             {});
@@ -372,7 +372,7 @@ public:
         return result;
     }
 
-    std::unique_ptr<TCursorCatalogo> Abre(
+    std::unique_ptr<TCursorCatalogo> Open(
         const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
         TResultPtr result = Roda(ANome, ASql, AVariaveis);
@@ -381,7 +381,7 @@ public:
         return std::make_unique<TCursorPostgres>(std::move(result));
     }
 
-    qint64 Executa(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
+    qint64 Execute(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
         const TResultPtr result = Roda(ANome, ASql, AVariaveis);
         const bool devolveChave = LibPq().resultStatus(result.get()) == PGRES_TUPLES_OK
@@ -389,20 +389,20 @@ public:
         return devolveChave ? std::strtoll(LibPq().getvalue(result.get(), 0, 0), nullptr, 10) : 0;
     }
 
-    qint64 Altera(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
+    qint64 Modify(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
         const TResultPtr result = Roda(ANome, ASql, AVariaveis);
         return std::strtoll(LibPq().cmdTuples(result.get()), nullptr, 10);
     }
 
-    std::unique_ptr<TCargaCatalogo> Carga(const QString& ATabela, const QStringList& AColunas) override
+    std::unique_ptr<TCargaCatalogo> Load(const QString& ATabela, const QStringList& AColunas) override
     {
         return std::make_unique<TCargaPostgres>(*this, ATabela, AColunas);
     }
 
     void StartTransaction() override
     {
-        Executa(QStringLiteral("BEGIN"), QStringLiteral("BEGIN"), {});
+        Execute(QStringLiteral("BEGIN"), QStringLiteral("BEGIN"), {});
         FEmTransacao = true;
     }
     void Commit() override
@@ -410,7 +410,7 @@ public:
         // Still inside the transaction: a line lost by now is never connected again just to
         // commit nothing on it.
         const auto fim = qScopeGuard([this] { FEmTransacao = false; });
-        Executa(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {});
+        Execute(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {});
     }
     void Rollback() override
     {
@@ -425,10 +425,10 @@ public:
         return QStringLiteral("PostgreSQL %1 (%2)").arg(versao, QString::fromUtf8(LibPq().db(FConn.get())));
     }
     // Notices travel instead.
-    QVariant VersaoDados() override { return {}; }
-    qint64 Remetente() const override { return LibPq().backendPID(FConn.get()); }
-    std::unique_ptr<TEscutaCatalogo> Escuta() override;
-    void ConfereConexao() override
+    QVariant DataVersion() override { return {}; }
+    qint64 Sender() const override { return LibPq().backendPID(FConn.get()); }
+    std::unique_ptr<TEscutaCatalogo> Listen() override;
+    void CheckConnection() override
     {
         if (FEmTransacao)
             return;
@@ -473,17 +473,17 @@ private:
     {
         if (LibPq().setClientEncoding(FConn.get(), "UTF8") != 0)
             throw ECatalogueError(QStringLiteral("O servidor de catálogo %1 não aceita UTF-8.").arg(Servidor()));
-        Executa(QStringLiteral("DateStyle"), QStringLiteral("SET DateStyle = ISO, YMD"), {});
-        Executa(QStringLiteral("lock_timeout"), QStringLiteral("SET lock_timeout = %1").arg(FEsperaBloqueioMs), {});
+        Execute(QStringLiteral("DateStyle"), QStringLiteral("SET DateStyle = ISO, YMD"), {});
+        Execute(QStringLiteral("lock_timeout"), QStringLiteral("SET lock_timeout = %1").arg(FEsperaBloqueioMs), {});
     }
 
     // The line dropped: told once, and the transaction it carried is gone with it.
     void Perde()
     {
         FEmTransacao = false;
-        if (std::exchange(FPerdida, true) || !AoMudarConexao)
+        if (std::exchange(FPerdida, true) || !OnConnectionChange)
             return;
-        AoMudarConexao(false);
+        OnConnectionChange(false);
     }
 
     // A lost line is connected again before the next statement, unless a transaction was
@@ -499,8 +499,8 @@ private:
                 QStringLiteral("conexão perdida com o servidor de catálogo %1: %2").arg(Servidor(), Mensagem())));
         FPerdida = false;
         Configura();
-        if (AoMudarConexao)
-            AoMudarConexao(true);
+        if (OnConnectionChange)
+            OnConnectionChange(true);
     }
 
     const TSqlPostgres& Convertido(const QString& ASql)
@@ -572,7 +572,7 @@ private:
     TConnPtr FConn;
 };
 
-std::unique_ptr<TEscutaCatalogo> TConexaoPostgres::Escuta()
+std::unique_ptr<TEscutaCatalogo> TConexaoPostgres::Listen()
 {
     TConnPtr conn = Conecta(FUriDada, FUsuario, FSenha);
     if (!conn || LibPq().status(conn.get()) != CONNECTION_OK)
@@ -677,7 +677,7 @@ std::unique_ptr<TConexaoCatalogo> AbreConexaoPostgres(
     conexao->StartTransaction();
     try {
         for (const QString& statement : conexao->Dialect().CriaCatalogo)
-            conexao->Executa(QStringLiteral("CriaCatalogo"), statement, {});
+            conexao->Execute(QStringLiteral("CriaCatalogo"), statement, {});
     } catch (...) {
         conexao->Rollback();
         throw;

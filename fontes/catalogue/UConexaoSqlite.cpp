@@ -207,7 +207,7 @@ public:
         sqlite3_busy_timeout(FDb.get(), AEsperaBloqueioMs);
         sqlite3_extended_result_codes(FDb.get(), 1);
         RegisterCatalogueFunctions(FDb.get());
-        Executa(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA foreign_keys = ON"), {});
+        Execute(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA foreign_keys = ON"), {});
     }
 
     ~TConexaoSqlite() override
@@ -222,7 +222,7 @@ public:
     // Readers and a writer at once: a generation reading the catalogue never blocks a person
     // saving a script meanwhile. The mode stays with the file, so a connection that only
     // reads leaves it as it is.
-    void UsaWal() { Executa(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA journal_mode = WAL"), {}); }
+    void UsaWal() { Execute(QStringLiteral("PRAGMA"), QStringLiteral("PRAGMA journal_mode = WAL"), {}); }
 
     // Whether the file could not be opened for writing (a read-only mount, a file the user
     // may not change, or a connection opened to read).
@@ -241,7 +241,7 @@ public:
     // The tables a catalogue must hold; raises ECatalogueError naming the first one missing.
     void ConfereTabelas()
     {
-        const auto cursor = Abre(
+        const auto cursor = Open(
             QStringLiteral("sqlite_master"), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), {});
         QStringList found;
         while (cursor->Next())
@@ -251,13 +251,13 @@ public:
                 throw ECatalogueError(QStringLiteral("falta a tabela %1").arg(table));
     }
 
-    std::unique_ptr<TCursorCatalogo> Abre(
+    std::unique_ptr<TCursorCatalogo> Open(
         const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
         return std::make_unique<TCursorSqlite>(PreparaConferida(ANome, ASql, AVariaveis), ANome);
     }
 
-    qint64 Executa(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
+    qint64 Execute(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
         Roda(ANome, ASql, AVariaveis);
         const bool inseriu
@@ -265,13 +265,13 @@ public:
         return inseriu ? sqlite3_last_insert_rowid(FDb.get()) : 0;
     }
 
-    qint64 Altera(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
+    qint64 Modify(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) override
     {
         Roda(ANome, ASql, AVariaveis);
         return sqlite3_changes(FDb.get());
     }
 
-    std::unique_ptr<TCargaCatalogo> Carga(const QString& ATabela, const QStringList& AColunas) override
+    std::unique_ptr<TCargaCatalogo> Load(const QString& ATabela, const QStringList& AColunas) override
     {
         return std::make_unique<TCargaSqlite>(FDb.get(), ATabela, AColunas);
     }
@@ -281,9 +281,9 @@ public:
     void StartTransaction() override
     {
         FVigia.Confere();
-        Executa(QStringLiteral("BEGIN"), QStringLiteral("BEGIN IMMEDIATE"), {});
+        Execute(QStringLiteral("BEGIN"), QStringLiteral("BEGIN IMMEDIATE"), {});
     }
-    void Commit() override { Executa(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {}); }
+    void Commit() override { Execute(QStringLiteral("COMMIT"), QStringLiteral("COMMIT"), {}); }
     void Rollback() override
     {
         if (!sqlite3_get_autocommit(FDb.get()))
@@ -293,16 +293,16 @@ public:
     {
         return QStringLiteral("SQLite %1").arg(QString::fromLatin1(sqlite3_libversion()));
     }
-    QVariant VersaoDados() override
+    QVariant DataVersion() override
     {
-        const auto cursor = Abre(QStringLiteral("data_version"), QStringLiteral("PRAGMA data_version"), {});
+        const auto cursor = Open(QStringLiteral("data_version"), QStringLiteral("PRAGMA data_version"), {});
         return cursor->Next() ? QVariant(cursor->Integer(0)) : QVariant();
     }
-    qint64 Remetente() const override { return 0; }
+    qint64 Sender() const override { return 0; }
     // Every connection sees the others' commits through the data version.
-    std::unique_ptr<TEscutaCatalogo> Escuta() override { return nullptr; }
+    std::unique_ptr<TEscutaCatalogo> Listen() override { return nullptr; }
     // A file has no line to lose.
-    void ConfereConexao() override { }
+    void CheckConnection() override { }
     const TCatalogueDialect& Dialect() const override { return SqliteDialect(); }
     const TMaintenanceDialect& MaintenanceDialect() const override { return SqliteMaintenanceDialect(); }
     const TVersionsDialect& VersionsDialect() const override { return SqliteVersionsDialect(); }
@@ -394,7 +394,7 @@ std::unique_ptr<TConexaoCatalogo> AbreConexaoSqlite(
         conexao->StartTransaction();
         try {
             for (const QString& statement : conexao->Dialect().CriaCatalogo)
-                conexao->Executa(QStringLiteral("CriaCatalogo"), statement, {});
+                conexao->Execute(QStringLiteral("CriaCatalogo"), statement, {});
         } catch (...) {
             conexao->Rollback();
             throw;

@@ -69,36 +69,36 @@ public:
     virtual ~TConexaoCatalogo() = default;
     // Prepares and binds a reading statement; the variables the statement does not name are
     // ignored. Raises ECatalogueError naming ANome.
-    virtual std::unique_ptr<TCursorCatalogo> Abre(
+    virtual std::unique_ptr<TCursorCatalogo> Open(
         const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis)
         = 0;
     // Runs a writing statement; returns the key of the row it inserted (0 for other statements).
-    virtual qint64 Executa(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) = 0;
+    virtual qint64 Execute(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) = 0;
     // Runs an UPDATE or DELETE; returns how many rows it changed.
-    virtual qint64 Altera(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) = 0;
+    virtual qint64 Modify(const QString& ANome, const QString& ASql, const QVariantMap& AVariaveis) = 0;
     // A load of rows into ATabela's columns AColunas (the program's own names).
-    virtual std::unique_ptr<TCargaCatalogo> Carga(const QString& ATabela, const QStringList& AColunas) = 0;
+    virtual std::unique_ptr<TCargaCatalogo> Load(const QString& ATabela, const QStringList& AColunas) = 0;
     virtual void StartTransaction() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
     virtual QString ServerVersion() const = 0;
     // A number that changes whenever another connection commits a change to the catalogue;
     // null where the clients tell their changes through notices instead.
-    virtual QVariant VersaoDados() = 0;
+    virtual QVariant DataVersion() = 0;
     // Who this connection is as the sender of notices (0 where there are none).
-    virtual qint64 Remetente() const = 0;
+    virtual qint64 Sender() const = 0;
     // A new line listening for the clients' notices; null where the catalogue carries none.
-    virtual std::unique_ptr<TEscutaCatalogo> Escuta() = 0;
+    virtual std::unique_ptr<TEscutaCatalogo> Listen() = 0;
     // Makes sure the line is up outside a transaction, connecting it again when it was lost;
     // raises ECatalogueError while the server is still away.
-    virtual void ConfereConexao() = 0;
+    virtual void CheckConnection() = 0;
     virtual const TCatalogueDialect& Dialect() const = 0;
     virtual const TMaintenanceDialect& MaintenanceDialect() const = 0;
     virtual const TVersionsDialect& VersionsDialect() const = 0;
 
     // Told, on the thread that ran the statement, when the line to the catalogue server is
     // lost (false) and when it is back (true).
-    std::function<void(bool)> AoMudarConexao;
+    std::function<void(bool)> OnConnectionChange;
 };
 
 // The one text of a catalogue failure: the statement's name, then the catalogue's message.

@@ -182,7 +182,7 @@ TResultadoGravacao GravaLinha(TCatalogueSession& ASession, const TMaintenanceDia
     const QString condicoes = Condicoes(ADialect, ATabela, lidas, variaveis);
     const QString sql
         = ADialect.GravaLinha.arg(ATabela.Nome, atribuicoes.join(QStringLiteral(",\n       ")), condicoes);
-    if (ASession.Altera(sql, variaveis) > 0)
+    if (ASession.Modify(sql, variaveis) > 0)
         return TResultadoGravacao::Gravado;
     return SemLinha(ASession, ATabela, ALinha);
 }
@@ -192,7 +192,7 @@ TResultadoGravacao ExcluiLinha(TCatalogueSession& ASession, const TMaintenanceDi
 {
     QVariantMap variaveis = Chave(ALinha);
     const QString condicoes = Condicoes(ADialect, ATabela, ALidas, variaveis);
-    if (ASession.Altera(ADialect.ExcluiLinha.arg(ATabela.Nome, condicoes), variaveis) > 0)
+    if (ASession.Modify(ADialect.ExcluiLinha.arg(ATabela.Nome, condicoes), variaveis) > 0)
         return TResultadoGravacao::Gravado;
     return SemLinha(ASession, ATabela, ALinha);
 }
