@@ -51,6 +51,7 @@ int main(int argc, char** argv)
         arguments << argument;
     }
     SetProgramArguments(arguments);
+    SetConsoleMode(!arguments.isEmpty());
 
     for (const char* line : Banner)
         WriteLine(line);

@@ -8,6 +8,7 @@
 
 namespace {
 QStringList LProgramArguments;
+bool LConsoleMode = false;
 TConsoleCallBack LConsoleCallBack;
 TConsoleStream LOut;
 TConsoleStream LErr;
@@ -59,9 +60,14 @@ bool DecodificaArgumento(const char* AArgumento, QString& AText)
     return QFile::encodeName(AText) == QByteArrayView(AArgumento);
 }
 
+void SetConsoleMode(bool AConsole)
+{
+    LConsoleMode = AConsole;
+}
+
 bool IsConsoleMode()
 {
-    return !LProgramArguments.isEmpty();
+    return LConsoleMode;
 }
 
 void WriteConsole(const QString& S, bool BreakLine)

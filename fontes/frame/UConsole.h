@@ -27,7 +27,8 @@ void WriteStderr(QByteArrayView AText);
 // empty callables give the process's own streams back.
 void SetConsoleStreams(TConsoleStream AOut, TConsoleStream AErr);
 
-// Console mode if and only if the process has at least one argument.
+// Console or window mode, as the entry point decided it; window mode until it says so.
+void SetConsoleMode(bool AConsole);
 bool IsConsoleMode();
 // Reports progress: to the installed reader, then (console mode) to standard output.
 void WriteConsole(const QString& S, bool BreakLine);

@@ -2,6 +2,7 @@
 #include "catalogue/UCatalogo.h"
 #include "frame/UAmbiente.h"
 #include "frame/UArquivosDoPrograma.h"
+#include "frame/UConsole.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
@@ -581,6 +582,78 @@ TEST(Dates, DateSeparatorFollowsTheShortDateFormat)
         EXPECT_EQ(FormataDDMMYYYY(QDate(2024, 3, 5)), c.Expected) << c.Locale.name().toStdString();
     }
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+// The mode the entry point gives, and what it decides: whether progress and a fatal error
+// reach standard output, or stay with the window (the reader, an exception).
+class ConsoleModeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetConsoleStreams(
+            [this](QByteArrayView AText) { FOut += AText; }, [this](QByteArrayView AText) { FErr += AText; });
+        SetConsoleReader([this](const QString& S, bool BreakLine) { FRead += BreakLine ? S + QLatin1Char('\n') : S; });
+    }
+    void TearDown() override
+    {
+        SetConsoleReader({});
+        SetConsoleStreams({}, {});
+        SetConsoleMode(false);
+        SetProgramArguments({});
+    }
+    QByteArray FOut;
+    QByteArray FErr;
+    QString FRead;
+};
+
+TEST_F(ConsoleModeTest, TheModeReadIsTheOneGivenWhateverTheArguments)
+{
+    EXPECT_FALSE(IsConsoleMode());
+    SetProgramArguments({QStringLiteral("GERA"), QStringLiteral("P1")});
+    EXPECT_FALSE(IsConsoleMode());
+    SetConsoleMode(true);
+    EXPECT_TRUE(IsConsoleMode());
+    SetProgramArguments({});
+    EXPECT_TRUE(IsConsoleMode());
+    SetConsoleMode(false);
+    EXPECT_FALSE(IsConsoleMode());
+}
+
+TEST_F(ConsoleModeTest, ProgressReachesStandardOutputOnlyInConsoleModeAndTheReaderInBoth)
+{
+    for (const bool console : {true, false}) {
+        SCOPED_TRACE(console ? "console" : "window");
+        FOut.clear();
+        FRead.clear();
+        SetConsoleMode(console);
+        WriteConsole(QStringLiteral("Geração"), false);
+        WriteConsole(QStringLiteral(" do script"), true);
+        EXPECT_EQ(FOut, console ? QStringLiteral("Geração do script\n").toUtf8() : QByteArray());
+        EXPECT_EQ(FRead, QStringLiteral("Geração do script\n"));
+        EXPECT_TRUE(FErr.isEmpty());
+    }
+}
+
+TEST_F(ConsoleModeTest, AFatalErrorEndsAConsoleRunWithItsStatusAndRaisesInAWindow)
+{
+    SetConsoleMode(true);
+    try {
+        WriteErrorAndAbort(QStringLiteral("Versão não encontrada"), 6);
+        ADD_FAILURE() << "no exit";
+    } catch (const EConsoleExit& e) {
+        EXPECT_EQ(e.Status(), 6);
+    }
+    EXPECT_EQ(FOut, QStringLiteral("Versão não encontrada\n").toUtf8());
+
+    FOut.clear();
+    SetConsoleMode(false);
+    try {
+        WriteErrorAndAbort(QStringLiteral("Versão não encontrada"), 6);
+        ADD_FAILURE() << "no error";
+    } catch (const EAbortError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Versão não encontrada"));
+    }
+    EXPECT_TRUE(FOut.isEmpty());
 }
 
 } // namespace

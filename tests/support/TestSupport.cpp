@@ -278,7 +278,7 @@ TExeSandbox::TResult TExeSandbox::Run(const QStringList& AArguments, const QStri
 namespace {
 
 // Puts the process back as it was after a command run in it: working folder, executable
-// folder, arguments and console streams.
+// folder, arguments, console mode and console streams.
 class TComandoEmProcesso {
 public:
     TComandoEmProcesso(const QString& AFolder, const QStringList& AArguments, QByteArray& AOut, QByteArray& AErr)
@@ -287,12 +287,14 @@ public:
         QDir::setCurrent(AFolder);
         SetExecutableFolder(AFolder);
         SetProgramArguments(AArguments);
+        SetConsoleMode(true);
         SetConsoleStreams(
             [&AOut](QByteArrayView AText) { AOut += AText; }, [&AErr](QByteArrayView AText) { AErr += AText; });
     }
     ~TComandoEmProcesso()
     {
         SetConsoleStreams({}, {});
+        SetConsoleMode(false);
         SetProgramArguments({});
         SetExecutableFolder({});
         QDir::setCurrent(FWorkingFolder);
