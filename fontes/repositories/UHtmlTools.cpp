@@ -43,7 +43,7 @@ void ArquivoNaoEncontrado(const QString& AFileURL, const QString& AFileName, con
     // A location may carry a login in its URL: that is never shown.
     const QString detalhe
         = AFalha.isEmpty() ? QString() : QUrl(AFileURL).toString(QUrl::RemoveUserInfo) + u": "_s + AFalha;
-    if (ProgramArguments().size() > 1) {
+    if (IsConsoleMode()) {
         if (!detalhe.isEmpty())
             WriteConsole(detalhe, true);
         WriteErrorAndAbort(mensagem, 6);
