@@ -36,51 +36,6 @@ const QStringList InicioScrChangeLog = {
 
 };
 
-// The script macros, in the order they are replaced in.
-constexpr int C_NUM_MACROS = 5;
-constexpr const char* C_NOMES_MACROS[C_NUM_MACROS]
-    = {"%_VERSAO_%", "%_VERSAO_UNDER_%", "%_VERSAO_REQ_%", "%_PROJETO_%", "%_DATA_%"};
-const QString C_MACROS[C_NUM_MACROS] = {QString::fromLatin1(C_NOMES_MACROS[0]), QString::fromLatin1(C_NOMES_MACROS[1]),
-    QString::fromLatin1(C_NOMES_MACROS[2]), QString::fromLatin1(C_NOMES_MACROS[3]),
-    QString::fromLatin1(C_NOMES_MACROS[4])};
-// "%_VERSAO_REQ_%", left as it stands in the change-log texts.
-constexpr int C_MACRO_REQ = 2;
-
-// The macros' values for one text, each computed when first asked for: every "%_DATA_%" of
-// a text gets the same time.
-class TValoresMacros {
-public:
-    explicit TValoresMacros(const TGeradorScript& AGerador)
-        : FGerador(AGerador)
-    {
-    }
-    const QString& Valor(int AMacro)
-    {
-        if (!FCalculados[AMacro]) {
-            FValores[AMacro] = AMacro == 0 ? FGerador.CIDVERS()
-                : AMacro == 1              ? QString(FGerador.CIDVERS()).replace(u'.', u'_')
-                : AMacro == 2              ? FGerador.VersaoReq()
-                : AMacro == 3              ? FGerador.CIDPROJ()
-                                           : FormataDataHora(Agora());
-            FCalculados[AMacro] = true;
-        }
-        return FValores[AMacro];
-    }
-    // Whether the value, put where its macro stands, can form neither a macro nor a line break
-    // with what surrounds it: then the macros a text holds can be replaced where they stand.
-    bool Isolado(int AMacro)
-    {
-        const QString& v = Valor(AMacro);
-        return !v.isEmpty() && !v.contains(u'%') && !v.contains(u'\r') && !v.contains(u'\n')
-            && std::none_of(std::begin(C_MACROS), std::end(C_MACROS), [&](const QString& n) { return n.contains(v); });
-    }
-
-private:
-    const TGeradorScript& FGerador;
-    QString FValores[C_NUM_MACROS];
-    bool FCalculados[C_NUM_MACROS] = {};
-};
-
 const QString C_HIFENS = u"--------------------------------------------- "_s;
 const QString C_SEM_TRADUCAO = u"En espera de traducción"_s;
 
@@ -116,8 +71,22 @@ QRegularExpression NomesGerados(const QString& AVersao)
         QRegularExpression::CaseInsensitiveOption);
 }
 
+TMacros MacrosDaVersao(const QString& AProjeto, const QString& AVersao, const QString& AVersaoReq, bool AComReq)
+{
+    TMacros macros;
+    macros.Define(u"%_VERSAO_%"_s, [&AVersao] { return AVersao; });
+    macros.Define(u"%_VERSAO_UNDER_%"_s, [&AVersao] { return QString(AVersao).replace(u'.', u'_'); });
+    if (AComReq)
+        macros.Define(u"%_VERSAO_REQ_%"_s, [&AVersaoReq] { return AVersaoReq; });
+    macros.Define(u"%_PROJETO_%"_s, [&AProjeto] { return AProjeto; });
+    macros.Define(u"%_DATA_%"_s, [] { return FormataDataHora(Agora()); });
+    return macros;
+}
+
 TGeradorScript::TGeradorScript()
-    : FNomesGerados(NomesGerados({}))
+    : FMacrosScript(MacrosDaVersao(FCIDPROJ, FCIDVERS, FVersaoReq, true))
+    , FMacrosChangeLog(MacrosDaVersao(FCIDPROJ, FCIDVERS, FVersaoReq, false))
+    , FNomesGerados(NomesGerados({}))
 {
 }
 
@@ -198,97 +167,9 @@ void TGeradorScript::CheckInitialized() const
         throw EAssertionFailed(u"IniciaGerador deve ser invocado antes de gerar scripts"_s);
 }
 
-QString TGeradorScript::ExpandeMacros(const QString& AScript, bool AIncluiReq) const
-{
-    if (!AScript.contains(u"%_"))
-        return AScript;
-    if (const auto macros = MacrosEm(QStringView(AScript), AIncluiReq)) {
-        QString result;
-        qsizetype de = 0;
-        for (const TMacroNoTexto& macro : *macros) {
-            result += QStringView(AScript).sliced(de, macro.Posicao - de);
-            result += macro.Valor;
-            de = macro.Posicao + macro.Tamanho;
-        }
-        result += QStringView(AScript).sliced(de);
-        return result;
-    }
-    // Each macro works on the result of the one before.
-    TValoresMacros valores(*this);
-    QString result = AScript;
-    for (int i = 0; i < C_NUM_MACROS; ++i)
-        if ((i != C_MACRO_REQ || AIncluiReq) && result.contains(C_MACROS[i]))
-            result.replace(C_MACROS[i], valores.Valor(i));
-    return result;
-}
-
-template <class TTexto>
-std::optional<std::vector<TGeradorScript::TMacroNoTexto>> TGeradorScript::MacrosEm(TTexto ATexto, bool AIncluiReq) const
-{
-    std::vector<TMacroNoTexto> macros;
-    TValoresMacros valores(*this);
-    const auto macroEm = [&ATexto](qsizetype APos) {
-        const TTexto resto = ATexto.sliced(APos);
-        for (int i = 0; i < C_NUM_MACROS; ++i)
-            if (resto.startsWith(QLatin1StringView(C_NOMES_MACROS[i])))
-                return i;
-        return -1;
-    };
-    for (qsizetype p = ATexto.indexOf('%'); p >= 0; p = ATexto.indexOf('%', p + 1)) {
-        const int i = macroEm(p);
-        if (i < 0 || (i == C_MACRO_REQ && !AIncluiReq))
-            continue;
-        // Two macros sharing a "%", or a value that could form a macro or a line break with
-        // its surroundings: only replacing macro by macro over the whole text is exact.
-        const qsizetype tamanho = C_MACROS[i].size();
-        if (!valores.Isolado(i) || macroEm(p + tamanho - 1) >= 0)
-            return std::nullopt;
-        macros.push_back({p, tamanho, valores.Valor(i)});
-        p += tamanho - 1;
-    }
-    return macros;
-}
-
-void TGeradorScript::EscreveComMacros(
-    TArquivoTexto& AOutput, QByteArrayView ATexto, const std::vector<TMacroNoTexto>& AMacros)
-{
-    qsizetype de = 0;
-    for (const TMacroNoTexto& macro : AMacros) {
-        AOutput.Write(ATexto.sliced(de, macro.Posicao - de));
-        AOutput.Write(QStringView(macro.Valor));
-        de = macro.Posicao + macro.Tamanho;
-    }
-    AOutput.Write(ATexto.sliced(de));
-}
-
 QString TGeradorScript::ReplaceMacros(const QString& AScript) const
 {
-    return ExpandeMacros(AScript, true);
-}
-
-QString TGeradorScript::ExpandeMacrosSql(const QString& ASql, bool AIncluiReq) const
-{
-    // Inside a string literal each macro's value has its quotes doubled, so that no catalogue
-    // value can end the literal.
-    static const QRegularExpression literais(u"'(?:[^']|'')*'"_s);
-    static const QRegularExpression macros(u"%_(VERSAO|VERSAO_UNDER|VERSAO_REQ|PROJETO|DATA)_%"_s);
-    QString result;
-    qsizetype fim = 0;
-    for (QRegularExpressionMatchIterator it = literais.globalMatch(ASql); it.hasNext();) {
-        const QRegularExpressionMatch literal = it.next();
-        result += ExpandeMacros(ASql.mid(fim, literal.capturedStart() - fim), AIncluiReq);
-        const QString texto = literal.captured();
-        qsizetype de = 0;
-        for (QRegularExpressionMatchIterator m = macros.globalMatch(texto); m.hasNext();) {
-            const QRegularExpressionMatch macro = m.next();
-            result += texto.mid(de, macro.capturedStart() - de);
-            result += DobraAspas(ExpandeMacros(macro.captured(), AIncluiReq));
-            de = macro.capturedEnd();
-        }
-        result += texto.mid(de);
-        fim = literal.capturedEnd();
-    }
-    return result + ExpandeMacros(ASql.mid(fim), AIncluiReq);
+    return FMacrosScript.Expande(AScript);
 }
 
 QString TGeradorScript::OutputFile(const QString& AName) const
@@ -424,13 +305,13 @@ bool TGeradorScript::AdicionaScriptUtf8(
         return false;
     // A user script's file drops the text's final line break, as AddLines does.
     const QByteArrayView texto = ATipoScript == TTipoScript::Usuario ? SemQuebraFinal(AScript) : AScript;
-    const std::optional<std::vector<TMacroNoTexto>> macros = MacrosEm(texto, true);
-    if (!macros)
+    const std::optional<TMacros::TTextoUtf8> comMacros = FMacrosScript.ComMacros(texto);
+    if (!comMacros)
         return false;
     const auto escreve = [&](TArquivoTexto& AArquivo) {
         if (texto.isEmpty())
             return;
-        EscreveComMacros(AArquivo, texto, *macros);
+        comMacros->Escreve(AArquivo);
         AArquivo.EndLine();
     };
     if (ATipoScript == TTipoScript::Usuario)
@@ -530,11 +411,11 @@ void TGeradorScript::GeraScriptChangeLog()
     CheckInitialized();
     const QString fileName = OutputFile(u"Changelogs_%1.pdc"_s.arg(FCIDVERS));
     TArquivoTexto ChangeLogFile(FCodePage, fileName);
-    const auto ParseCL = [this](const QString& AChangeLog) { return ExpandeMacros(AChangeLog, false); };
+    const auto ParseCL = [this](const QString& AChangeLog) { return FMacrosChangeLog.Expande(AChangeLog); };
     ExecutaESalva(
         [&] {
             for (const QString& line : InicioScrChangeLog)
-                ChangeLogFile.Add(ExpandeMacrosSql(line, false));
+                ChangeLogFile.Add(FMacrosChangeLog.ExpandeSql(line));
             ChangeLogFile.Add(QString());
 
             const std::vector<TEntradaChangeLog>& entries = EntradasChangeLog();
@@ -567,10 +448,9 @@ void TGeradorScript::GeraScriptChangeLog()
                 ChangeLogFile.Add(u"  INSERT INTO CFGAVIS         "_s);
                 ChangeLogFile.Add(
                     u"   (NCODIUSUA, CCLASAVIS, CPKORAVIS, DDATAAVIS, CDESCAVIS, CSITUAVIS, CHISTAVIS) "_s);
-                ChangeLogFile.Add(
-                    ExpandeMacrosSql(u"  SELECT NCODIUSUA, 'TFormVersoes', '%_VERSAO_%', SYSDATE, "
-                                     u"'Disponible informaciones acerca de la version %_VERSAO_%', 'N', 'N' "_s,
-                        false));
+                ChangeLogFile.Add(FMacrosChangeLog.ExpandeSql(
+                    u"  SELECT NCODIUSUA, 'TFormVersoes', '%_VERSAO_%', SYSDATE, "
+                    u"'Disponible informaciones acerca de la version %_VERSAO_%', 'N', 'N' "_s));
                 ChangeLogFile.Add(u"    FROM CFGUSUA "_s);
                 ChangeLogFile.Add(u"   WHERE CFGUSUA.CSITUUSUA <> 'I'; "_s);
             }
@@ -592,7 +472,7 @@ void TGeradorScript::GeraChl(const QString& ALang)
     const QString fileName = OutputFile(u"Changelogs_%1.%2.txt"_s.arg(FCIDVERS, ALang));
     TArquivoTexto ChangeLogFile(FCodePage, fileName);
     const auto AdicionaChangeLog = [&](const QString& AChangeLog, const QString& ATipoChangeLog) {
-        const QString texto = ExpandeMacros(AChangeLog, false);
+        const QString texto = FMacrosChangeLog.Expande(AChangeLog);
         if (ATipoChangeLog.isEmpty()) {
             ChangeLogFile.Add(texto);
             return;

@@ -4,6 +4,7 @@
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UCodigos.h"
 #include "frame/UArquivosDoPrograma.h"
+#include "frame/UMacros.h"
 #include "repositories/UArtefatosRepository.h"
 
 #include <QByteArrayView>
@@ -26,6 +27,11 @@ inline constexpr bool C_INITIALIZE_REPO = true;
 QRegularExpression NomesGerados(const QString& AVersao);
 // Raises EFileError when a repository file's (cleaned) name is one of ANomesGerados.
 void CheckNomeNaoGerado(const QRegularExpression& ANomesGerados, const QString& ANome);
+
+// The script macros of a version, in the order they are replaced in, their values read from
+// the given strings (which outlive the result) when a text needs them; without AComReq
+// "%_VERSAO_REQ_%" stays as it stands (the change-log texts).
+TMacros MacrosDaVersao(const QString& AProjeto, const QString& AVersao, const QString& AVersaoReq, bool AComReq);
 
 class TGeradorScript {
 public:
@@ -89,10 +95,6 @@ public:
     const QStringList& ObjetosNaoBaixados() const { return FObjetosNaoBaixados; }
 
 protected:
-    // Expands the script macros; without AIncluiReq "%_VERSAO_REQ_%" stays as it is.
-    QString ExpandeMacros(const QString& AScript, bool AIncluiReq) const;
-    // The same for SQL text: inside its string literals the values have their quotes doubled.
-    QString ExpandeMacrosSql(const QString& ASql, bool AIncluiReq) const;
     // The full name of an output file; refuses a name that would leave the output folder or
     // take the place of one of the program's files.
     QString OutputFile(const QString& AName) const;
@@ -100,6 +102,10 @@ protected:
     QString FCIDPROJ;
     QString FCIDVERS;
     QString FVersaoReq;
+    // The script macros, in the order they are replaced in; the change-log texts keep
+    // "%_VERSAO_REQ_%" as it stands.
+    TMacros FMacrosScript;
+    TMacros FMacrosChangeLog;
     QString FDestfolder;
     // The output folder as checked against the program's own files.
     std::optional<TPastaDeSaida> FPastaDeSaida;
@@ -150,17 +156,6 @@ private:
     void AdicionaScriptUsuario(
         TArquivoTexto& AOutput, int& ACntScrUsua, const std::function<void(TArquivoTexto&)>& AConteudo);
 
-    // A macro of a text read as bytes: where it stands, its length and its value.
-    struct TMacroNoTexto {
-        qsizetype Posicao = 0;
-        qsizetype Tamanho = 0;
-        QString Valor;
-    };
-    // The macros of a text (a QStringView, or UTF-8 bytes) that ExpandeMacros replaces, where
-    // they stand; nothing when only replacing macro by macro over the whole text is exact.
-    template <class TTexto> std::optional<std::vector<TMacroNoTexto>> MacrosEm(TTexto ATexto, bool AIncluiReq) const;
-    static void EscreveComMacros(
-        TArquivoTexto& AOutput, QByteArrayView ATexto, const std::vector<TMacroNoTexto>& AMacros);
     void GeraChl(const QString& ALang);
 
     std::optional<std::vector<TEntradaChangeLog>> FEntradasChangeLog;

@@ -400,7 +400,7 @@ void TGeradorLiquibase::CreateAndBuildHeader()
 
     FContextoXml.clear();
     AppendAttribute(FContextoXml, u"release, "_s + FCIDVERS);
-    const QString sqlCheck = ExpandeMacrosSql(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s, true);
+    const QString sqlCheck = FMacrosScript.ExpandeSql(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s);
     FSqlCheckValido = TextoXml(sqlCheck);
     FSqlCheckXml.clear();
     AppendText(FSqlCheckXml, sqlCheck);
@@ -512,7 +512,7 @@ void TGeradorLiquibase::ReplaceMacrosInTree(pugi::xml_node AElement) const
         const QString text = QString::fromUtf8(AText);
         if (!text.contains(u"%_"_s))
             return std::optional<QByteArray>();
-        return std::optional<QByteArray>((ASql ? ExpandeMacrosSql(text, true) : ReplaceMacros(text)).toUtf8());
+        return std::optional<QByteArray>((ASql ? FMacrosScript.ExpandeSql(text) : ReplaceMacros(text)).toUtf8());
     };
     for (pugi::xml_attribute attribute : AElement.attributes())
         if (const std::optional<QByteArray> value = expand(attribute.value(), false))

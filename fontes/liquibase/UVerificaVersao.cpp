@@ -328,8 +328,6 @@ private:
     void VerificaArquivo(const TScriptVerificado& AScript, const QString& ANome, const QByteArray& ABytes);
     // The version's repository, built and listed at the first object script.
     TArtefatosRepository& Repositorio();
-    // The script macros expanded as the deployment script expands them.
-    QString ReplaceMacros(const QString& ATexto) const;
     void VerificaChangeSet(const TScriptVerificado& AScript);
     void VerificaEntrada(const TEntradaVerificada& AEntrada);
     // AOnde of the script (or entry) holds characters the output code page cannot hold.
@@ -344,6 +342,8 @@ private:
     QString FCodificacao;
     TCodePage& FCodePage;
     QString FVersaoReq;
+    // The script macros, expanded as the deployment script expands them.
+    const TMacros FMacros = MacrosDaVersao(FProjeto, FVersao, FVersaoReq, true);
     QList<TScriptVerificado> FScripts;
     QStringList FDescricoesBlocos;
     QList<TEntradaVerificada> FEntradas;
@@ -449,18 +449,6 @@ void TVerificacao::VerificaScript(const TScriptVerificado& AScript)
         VerificaChangeSet(AScript);
 }
 
-QString TVerificacao::ReplaceMacros(const QString& ATexto) const
-{
-    if (!ATexto.contains(u"%_"_s))
-        return ATexto;
-    QString texto = ATexto;
-    texto.replace(u"%_VERSAO_%"_s, FVersao);
-    texto.replace(u"%_VERSAO_UNDER_%"_s, QString(FVersao).replace(u'.', u'_'));
-    texto.replace(u"%_VERSAO_REQ_%"_s, FVersaoReq);
-    texto.replace(u"%_PROJETO_%"_s, FProjeto);
-    return texto.replace(u"%_DATA_%"_s, FormataDataHora(Agora()));
-}
-
 TArtefatosRepository& TVerificacao::Repositorio()
 {
     if (!FRepositorio)
@@ -471,7 +459,7 @@ TArtefatosRepository& TVerificacao::Repositorio()
 
 void TVerificacao::VerificaObjeto(const TScriptVerificado& AScript)
 {
-    QString texto = ReplaceMacros(AScript.Texto);
+    QString texto = FMacros.Expande(AScript.Texto);
     QString nome = texto;
     if (texto.startsWith(u'#'))
         TGeradorScript::DecodeComandoScript(texto, nome);

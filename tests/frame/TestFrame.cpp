@@ -5,6 +5,7 @@
 #include "frame/UConsole.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
+#include "frame/UMacros.h"
 #include "frame/UMainIni.h"
 #include "frame/UTexto.h"
 #include "support/TestSupport.h"
@@ -439,6 +440,68 @@ TEST(TextFile, AStreamedFileNeverCommittedLeavesNothing)
     }
     EXPECT_EQ(ReadFileBytes(name), "anterior\r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Script_1.pdc"}));
+}
+
+// Macros: replaced in the order defined, each on what the one before left; read once where
+// that is exact, the same text either way; a value asked for only where its macro stands.
+class MacrosTest : public testing::Test {
+protected:
+    MacrosTest()
+    {
+        FMacros.Define("%_A_%", [this] { return Conta("A", FValorA); });
+        FMacros.Define("%_B_%", [this] { return Conta("B", FValorB); });
+    }
+    QString Conta(const QString& AMacro, const QString& AValor)
+    {
+        FPedidos << AMacro;
+        return AValor;
+    }
+    TMacros FMacros;
+    QString FValorA = "1";
+    QString FValorB = "'x'";
+    QStringList FPedidos;
+};
+
+TEST_F(MacrosTest, TheTextIsTheOneOfReplacingMacroAfterMacro)
+{
+    struct TCase {
+        QString ValorA;
+        QString Texto;
+        QString Esperado;
+    };
+    const TCase cases[] = {
+        {"1", "a %_A_% b %_B_% %_A_%", "a 1 b 'x' 1"},
+        {"1", "%_A_%_B_%", "1_B_%"},   // two macros sharing a "%": A first
+        {"%_B_%", "[%_A_%]", "['x']"}, // a value holding a later macro
+        {"%_", "%_A_%B_%", "'x'"},     // a value forming a later macro with the text
+        {"", "<%_A_%>", "<>"},         // an empty value
+        {"1", "%_a_% %_C_% %%_A_%", "%_a_% %_C_% %1"},
+    };
+    for (const TCase& c : cases) {
+        FValorA = c.ValorA;
+        EXPECT_EQ(FMacros.Expande(c.Texto), c.Esperado) << c.Texto.toStdString();
+        const QByteArray utf8 = c.Texto.toUtf8();
+        if (const auto comMacros = FMacros.ComMacros(utf8)) {
+            EXPECT_EQ(
+                TextoGravado("UTF-8", [&](TArquivoTexto& AFile) { comMacros->Escreve(AFile); }), c.Esperado.toUtf8())
+                << c.Texto.toStdString();
+        }
+    }
+}
+
+TEST_F(MacrosTest, AValueIsAskedForOncePerTextAndOnlyWhereItsMacroStands)
+{
+    EXPECT_EQ(FMacros.Expande("%_A_% %_A_% nada de B"), "1 1 nada de B");
+    EXPECT_EQ(FPedidos, QStringList({"A"}));
+    FPedidos.clear();
+    EXPECT_EQ(FMacros.Expande("sem macros"), "sem macros");
+    EXPECT_TRUE(FPedidos.isEmpty());
+}
+
+TEST_F(MacrosTest, InsideSqlLiteralsTheValuesHaveTheirQuotesDoubled)
+{
+    EXPECT_EQ(FMacros.ExpandeSql("select %_B_%, '%_B_% e %_A_%', 'sem' from dual"),
+        "select 'x', '''x'' e 1', 'sem' from dual");
 }
 
 TEST(TextFile, SplitLinesDropsOnlyAFinalBreak)

@@ -1,0 +1,138 @@
+#include "frame/UMacros.h"
+
+#include "frame/UTexto.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+// The values of the macros for one text, each asked for when first needed.
+class TMacros::TValores {
+public:
+    explicit TValores(const std::vector<TMacro>& AMacros)
+        : FMacros(AMacros)
+        , FValores(AMacros.size())
+    {
+    }
+    const QString& Valor(size_t AMacro)
+    {
+        if (!FValores[AMacro])
+            FValores[AMacro] = FMacros[AMacro].Valor();
+        return *FValores[AMacro];
+    }
+    // Whether the value, put where its macro stands, can form neither a macro nor a line break
+    // with what surrounds it.
+    bool Isolado(size_t AMacro)
+    {
+        const QString& v = Valor(AMacro);
+        return !v.isEmpty() && !v.contains(u'%') && !v.contains(u'\r') && !v.contains(u'\n')
+            && std::none_of(FMacros.cbegin(), FMacros.cend(), [&](const TMacro& m) { return m.Nome.contains(v); });
+    }
+
+private:
+    const std::vector<TMacro>& FMacros;
+    std::vector<std::optional<QString>> FValores;
+};
+
+void TMacros::Define(const QString& ANome, std::function<QString()> AValor)
+{
+    FMacros.push_back({ANome, ANome.toLatin1(), std::move(AValor)});
+    QStringList nomes;
+    for (const TMacro& macro : FMacros)
+        nomes << QRegularExpression::escape(macro.Nome);
+    FNomes.setPattern(nomes.join(u'|'));
+}
+
+template <class TTexto> std::optional<std::vector<TMacros::TTextoUtf8::TTroca>> TMacros::Onde(TTexto ATexto) const
+{
+    std::vector<TTextoUtf8::TTroca> trocas;
+    TValores valores(FMacros);
+    const auto macroEm = [&](qsizetype APos) {
+        const TTexto resto = ATexto.sliced(APos);
+        for (size_t i = 0; i < FMacros.size(); ++i)
+            if (resto.startsWith(QLatin1StringView(FMacros[i].Latin1)))
+                return int(i);
+        return -1;
+    };
+    for (qsizetype p = ATexto.indexOf('%'); p >= 0; p = ATexto.indexOf('%', p + 1)) {
+        const int i = macroEm(p);
+        if (i < 0)
+            continue;
+        // Two macros sharing a "%", or a value that could form a macro or a line break with
+        // its surroundings: only replacing macro after macro over the whole text is exact.
+        const qsizetype tamanho = FMacros[i].Nome.size();
+        if (!valores.Isolado(i) || macroEm(p + tamanho - 1) >= 0)
+            return std::nullopt;
+        trocas.push_back({p, tamanho, valores.Valor(i)});
+        p += tamanho - 1;
+    }
+    return trocas;
+}
+
+QString TMacros::Expande(const QString& ATexto) const
+{
+    if (!ATexto.contains(u"%_"))
+        return ATexto;
+    if (const auto trocas = Onde(QStringView(ATexto))) {
+        QString result;
+        qsizetype de = 0;
+        for (const TTextoUtf8::TTroca& troca : *trocas) {
+            result += QStringView(ATexto).sliced(de, troca.Posicao - de);
+            result += troca.Valor;
+            de = troca.Posicao + troca.Tamanho;
+        }
+        result += QStringView(ATexto).sliced(de);
+        return result;
+    }
+    // Each macro works on the result of the one before.
+    TValores valores(FMacros);
+    QString result = ATexto;
+    for (size_t i = 0; i < FMacros.size(); ++i)
+        if (result.contains(FMacros[i].Nome))
+            result.replace(FMacros[i].Nome, valores.Valor(i));
+    return result;
+}
+
+QString TMacros::ExpandeSql(const QString& ASql) const
+{
+    static const QRegularExpression literais(QStringLiteral("'(?:[^']|'')*'"));
+    QString result;
+    qsizetype fim = 0;
+    for (QRegularExpressionMatchIterator it = literais.globalMatch(ASql); it.hasNext();) {
+        const QRegularExpressionMatch literal = it.next();
+        result += Expande(ASql.mid(fim, literal.capturedStart() - fim));
+        const QString texto = literal.captured();
+        qsizetype de = 0;
+        for (QRegularExpressionMatchIterator m = FNomes.globalMatch(texto); m.hasNext();) {
+            const QRegularExpressionMatch macro = m.next();
+            result += texto.mid(de, macro.capturedStart() - de);
+            result += DobraAspas(Expande(macro.captured()));
+            de = macro.capturedEnd();
+        }
+        result += texto.mid(de);
+        fim = literal.capturedEnd();
+    }
+    return result + Expande(ASql.mid(fim));
+}
+
+std::optional<TMacros::TTextoUtf8> TMacros::ComMacros(QByteArrayView AUtf8) const
+{
+    auto trocas = Onde(AUtf8);
+    if (!trocas)
+        return std::nullopt;
+    TTextoUtf8 texto;
+    texto.FTexto = AUtf8;
+    texto.FTrocas = std::move(*trocas);
+    return texto;
+}
+
+void TMacros::TTextoUtf8::Escreve(TArquivoTexto& AOutput) const
+{
+    qsizetype de = 0;
+    for (const TTroca& troca : FTrocas) {
+        AOutput.Write(FTexto.sliced(de, troca.Posicao - de));
+        AOutput.Write(QStringView(troca.Valor));
+        de = troca.Posicao + troca.Tamanho;
+    }
+    AOutput.Write(FTexto.sliced(de));
+}
