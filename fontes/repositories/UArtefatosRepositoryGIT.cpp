@@ -4,7 +4,8 @@
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 #include "frame/UTexto.h"
-#include "repositories/UHtmlTools.h"
+#include "repositories/UConfiguracaoHttp.h"
+#include "repositories/UEnderecoRepositorio.h"
 #include "repositories/UJsonTools.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "frame/UConsole.h"
 #include "frame/UErros.h"
 #include "frame/UTexto.h"
+#include "repositories/UConfiguracaoHttp.h"
 #include "repositories/UEnderecoRepositorio.h"
-#include "repositories/UHtmlTools.h"
 #include "repositories/UHttpClient.h"
 
 #include <QDir>

@@ -3,8 +3,9 @@
 #include "frame/UConsole.h"
 #include "frame/UData.h"
 #include "frame/UMainIni.h"
+#include "repositories/UConfiguracaoHttp.h"
+#include "repositories/UDownload.h"
 #include "repositories/UEnderecoRepositorio.h"
-#include "repositories/UHtmlTools.h"
 #include "repositories/UHttpClient.h"
 
 #include <QBuffer>

@@ -1,5 +1,6 @@
 #include "repositories/UEnderecoRepositorio.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,4 +59,16 @@ TEnderecoRepositorio LeEnderecoRepositorio(const QString& AEndereco)
     }
     endereco.Tipo = TTipoEndereco::Rede;
     return endereco;
+}
+
+bool IsLoopback(const QString& AHost)
+{
+    static const QRegularExpression ipv4Loopback(u"^127(\\.\\d{1,3}){3}$"_s);
+    return AHost.compare(u"localhost"_s, Qt::CaseInsensitive) == 0 || AHost == u"::1"_s
+        || ipv4Loopback.match(AHost).hasMatch();
+}
+
+QString IncludeURLDelimiter(const QString& AUrl)
+{
+    return AUrl.endsWith(QLatin1Char('/')) ? AUrl : AUrl + QLatin1Char('/');
 }

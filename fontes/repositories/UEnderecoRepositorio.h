@@ -1,7 +1,8 @@
 #pragma once
 // The one reader of repository locations (REPO_INFO, or any address a repository is told to
 // reach): which kind of repository the text names, its scheme, and the folder or URL it leads
-// to. Schemes are compared without regard to case ("FILE:///srv", "Http://host").
+// to. Schemes are compared without regard to case ("FILE:///srv", "Http://host"). Also the
+// small helpers the repositories use on the URLs they reach.
 #include <QString>
 
 enum class TTipoEndereco {
@@ -30,3 +31,9 @@ struct TEnderecoRepositorio {
 
 // Reads a location. Never fails: what a kind of repository refuses is its own to say.
 TEnderecoRepositorio LeEnderecoRepositorio(const QString& AEndereco);
+
+// True for a host name or address of this machine: localhost, 127.x.x.x or ::1.
+bool IsLoopback(const QString& AHost);
+
+// The URL with "/" appended unless it already ends with one; an empty text gives "/".
+QString IncludeURLDelimiter(const QString& AUrl);

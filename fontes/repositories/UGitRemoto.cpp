@@ -3,7 +3,8 @@
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
 #include "repositories/UArtefatosRepositoryGIT.h"
-#include "repositories/UHtmlTools.h"
+#include "repositories/UConfiguracaoHttp.h"
+#include "repositories/UEnderecoRepositorio.h"
 #include "repositories/UHttpClient.h"
 #include "repositories/UJsonTools.h"
 

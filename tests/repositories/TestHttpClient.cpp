@@ -4,7 +4,7 @@
 
 #include "frame/UAmbiente.h"
 #include "repositories/UBuscaAntecipada.h"
-#include "repositories/UHtmlTools.h"
+#include "repositories/UConfiguracaoHttp.h"
 #include "repositories/UHttpClient.h"
 #include "support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "frame/UErros.h"
 #include "frame/UPergunta.h"
 #include "repositories/UArtefatosRepositorySVN.h"
-#include "repositories/UHtmlTools.h"
+#include "repositories/UEnderecoRepositorio.h"
 #include "repositories/UHttpClient.h"
 #include "support/TestSupport.h"
 
