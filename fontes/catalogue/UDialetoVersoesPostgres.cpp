@@ -25,10 +25,7 @@ VALUES
   (:CIDVERS, :CIDPROJ, :CIDBLOC, :CIDTIPS, :NORDESCRI, LOCALTIMESTAMP(0),
    'ADMIN', :CSCRISCRI, 'A', 0, 0))";
 
-    // The rows to copy are read before the first insert, so copies never count as
-    // duplicates of each other. The destination's texts are gathered once into a lookup
-    // (NOT IN over a subquery that does not depend on the row), not re-read for every
-    // script of the origin. Neither column admits NULL.
+    // SQLite's merge, with the destination typed and IDLINHA breaking ties of order.
     d.OQRExportaVersaoScripts = R"(INSERT INTO SCRSCRI
   (CIDVERS, CIDPROJ, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, CSCRISCRI, CSITUSCRI,
    ATENDIMENTO, TAREFA, LIQUIBASE_CHANGESET_XML)
