@@ -115,6 +115,30 @@ QString TMacros::ExpandeSql(const QString& ASql) const
     return result + Expande(ASql.mid(fim));
 }
 
+QByteArray TMacros::ExpandeBytes(const QByteArray& ABytes, TCodePage& ACodePage) const
+{
+    // Most files hold no macro at all.
+    if (!ABytes.contains("%_"))
+        return ABytes;
+    if (const auto trocas = Onde(QByteArrayView(ABytes))) {
+        QByteArray result;
+        result.reserve(ABytes.size());
+        qsizetype de = 0;
+        for (const TTextoUtf8::TTroca& troca : *trocas) {
+            result.append(QByteArrayView(ABytes).sliced(de, troca.Posicao - de));
+            AppendEncoded(ACodePage, troca.Valor, result);
+            de = troca.Posicao + troca.Tamanho;
+        }
+        return result.append(QByteArrayView(ABytes).sliced(de));
+    }
+    TValores valores(FMacros);
+    QByteArray result = ABytes;
+    for (size_t i = 0; i < FMacros.size(); ++i)
+        if (result.contains(FMacros[i].Latin1))
+            result.replace(FMacros[i].Latin1, EncodeText(ACodePage, valores.Valor(i)));
+    return result;
+}
+
 std::optional<TMacros::TTextoUtf8> TMacros::ComMacros(QByteArrayView AUtf8) const
 {
     auto trocas = Onde(AUtf8);

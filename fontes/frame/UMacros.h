@@ -10,6 +10,7 @@
 #include <vector>
 
 class TArquivoTexto;
+struct TCodePage;
 
 // A set of macros and how each gets its value. They are replaced in the order they were
 // defined, each on the text the one before left: the rule the stored texts were written
@@ -24,6 +25,11 @@ public:
     // The same for SQL text: inside its string literals the values have their quotes doubled,
     // so that no value can end the literal.
     QString ExpandeSql(const QString& ASql) const;
+
+    // The bytes of a file in an ASCII-compatible code page with each macro replaced by its
+    // value in that code page: no byte outside the macros changes, whatever the file's real
+    // encoding.
+    QByteArray ExpandeBytes(const QByteArray& ABytes, TCodePage& ACodePage) const;
 
     // UTF-8 text with its macros found where they stand, written without being decoded.
     class TTextoUtf8 {

@@ -18,8 +18,6 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 TProjectRepositoryVariables emptyRepoVar;
 
@@ -106,6 +104,10 @@ TArtefatosRepository::TArtefatosRepository(const QString& ACIDPROJ, const QStrin
     , fRepoConfig(ARepoConfig)
     , fRepoVariables(ARepoVariables)
 {
+    // The file macros, in the order they are replaced in; their values are SQL literals.
+    FMacrosArquivo.Define(QStringLiteral("%_FILE_REVISION_%"), [] { return SqlLiteral(QStringLiteral("v1.0")); });
+    FMacrosArquivo.Define(QStringLiteral("%_VERSAO_%"), [this] { return SqlLiteral(fCIDVERS); });
+    FMacrosArquivo.Define(QStringLiteral("%_FILE_DATE_%"), [this] { return SqlLiteral(DataDoArquivo(FCriado())); });
 }
 
 void TArtefatosRepository::TRelease::operator()(TArtefatosRepository* ARepository) const
@@ -194,72 +196,21 @@ const QString& TArtefatosRepository::DataDoArquivo(const QDateTime& ACriado) con
 
 QByteArray TArtefatosRepository::ComMacros(const QByteArray& ABytes, const std::function<QDateTime()>& ACriado) const
 {
-    static const QString macroData = QStringLiteral("%_FILE_DATE_%");
-    const QString versao = SqlLiteral(fCIDVERS);
-    // The date is read only for a text that holds its macro, or may come to hold it through
-    // the version's value: reading the clock or a file's times costs more than the rest.
-    const auto macrosCom = [&](bool AComData) -> std::array<std::pair<QString, QString>, 3> {
-        return {{
-            {QStringLiteral("%_FILE_REVISION_%"), SqlLiteral(QStringLiteral("v1.0"))},
-            {QStringLiteral("%_VERSAO_%"), versao},
-            {macroData, AComData ? SqlLiteral(DataDoArquivo(ACriado())) : QString()},
-        }};
-    };
+    // The date is read only for a text that holds its macro: reading the clock or a file's
+    // times costs more than the rest.
+    FCriado = ACriado;
     if (ABytes.startsWith("\xFF\xFE") || ABytes.startsWith("\xFE\xFF")) {
         // UTF-16 is decoded and encoded again whole: the round trip keeps every code unit.
         const auto encoding = ABytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE;
-        QString text = QStringDecoder(encoding).decode(ABytes);
-        for (const auto& [macro, value] : macrosCom(text.contains(macroData) || versao.contains(u'%')))
-            text.replace(macro, value);
         QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
-        return encoder.encode(text);
+        return encoder.encode(FMacrosArquivo.Expande(QStringDecoder(encoding).decode(ABytes)));
     }
-    // Byte-oriented files are edited as bytes, so no byte outside the macros changes, whatever
-    // the file's real encoding. Most files hold no macro at all.
     if (!ABytes.contains('%'))
         return ABytes;
     if (FCodificacao.isEmpty())
         FCodificacao = OutputCodePage();
-    TCodePage& codePage = CodePageFor(ABytes.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8") : FCodificacao);
-    const auto macros = macrosCom(ABytes.contains("%_FILE_DATE_%") || versao.contains(u'%'));
-    std::pair<QByteArray, QByteArray> trocas[std::size(macros)];
-    bool valoresSemMacro = true;
-    for (size_t i = 0; i < std::size(macros); ++i) {
-        trocas[i] = {macros[i].first.toLatin1(), EncodeText(codePage, macros[i].second)};
-        valoresSemMacro = valoresSemMacro && !trocas[i].second.contains('%');
-    }
-    const auto emSequencia = [&] {
-        QByteArray bytes = ABytes;
-        for (const auto& [macro, value] : trocas)
-            bytes.replace(macro, value);
-        return bytes;
-    };
-    const auto macroEm = [&](const char* APos) {
-        const QByteArrayView resto(APos, ABytes.constData() + ABytes.size() - APos);
-        return std::find_if(
-            std::begin(trocas), std::end(trocas), [&](const auto& ATroca) { return resto.startsWith(ATroca.first); });
-    };
-    // One pass finds the macros, unless a value holds "%" or two macros share a "%": then
-    // each macro is replaced in turn over the whole text, as the rule goes.
-    if (!valoresSemMacro)
-        return emSequencia();
-    QByteArray result;
-    result.reserve(ABytes.size());
-    const char* fim = ABytes.constData() + ABytes.size();
-    const char* copiado = ABytes.constData();
-    for (const char* p = copiado; (p = static_cast<const char*>(std::memchr(p, '%', fim - p)));) {
-        const auto troca = macroEm(p);
-        if (troca == std::end(trocas)) {
-            ++p;
-            continue;
-        }
-        const char* depois = p + troca->first.size();
-        if (macroEm(depois - 1) != std::end(trocas))
-            return emSequencia();
-        result.append(copiado, p - copiado).append(troca->second);
-        p = copiado = depois;
-    }
-    return result.append(copiado, fim - copiado);
+    return FMacrosArquivo.ExpandeBytes(
+        ABytes, CodePageFor(ABytes.startsWith("\xEF\xBB\xBF") ? QStringLiteral("UTF-8") : FCodificacao));
 }
 
 // ---------------------------------------------------------------------------------------

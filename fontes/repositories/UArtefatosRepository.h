@@ -1,6 +1,8 @@
 #pragma once
 // Repositories of object source files: the location records, the folder lists, the
 // abstract repository and the factory that builds the right kind for a version.
+#include "frame/UMacros.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -183,6 +185,9 @@ private:
     // The output code page, read from the settings file at the first file with macros rather
     // than at every file.
     mutable QString FCodificacao;
+    // The file macros, and the moment of the file being given them ("%_FILE_DATE_%").
+    TMacros FMacrosArquivo;
+    mutable std::function<QDateTime()> FCriado;
     mutable QDate FDiaDoArquivo;
     mutable QTime FSegundoDoArquivo;
     mutable QString FTextoDaData;
