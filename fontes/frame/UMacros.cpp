@@ -2,8 +2,6 @@
 
 #include "frame/UTexto.h"
 
-#include <QStringList>
-
 #include <algorithm>
 
 // The values of the macros for one text, each asked for when first needed.
@@ -38,9 +36,17 @@ void TMacros::Define(const QString& ANome, std::function<QString()> AValor)
 {
     FMacros.push_back({ANome, ANome.toLatin1(), std::move(AValor)});
     QStringList nomes;
-    for (const TMacro& macro : FMacros)
-        nomes << QRegularExpression::escape(macro.Nome);
+    for (const QString& nome : Nomes())
+        nomes << QRegularExpression::escape(nome);
     FNomes.setPattern(nomes.join(u'|'));
+}
+
+QStringList TMacros::Nomes() const
+{
+    QStringList nomes;
+    for (const TMacro& macro : FMacros)
+        nomes << macro.Nome;
+    return nomes;
 }
 
 template <class TTexto> std::optional<std::vector<TMacros::TTextoUtf8::TTroca>> TMacros::Onde(TTexto ATexto) const

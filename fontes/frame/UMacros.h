@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -21,6 +22,8 @@ struct TCodePage;
 class TMacros {
 public:
     void Define(const QString& ANome, std::function<QString()> AValor);
+    // The macros' names, in their order.
+    QStringList Nomes() const;
     QString Expande(const QString& ATexto) const;
     // The same for SQL text: inside its string literals the values have their quotes doubled,
     // so that no value can end the literal.

@@ -244,11 +244,7 @@ QStringList QueixasDoChangeSet(const QString& AChangeSet, const QString& AId)
 
 namespace {
 
-// The script macros, the change-log texts' (the same but the required version, which stays
-// as it is there) and the object files'.
-const QStringList C_MACROS_SCRIPT
-    = {u"%_VERSAO_%"_s, u"%_VERSAO_UNDER_%"_s, u"%_VERSAO_REQ_%"_s, u"%_PROJETO_%"_s, u"%_DATA_%"_s};
-const QStringList C_MACROS_CHANGELOG = {u"%_VERSAO_%"_s, u"%_VERSAO_UNDER_%"_s, u"%_PROJETO_%"_s, u"%_DATA_%"_s};
+// The object files' macros.
 const QStringList C_MACROS_ARQUIVO = {u"%_FILE_REVISION_%"_s, u"%_VERSAO_%"_s, u"%_FILE_DATE_%"_s};
 
 } // namespace
@@ -344,6 +340,7 @@ private:
     QString FVersaoReq;
     // The script macros, expanded as the deployment script expands them.
     const TMacros FMacros = MacrosDaVersao(FProjeto, FVersao, FVersaoReq, true);
+    const TMacros FMacrosChangeLog = MacrosDaVersao(FProjeto, FVersao, FVersaoReq, false);
     QList<TScriptVerificado> FScripts;
     QStringList FDescricoesBlocos;
     QList<TEntradaVerificada> FEntradas;
@@ -437,7 +434,7 @@ void TVerificacao::VerificaScript(const TScriptVerificado& AScript)
 {
     const TAchado aqui = AchadoDoScript(AScript, TTipoAchado::Saida, {});
     VerificaCaracteres(aqui, AScript.Usuario, u"no usuário"_s);
-    VerificaMacros(aqui, AScript.Texto, C_MACROS_SCRIPT, u"no script"_s);
+    VerificaMacros(aqui, AScript.Texto, FMacros.Nomes(), u"no script"_s);
     if (EhComando(AScript.Tipo) || AScript.Tipo == TTipoScript::Usuario) {
         VerificaCaracteres(aqui, AScript.Texto, u"no script"_s);
         VerificaTextoSqlPlus(AScript, AScript.Texto, {}, FAchados);
@@ -508,7 +505,7 @@ void TVerificacao::VerificaChangeSet(const TScriptVerificado& AScript)
 {
     const TAchado aqui = AchadoDoScript(AScript, TTipoAchado::Saida, {});
     VerificaCaracteres(aqui, AScript.ChangeSet, u"no changeSet"_s);
-    VerificaMacros(aqui, AScript.ChangeSet, C_MACROS_SCRIPT, u"no changeSet"_s);
+    VerificaMacros(aqui, AScript.ChangeSet, FMacros.Nomes(), u"no changeSet"_s);
     for (const QString& queixa : QueixasDoChangeSet(AScript.ChangeSet, AScript.Id))
         FAchados << AchadoDoScript(AScript, TTipoAchado::Liquibase, queixa);
 }
@@ -521,7 +518,7 @@ void TVerificacao::VerificaEntrada(const TEntradaVerificada& AEntrada)
             {AEntrada.Modulo, u"no módulo"_s}, {AEntrada.Cliente, u"no cliente"_s}};
     for (const auto& [texto, que] : textos) {
         VerificaCaracteres(aqui, texto, que);
-        VerificaMacros(aqui, texto, C_MACROS_CHANGELOG, que);
+        VerificaMacros(aqui, texto, FMacrosChangeLog.Nomes(), que);
     }
 }
 
