@@ -4,16 +4,10 @@
 #include "frame/UErros.h"
 #include "ui/UDialogos.h"
 #include "ui/UEditorData.h"
-#include "ui/UEditorMemo.h"
-#include "ui/UGitTemplate.h"
 #include "ui/UGrupoUrls.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -28,77 +22,45 @@ TEditorData* Data(const char* ANome, QWidget* AParent)
 
 TFVersoes::TFVersoes(
     TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao, bool AEdit, QWidget* AParent)
-    : QDialog(AParent)
-    , FSession(ASession)
+    : TFDialogoCadastro(ASession, AEdit, QStringLiteral("Versões"), QStringLiteral("FVersoes"), 10, AParent)
     , FProjeto(AProjeto)
     , FVersao(AVersao)
-    , FEdit(AEdit)
-    , editId(new QLineEdit(this))
     , editDependencia(new QLineEdit(this))
     , editEstimada(Data("editEstimada", this))
     , editFechada(Data("editFechada", this))
     , ckUtilizaConfProjeto(new QCheckBox(QStringLiteral("Utiliza configurações do projeto"), this))
-    , grupoUrls(new TGrupoUrls(QStringLiteral("Scripts"), this))
 {
-    setWindowTitle(QStringLiteral("Versões"));
-    setObjectName(QStringLiteral("FVersoes"));
-    editId->setObjectName(QStringLiteral("editId"));
-    editId->setMaxLength(10);
     editDependencia->setObjectName(QStringLiteral("editDependencia"));
     editDependencia->setMaxLength(10);
     ckUtilizaConfProjeto->setObjectName(QStringLiteral("ckUtilizaConfProjeto"));
     ckUtilizaConfProjeto->setChecked(true);
-    grupoSituacao = GrupoSituacao(rgSituacao,
+    Monta({{QStringLiteral("V.Depend."), editDependencia}, {QStringLiteral("Dt.Estimada"), editEstimada},
+              {QStringLiteral("Dt.Fechada"), editFechada}},
         {{QStringLiteral("Ativo"), QStringLiteral("A")}, {QStringLiteral("Inativo"), QStringLiteral("I")},
             {QStringLiteral("Fechado"), QStringLiteral("F")}},
-        this);
-
-    auto* campos = new QFormLayout;
-    campos->addRow(QStringLiteral("Id"), editId);
-    campos->addRow(QStringLiteral("V.Depend."), editDependencia);
-    campos->addRow(QStringLiteral("Dt.Estimada"), editEstimada);
-    campos->addRow(QStringLiteral("Dt.Fechada"), editFechada);
-    campos->addRow(grupoSituacao);
-    campos->addRow(ckUtilizaConfProjeto);
-    QPushButton *ok, *cancel, *git;
-    QHBoxLayout* botoes = BotoesDialogo(this, ok, cancel, git);
-    connect(ok, &QPushButton::clicked, this, &TFVersoes::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &TFVersoes::reject);
-    connect(git, &QPushButton::clicked, this, &TFVersoes::btnGitClick);
+        ckUtilizaConfProjeto, QStringLiteral("Scripts"));
     connect(ckUtilizaConfProjeto, &QCheckBox::clicked, this, &TFVersoes::ckUtilizaConfProjetoClick);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(campos);
-    layout->addWidget(grupoUrls);
-    layout->addLayout(botoes);
-    resize(520, 0);
 }
 
 bool TFVersoes::EditVersao(
     TCatalogueSession& ASession, const QString& AProjeto, const QString& AVersao, QWidget* AOwner)
 {
     TFVersoes dialogo(ASession, AProjeto, AVersao, true, AOwner);
-    dialogo.CarregaCampos();
-    return UDialogos::Executa(dialogo) == QDialog::Accepted;
+    return dialogo.Mostra();
 }
 
 bool TFVersoes::NovoVersao(TCatalogueSession& ASession, const QString& AProjeto, QWidget* AOwner, QString* AIdCriado)
 {
     TFVersoes dialogo(ASession, AProjeto, {}, false, AOwner);
-    dialogo.CarregaCampos();
-    const bool ok = UDialogos::Executa(dialogo) == QDialog::Accepted;
-    if (ok && AIdCriado)
-        *AIdCriado = dialogo.editId->text();
-    return ok;
+    return dialogo.Mostra(AIdCriado);
 }
 
-void TFVersoes::CarregaCampos()
+void TFVersoes::Carrega(const TVersoes& AVersoes)
 {
-    const TVersoes versoes(FSession);
     TVersao versao;
     versao.Projeto = FProjeto;
     if (FEdit) {
-        const std::optional<TVersao> lida = versoes.LeVersao(FProjeto, FVersao);
+        const std::optional<TVersao> lida = AVersoes.LeVersao(FProjeto, FVersao);
         if (!lida)
             throw ECatalogueError(QStringLiteral("A versão %1 do projeto %2 não existe.").arg(FVersao, FProjeto));
         versao = *lida;
@@ -109,14 +71,12 @@ void TFVersoes::CarregaCampos()
     editFechada->SetData(versao.Fechada);
     MarcaSituacao(rgSituacao, versao.Situacao);
 
-    const std::optional<TLocalizacao> url = FEdit ? versoes.LeUrlV(FProjeto, FVersao) : std::nullopt;
+    const std::optional<TLocalizacao> url = FEdit ? AVersoes.LeUrlV(FProjeto, FVersao) : std::nullopt;
     FUrlPropria = url.has_value();
     FUrlPendente = false;
     grupoUrls->SetValores(url.value_or(TLocalizacao()));
     ckUtilizaConfProjeto->setEnabled(!FUrlPropria);
     grupoUrls->setEnabled(!ckUtilizaConfProjeto->isEnabled());
-    editId->setEnabled(!FEdit);
-    grupoSituacao->setEnabled(FEdit);
 }
 
 void TFVersoes::ckUtilizaConfProjetoClick()
@@ -132,7 +92,7 @@ void TFVersoes::ckUtilizaConfProjetoClick()
     grupoUrls->setEnabled(!ckUtilizaConfProjeto->isChecked());
 }
 
-void TFVersoes::btnOKClick()
+bool TFVersoes::Valida()
 {
     for (const auto& [editor, rotulo] : {std::pair(editEstimada, "Dt.Estimada"), std::pair(editFechada, "Dt.Fechada")})
         if (!editor->Valida()) {
@@ -140,22 +100,16 @@ void TFVersoes::btnOKClick()
                 QStringLiteral("\"%1\" não é uma data de \"%2\": digite-a como %3 ou escolha-a no calendário.")
                     .arg(editor->text(), QLatin1String(rotulo), TEditorData::Formato()));
             editor->setFocus();
-            return;
+            return false;
         }
-    TVersao versao {FProjeto, editId->text(), editDependencia->text(), editEstimada->Data(), editFechada->Data(),
+    return true;
+}
+
+void TFVersoes::Grava(TVersoes& AVersoes)
+{
+    const TVersao versao {FProjeto, editId->text(), editDependencia->text(), editEstimada->Data(), editFechada->Data(),
         SituacaoMarcada(rgSituacao)};
     const std::optional<TLocalizacao> url
         = FUrlPropria || FUrlPendente ? std::optional(grupoUrls->Valores()) : std::nullopt;
-    try {
-        TVersoes(FSession).GravaVersao(versao, !FEdit, url);
-    } catch (const EBrimlowError& e) {
-        UDialogos::MostraErro(this, e.Message());
-        return;
-    }
-    accept();
-}
-
-void TFVersoes::btnGitClick()
-{
-    SetGitTemplate(grupoUrls->Raiz());
+    AVersoes.GravaVersao(versao, !FEdit, url);
 }

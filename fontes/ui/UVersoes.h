@@ -1,16 +1,12 @@
 #pragma once
 // The version dialog: a version's row and, when it has one, its own repository location row
 // (without one the version follows its project's locations), stored together on OK.
-#include <QDialog>
+#include "ui/UDialogoCadastro.h"
 
-class QButtonGroup;
 class QCheckBox;
-class QLineEdit;
-class TCatalogueSession;
 class TEditorData;
-class TGrupoUrls;
 
-class TFVersoes : public QDialog {
+class TFVersoes : public TFDialogoCadastro {
     Q_OBJECT
 public:
     // AProjeto, AVersao: the main window's selection (the version is edited when AEdit; a new
@@ -25,28 +21,24 @@ public:
     static bool NovoVersao(
         TCatalogueSession& ASession, const QString& AProjeto, QWidget* AOwner, QString* AIdCriado = nullptr);
 
-    // Reads the rows into the inputs and sets their state: the check box is enabled exactly
-    // when the version has no location row of its own, the group "Urls" exactly when the
-    // check box is not.
-    void CarregaCampos();
-    void btnOKClick();
-    void btnGitClick();
     void ckUtilizaConfProjetoClick();
 
+protected:
+    // The check box is enabled exactly when the version has no location row of its own, the
+    // group "Urls" exactly when the check box is not.
+    void Carrega(const TVersoes& AVersoes) override;
+    // Both dates typed in full or left empty.
+    bool Valida() override;
+    void Grava(TVersoes& AVersoes) override;
+
 private:
-    TCatalogueSession& FSession;
     QString FProjeto;
     QString FVersao;
-    bool FEdit;
     // The version has its own location row, stored or inserted through the check box.
     bool FUrlPropria = false;
     bool FUrlPendente = false;
-    QLineEdit* editId;
     QLineEdit* editDependencia;
     TEditorData* editEstimada;
     TEditorData* editFechada;
-    QButtonGroup* rgSituacao;
-    QWidget* grupoSituacao;
     QCheckBox* ckUtilizaConfProjeto;
-    TGrupoUrls* grupoUrls;
 };
