@@ -6,10 +6,42 @@
 #include "ui/UGitTemplate.h"
 #include "ui/UGrupoUrls.h"
 
+#include <QButtonGroup>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The radio group "Situação" with one button per (caption, code), the first one checked.
+QGroupBox* GrupoSituacao(QButtonGroup*& AGrupo, const QList<std::pair<QString, QString>>& AOpcoes, QWidget* AParent)
+{
+    auto* caixa = new QGroupBox(QStringLiteral("Situação"), AParent);
+    caixa->setObjectName(QStringLiteral("rgSituacao"));
+    auto* layout = new QHBoxLayout(caixa);
+    AGrupo = new QButtonGroup(caixa);
+    for (const auto& [rotulo, codigo] : AOpcoes) {
+        auto* radio = new QRadioButton(rotulo, caixa);
+        radio->setProperty("codigo", codigo);
+        AGrupo->addButton(radio);
+        layout->addWidget(radio);
+    }
+    AGrupo->buttons().first()->setChecked(true);
+    return caixa;
+}
+
+QPushButton* Botao(const QString& ATexto, const char* ANome, QWidget* AParent)
+{
+    auto* botao = new QPushButton(ATexto, AParent);
+    botao->setObjectName(QString::fromLatin1(ANome));
+    botao->setAutoDefault(false);
+    return botao;
+}
+
+} // namespace
 
 TFDialogoCadastro::TFDialogoCadastro(TCatalogueSession& ASession, bool AEdit, const QString& ATitulo,
     const QString& ANome, int ATamanhoId, QWidget* AParent)
@@ -37,17 +69,31 @@ void TFDialogoCadastro::Monta(const QList<std::pair<QString, QWidget*>>& ACampos
     campos->addRow(grupoSituacao);
     if (AAbaixo)
         campos->addRow(AAbaixo);
-    QPushButton *ok, *cancel, *git;
-    QHBoxLayout* botoes = BotoesDialogo(this, ok, cancel, git);
-    connect(ok, &QPushButton::clicked, this, &TFDialogoCadastro::btnOKClick);
-    connect(cancel, &QPushButton::clicked, this, &TFDialogoCadastro::reject);
-    connect(git, &QPushButton::clicked, this, &TFDialogoCadastro::btnGitClick);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(campos);
     layout->addWidget(grupoUrls);
-    layout->addLayout(botoes);
+    layout->addLayout(Botoes());
     resize(520, 0);
+}
+
+QHBoxLayout* TFDialogoCadastro::Botoes()
+{
+    QPushButton* git = Botao(QStringLiteral("HowToGit?"), "btnGit", this);
+    git->setToolTip(QStringLiteral("Preenche o Link "));
+    QPushButton* ok = Botao(QStringLiteral("OK"), "btnOK", this);
+    QPushButton* cancel = Botao(QStringLiteral("Cancel"), "btnCancel", this);
+    // Enter anywhere in the dialog confirms it, as Escape cancels it.
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &TFDialogoCadastro::btnOKClick);
+    connect(cancel, &QPushButton::clicked, this, &TFDialogoCadastro::reject);
+    connect(git, &QPushButton::clicked, this, &TFDialogoCadastro::btnGitClick);
+    auto* layout = new QHBoxLayout;
+    layout->addWidget(git);
+    layout->addStretch();
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    return layout;
 }
 
 bool TFDialogoCadastro::Mostra(QString* AIdCriado)
@@ -57,6 +103,19 @@ bool TFDialogoCadastro::Mostra(QString* AIdCriado)
     if (ok && AIdCriado)
         *AIdCriado = Id();
     return ok;
+}
+
+QString TFDialogoCadastro::Situacao() const
+{
+    const QAbstractButton* marcado = rgSituacao->checkedButton();
+    return marcado ? marcado->property("codigo").toString() : QStringLiteral("A");
+}
+
+void TFDialogoCadastro::MarcaSituacao(const QString& ACodigo)
+{
+    for (QAbstractButton* botao : rgSituacao->buttons())
+        if (botao->property("codigo").toString() == ACodigo)
+            botao->setChecked(true);
 }
 
 QString TFDialogoCadastro::Id() const

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QHBoxLayout;
 class QLineEdit;
 class TCatalogueSession;
 class TGrupoUrls;
@@ -28,11 +29,15 @@ protected:
         int ATamanhoId, QWidget* AParent);
 
     // Called once the subclass' own inputs are made, as the tab order follows the order widgets
-    // are made: lays out the rows ACampos under "Id", the group "Situação" of ASituacoes
-    // (caption, code), the widget AAbaixo under it, then makes the group "Urls" (ARotuloScripts
-    // names its script folder) and the buttons.
+    // are made. Lays out the rows ACampos under "Id", the group "Situação" of ASituacoes
+    // (caption, code; the first one checked), the widget AAbaixo, the group "Urls"
+    // (ARotuloScripts names its script folder) and the buttons.
     void Monta(const QList<std::pair<QString, QWidget*>>& ACampos, const QList<std::pair<QString, QString>>& ASituacoes,
         QWidget* AAbaixo, const QString& ARotuloScripts);
+
+    // The code of the checked situation ("A" when none); checks the button of a code.
+    QString Situacao() const;
+    void MarcaSituacao(const QString& ACodigo);
 
     // Shows the dialog loaded; true when closed with OK, the typed identifier then in AIdCriado.
     bool Mostra(QString* AIdCriado = nullptr);
@@ -46,10 +51,13 @@ protected:
 
     const bool FEdit;
     QLineEdit* const editId;
-    QButtonGroup* rgSituacao = nullptr;
     TGrupoUrls* grupoUrls = nullptr;
 
 private:
+    // The row of buttons: "HowToGit?", "OK" (pressed by Enter) and "Cancel".
+    QHBoxLayout* Botoes();
+
     TCatalogueSession& FSession;
+    QButtonGroup* rgSituacao = nullptr;
     QWidget* grupoSituacao = nullptr;
 };

@@ -1,15 +1,11 @@
 #pragma once
-// The parts the project and version dialogs share: the group "Urls" (the repository root and
-// the seven folders of one location row), the radio group "Situação" and the buttons.
+// The group "Urls" of the project and version dialogs: the repository root and the seven
+// folders of one location row.
 #include "catalogue/UVersoes.h"
 
 #include <QGroupBox>
 
-class QButtonGroup;
-class QDialog;
-class QHBoxLayout;
 class QLineEdit;
-class QPushButton;
 class TEditorMemo;
 
 class TGrupoUrls : public QGroupBox {
@@ -32,11 +28,3 @@ private:
     QLineEdit* FScripts;
     QLineEdit* FJava;
 };
-
-// The radio group "Situação": one button per (caption, code), the first one checked.
-QGroupBox* GrupoSituacao(QButtonGroup*& AGrupo, const QList<std::pair<QString, QString>>& AOpcoes, QWidget* AParent);
-// The code of the checked button ("A" when none); checks the button of a code.
-QString SituacaoMarcada(const QButtonGroup* AGrupo);
-void MarcaSituacao(QButtonGroup* AGrupo, const QString& ACodigo);
-// The row of buttons: "HowToGit?" (hint "Preenche o Link "), "OK" (pressed by Enter) and "Cancel".
-QHBoxLayout* BotoesDialogo(QDialog* ADialogo, QPushButton*& AOk, QPushButton*& ACancel, QPushButton*& AGit);

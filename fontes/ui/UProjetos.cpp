@@ -41,12 +41,11 @@ void TFProjetos::Carrega(const TVersoes& AVersoes)
     }
     editId->setText(projeto.Id);
     editDescricao->setText(projeto.Descricao);
-    MarcaSituacao(rgSituacao, projeto.Situacao);
+    MarcaSituacao(projeto.Situacao);
     grupoUrls->SetValores(AVersoes.LeUrlP(projeto.Id).value_or(LocalizacaoPadrao()));
 }
 
 void TFProjetos::Grava(TVersoes& AVersoes)
 {
-    AVersoes.GravaProjeto(
-        {editId->text(), editDescricao->text(), SituacaoMarcada(rgSituacao)}, !FEdit, grupoUrls->Valores());
+    AVersoes.GravaProjeto({editId->text(), editDescricao->text(), Situacao()}, !FEdit, grupoUrls->Valores());
 }

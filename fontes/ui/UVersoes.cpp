@@ -69,7 +69,7 @@ void TFVersoes::Carrega(const TVersoes& AVersoes)
     editDependencia->setText(versao.Dependencia);
     editEstimada->SetData(versao.Estimada);
     editFechada->SetData(versao.Fechada);
-    MarcaSituacao(rgSituacao, versao.Situacao);
+    MarcaSituacao(versao.Situacao);
 
     const std::optional<TLocalizacao> url = FEdit ? AVersoes.LeUrlV(FProjeto, FVersao) : std::nullopt;
     FUrlPropria = url.has_value();
@@ -107,8 +107,8 @@ bool TFVersoes::Valida()
 
 void TFVersoes::Grava(TVersoes& AVersoes)
 {
-    const TVersao versao {FProjeto, editId->text(), editDependencia->text(), editEstimada->Data(), editFechada->Data(),
-        SituacaoMarcada(rgSituacao)};
+    const TVersao versao {
+        FProjeto, editId->text(), editDependencia->text(), editEstimada->Data(), editFechada->Data(), Situacao()};
     const std::optional<TLocalizacao> url
         = FUrlPropria || FUrlPendente ? std::optional(grupoUrls->Valores()) : std::nullopt;
     AVersoes.GravaVersao(versao, !FEdit, url);
