@@ -1,5 +1,6 @@
 #include "generation/UGerador.h"
 
+#include "catalogue/UColunas.h"
 #include "frame/UConsole.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
@@ -127,12 +128,12 @@ void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& C
     const TCatalogueDialect& dialect = ASession.Dialect();
     const auto abre = [&](std::unique_ptr<TCatalogueQuery>& AQuery, const QString& AName, const QString& ASql) {
         AQuery = std::make_unique<TCatalogueQuery>(ASession, AName, ASql);
-        AQuery->SetVariable(u"CIDPROJ"_s, CIDPROJ);
-        AQuery->SetVariable(u"CIDVERS"_s, CIDVERS);
+        AQuery->SetVariable(Coluna::CIDPROJ, CIDPROJ);
+        AQuery->SetVariable(Coluna::CIDVERS, CIDVERS);
         AQuery->Open();
     };
     abre(ODSVersoes, u"ODSVersoes"_s, dialect.ODSVersaoGerador);
-    FVersaoReq = ODSVersoes->FieldAsString(u"CIDDPVERS"_s);
+    FVersaoReq = ODSVersoes->FieldAsString(Coluna::CIDDPVERS);
     const bool semVersao = ODSVersoes->Eof();
     ODSVersoes->Close();
     // Without its row there is nothing to generate; an empty project or version is left to
@@ -196,12 +197,12 @@ void TGeradorScript::AntecipaObjetos(const std::function<QString(const QString&)
     if (!LRepository->PrefetchesFiles())
         return;
     TCatalogueQuery objetos(*FSession, u"ODSGeraObjetos"_s, FSession->Dialect().ODSGeraObjetos);
-    objetos.SetVariable(u"CIDPROJ"_s, FCIDPROJ);
-    objetos.SetVariable(u"CIDVERS"_s, FCIDVERS);
+    objetos.SetVariable(Coluna::CIDPROJ, FCIDPROJ);
+    objetos.SetVariable(Coluna::CIDVERS, FCIDVERS);
     objetos.Open();
     QStringList nomes;
     for (; !objetos.Eof(); objetos.Next())
-        if (const QString nome = ANomeDoScript(objetos.FieldAsString(u"CSCRISCRI"_s)); !nome.isEmpty())
+        if (const QString nome = ANomeDoScript(objetos.FieldAsString(Coluna::CSCRISCRI)); !nome.isEmpty())
             nomes << nome;
     LRepository->PrefetchFiles(nomes);
 }
@@ -365,23 +366,23 @@ void TGeradorScript::DoGeraScript()
         qint64 blocoAtual = 0;
         TCatalogueQuery& scripts = *ODSGeraScripts;
         for (; !scripts.Eof(); scripts.Next()) {
-            const qint64 novoBloco = scripts.FieldAsInteger(u"CIDBLOC"_s);
+            const qint64 novoBloco = scripts.FieldAsInteger(Coluna::CIDBLOC);
             if (novoBloco != blocoAtual) {
                 AdicionaScript(outputscriptFile, cntScrUsua, C_HIFENS, TTipoScript::Nenhum);
-                AdicionaScript(outputscriptFile, cntScrUsua, u"---- "_s + scripts.FieldAsString(u"CDESCBLOC"_s),
+                AdicionaScript(outputscriptFile, cntScrUsua, u"---- "_s + scripts.FieldAsString(Coluna::CDESCBLOC),
                     TTipoScript::Nenhum);
                 AdicionaScript(outputscriptFile, cntScrUsua, C_HIFENS, TTipoScript::Nenhum);
                 blocoAtual = novoBloco;
             }
-            const qint64 atendimento = scripts.FieldAsInteger(u"ATENDIMENTO"_s);
-            const qint64 tarefa = scripts.FieldAsInteger(u"TAREFA"_s);
-            const QByteArrayView usuario = scripts.FieldAsUtf8(u"CLOGIUSUA"_s);
+            const qint64 atendimento = scripts.FieldAsInteger(Coluna::ATENDIMENTO);
+            const qint64 tarefa = scripts.FieldAsInteger(Coluna::TAREFA);
+            const QByteArrayView usuario = scripts.FieldAsUtf8(Coluna::CLOGIUSUA);
             if (!(atendimento == 0 && tarefa == 0 && usuario == "ADMIN"))
                 AdicionaDemanda(
-                    outputscriptFile, cntScrUsua, atendimento, tarefa, usuario, scripts.FieldAsDay(u"DDATASCRI"_s));
-            const auto tipo = static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s));
-            if (!AdicionaScriptUtf8(outputscriptFile, cntScrUsua, scripts.FieldAsUtf8(u"CSCRISCRI"_s), tipo))
-                AdicionaScript(outputscriptFile, cntScrUsua, scripts.FieldAsString(u"CSCRISCRI"_s), tipo);
+                    outputscriptFile, cntScrUsua, atendimento, tarefa, usuario, scripts.FieldAsDay(Coluna::DDATASCRI));
+            const auto tipo = static_cast<TTipoScript>(scripts.FieldAsInteger(Coluna::CIDTIPS));
+            if (!AdicionaScriptUtf8(outputscriptFile, cntScrUsua, scripts.FieldAsUtf8(Coluna::CSCRISCRI), tipo))
+                AdicionaScript(outputscriptFile, cntScrUsua, scripts.FieldAsString(Coluna::CSCRISCRI), tipo);
         }
         GeraScriptChangeLog();
     };
@@ -398,11 +399,11 @@ const std::vector<TGeradorScript::TEntradaChangeLog>& TGeradorScript::EntradasCh
     // The query was opened on its first row with the generator; read once for all outputs.
     std::vector<TEntradaChangeLog> entradas;
     for (TCatalogueQuery& entries = *ODSGeraChangeLogs; !entries.Eof(); entries.Next())
-        entradas.push_back({entries.FieldAsInteger(u"NORDECHGL"_s), entries.FieldAsString(u"CTIPOCHGL"_s),
-            entries.FieldAsString(u"CMODUCHGL"_s), entries.FieldAsString(u"CCLIECHGL"_s),
-            entries.FieldAsInteger(u"ATENDIMENTO"_s), entries.FieldAsInteger(u"TAREFA"_s),
-            entries.FieldAsString(u"CCOMECHGL"_s), entries.FieldAsString(u"CCMESCHGL"_s),
-            entries.FieldAsString(u"TipoCHGL"_s)});
+        entradas.push_back({entries.FieldAsInteger(Coluna::NORDECHGL), entries.FieldAsString(Coluna::CTIPOCHGL),
+            entries.FieldAsString(Coluna::CMODUCHGL), entries.FieldAsString(Coluna::CCLIECHGL),
+            entries.FieldAsInteger(Coluna::ATENDIMENTO), entries.FieldAsInteger(Coluna::TAREFA),
+            entries.FieldAsString(Coluna::CCOMECHGL), entries.FieldAsString(Coluna::CCMESCHGL),
+            entries.FieldAsString(Coluna::TipoCHGL)});
     return FEntradasChangeLog.emplace(std::move(entradas));
 }
 

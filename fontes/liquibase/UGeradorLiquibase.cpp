@@ -1,5 +1,6 @@
 #include "liquibase/UGeradorLiquibase.h"
 
+#include "catalogue/UColunas.h"
 #include "frame/UArquivosDoPrograma.h"
 #include "frame/UConsole.h"
 #include "frame/UData.h"
@@ -531,17 +532,18 @@ void TGeradorLiquibase::AddChangeSets()
     TChangeSetEmCurso changeSet;
     for (; !scripts.Eof(); scripts.Next()) {
         const QString descBloco
-            = scripts.FieldAsString(u"CIDBLOC"_s) + u" - "_s + scripts.FieldAsString(u"CDESCBLOC"_s);
-        const qint64 atendimento = scripts.FieldAsInteger(u"ATENDIMENTO"_s);
-        const qint64 tarefa = scripts.FieldAsInteger(u"TAREFA"_s);
-        const QString usuario = scripts.FieldAsString(u"CLOGIUSUA"_s);
+            = scripts.FieldAsString(Coluna::CIDBLOC) + u" - "_s + scripts.FieldAsString(Coluna::CDESCBLOC);
+        const qint64 atendimento = scripts.FieldAsInteger(Coluna::ATENDIMENTO);
+        const qint64 tarefa = scripts.FieldAsInteger(Coluna::TAREFA);
+        const QString usuario = scripts.FieldAsString(Coluna::CLOGIUSUA);
         QString commentStr;
         ConcatTextIFTrue(atendimento != 0, u"Demanda: "_s + QString::number(atendimento), commentStr, u","_s);
         ConcatTextIFTrue(tarefa != 0, u"Chamado: "_s + QString::number(tarefa), commentStr, u","_s);
         ConcatTextIFTrue(true, usuario, commentStr, u" - "_s);
-        ConcatTextIFTrue(true, FormataDDMMYYYY(scripts.FieldAsDay(u"DDATASCRI"_s), FDateSeparator), commentStr, u"@"_s);
+        ConcatTextIFTrue(
+            true, FormataDDMMYYYY(scripts.FieldAsDay(Coluna::DDATASCRI), FDateSeparator), commentStr, u"@"_s);
 
-        const QString script = scripts.FieldAsString(u"CSCRISCRI"_s);
+        const QString script = scripts.FieldAsString(Coluna::CSCRISCRI);
         // The first line only: texts typed here may end their lines with LF alone.
         QStringView scriptComment = QStringView(script).left(50);
         for (qsizetype i = 0; i < scriptComment.size(); ++i)
@@ -551,11 +553,11 @@ void TGeradorLiquibase::AddChangeSets()
             }
         const QString comment = u'(' + descBloco + u")::"_s + commentStr + u" :: "_s + scriptComment.toString();
 
-        changeSet.Id = scripts.FieldAsString(u"ID"_s);
+        changeSet.Id = scripts.FieldAsString(Coluna::ID);
         changeSet.Author = usuario;
         changeSet.Mudancas.clear();
-        const auto tipo = static_cast<TTipoScript>(scripts.FieldAsInteger(u"CIDTIPS"_s));
-        if (const QString stored = scripts.FieldAsString(u"LIQUIBASE_CHANGESET_XML"_s); !stored.isEmpty())
+        const auto tipo = static_cast<TTipoScript>(scripts.FieldAsInteger(Coluna::CIDTIPS));
+        if (const QString stored = scripts.FieldAsString(Coluna::LIQUIBASE_CHANGESET_XML); !stored.isEmpty())
             AddStoredChangeSet(stored, changeSet, comment, script, tipo);
         else
             AddDefaultChangeSet(changeSet, comment, script, tipo);
@@ -704,10 +706,10 @@ void TGeradorLiquibase::GeraRevisoes(TCatalogueSession& ASession, const QString&
     master.OwnerDocument()->SetGeneratorProperties();
 
     TCatalogueQuery versoes(ASession, u"ODSVersoes_Gera"_s, ASession.Dialect().ODSVersoes_Gera);
-    versoes.SetVariable(u"CIDPROJ"_s, CIDPROJ);
+    versoes.SetVariable(Coluna::CIDPROJ, CIDPROJ);
     versoes.Open();
     for (; !versoes.Eof(); versoes.Next()) {
-        const QString versao = versoes.FieldAsString(u"CIDVERS"_s);
+        const QString versao = versoes.FieldAsString(Coluna::CIDVERS);
         if (ARenovaInicioFim)
             ARenovaInicioFim(versao);
         const QString pasta = u"Tessmar_"_s + versao;

@@ -1,6 +1,7 @@
 #include "liquibase/UVerificaVersao.h"
 
 #include "catalogue/UCatalogo.h"
+#include "catalogue/UColunas.h"
 #include "catalogue/UVersoes.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
@@ -361,29 +362,30 @@ void TVerificacao::LeVersao()
     const TCatalogueDialect& dialect = FSession.Dialect();
     const auto abre = [&](const QString& ANome, const QString& ASql) {
         auto query = std::make_unique<TCatalogueQuery>(FSession, ANome, ASql);
-        query->SetVariable(u"CIDPROJ"_s, FProjeto);
-        query->SetVariable(u"CIDVERS"_s, FVersao);
+        query->SetVariable(Coluna::CIDPROJ, FProjeto);
+        query->SetVariable(Coluna::CIDVERS, FVersao);
         query->Open();
         return query;
     };
     const auto versao = abre(u"ODSVersoes"_s, dialect.ODSVersaoGerador);
     if (versao->Eof())
         throw EBrimlowError(u"A versão %1 do projeto %2 não está no catálogo."_s.arg(FVersao, FProjeto));
-    FVersaoReq = versao->FieldAsString(u"CIDDPVERS"_s);
+    FVersaoReq = versao->FieldAsString(Coluna::CIDDPVERS);
     FRepoConfig = TArtefatosRepositoryFactory::BuscaConfig(FSession, FProjeto, FVersao);
     FPreparoDaRede = TArtefatosRepositoryFactory::PreparaRede(FRepoConfig);
     for (const auto scripts = abre(u"ODSGeraScripts"_s, dialect.ODSGeraScripts); !scripts->Eof(); scripts->Next()) {
-        FScripts << TScriptVerificado {scripts->FieldAsInteger(u"CIDBLOC"_s), scripts->FieldAsInteger(u"NORDESCRI"_s),
-            scripts->FieldAsString(u"ID"_s), static_cast<TTipoScript>(scripts->FieldAsInteger(u"CIDTIPS"_s)),
-            scripts->FieldAsString(u"CSCRISCRI"_s), scripts->FieldAsString(u"LIQUIBASE_CHANGESET_XML"_s),
-            scripts->FieldAsString(u"CLOGIUSUA"_s)};
-        FDescricoesBlocos << scripts->FieldAsString(u"CDESCBLOC"_s);
+        FScripts << TScriptVerificado {scripts->FieldAsInteger(Coluna::CIDBLOC),
+            scripts->FieldAsInteger(Coluna::NORDESCRI), scripts->FieldAsString(Coluna::ID),
+            static_cast<TTipoScript>(scripts->FieldAsInteger(Coluna::CIDTIPS)),
+            scripts->FieldAsString(Coluna::CSCRISCRI), scripts->FieldAsString(Coluna::LIQUIBASE_CHANGESET_XML),
+            scripts->FieldAsString(Coluna::CLOGIUSUA)};
+        FDescricoesBlocos << scripts->FieldAsString(Coluna::CDESCBLOC);
     }
     for (const auto entradas = abre(u"ODSGeraChangeLogs"_s, dialect.ODSGeraChangeLogs); !entradas->Eof();
          entradas->Next())
-        FEntradas << TEntradaVerificada {entradas->FieldAsInteger(u"NORDECHGL"_s),
-            entradas->FieldAsString(u"CCOMECHGL"_s), entradas->FieldAsString(u"CCMESCHGL"_s),
-            entradas->FieldAsString(u"CMODUCHGL"_s), entradas->FieldAsString(u"CCLIECHGL"_s)};
+        FEntradas << TEntradaVerificada {entradas->FieldAsInteger(Coluna::NORDECHGL),
+            entradas->FieldAsString(Coluna::CCOMECHGL), entradas->FieldAsString(Coluna::CCMESCHGL),
+            entradas->FieldAsString(Coluna::CMODUCHGL), entradas->FieldAsString(Coluna::CCLIECHGL)};
 }
 
 QList<TAchado> TVerificacao::Executa()

@@ -1,6 +1,7 @@
 #include "repositories/UArtefatosRepository.h"
 
 #include "catalogue/UCatalogo.h"
+#include "catalogue/UColunas.h"
 #include "frame/UData.h"
 #include "frame/UErros.h"
 #include "frame/UMainIni.h"
@@ -225,14 +226,14 @@ TProjectRepositoryConfig TArtefatosRepositoryFactory::BuscaConfig(
     TProjectRepositoryConfig config;
     if (query.Eof())
         return config;
-    config.REPO_INFO = query.FieldAsString(QStringLiteral("REPO_INFO"));
-    config.PACKS = query.FieldAsString(QStringLiteral("PACKS"));
-    config.PROCS = query.FieldAsString(QStringLiteral("PROCS"));
-    config.TRIGS = query.FieldAsString(QStringLiteral("TRIGS"));
-    config.VIEWS = query.FieldAsString(QStringLiteral("VIEWS"));
-    config.VIEWSMODELOS = query.FieldAsString(QStringLiteral("VIEWSMODELOS"));
-    config.SCRIPTS = query.FieldAsString(QStringLiteral("SCRIPTS"));
-    config.JAVA = query.FieldAsString(QStringLiteral("JAVA"));
+    config.REPO_INFO = query.FieldAsString(Coluna::REPO_INFO);
+    config.PACKS = query.FieldAsString(Coluna::PACKS);
+    config.PROCS = query.FieldAsString(Coluna::PROCS);
+    config.TRIGS = query.FieldAsString(Coluna::TRIGS);
+    config.VIEWS = query.FieldAsString(Coluna::VIEWS);
+    config.VIEWSMODELOS = query.FieldAsString(Coluna::VIEWSMODELOS);
+    config.SCRIPTS = query.FieldAsString(Coluna::SCRIPTS);
+    config.JAVA = query.FieldAsString(Coluna::JAVA);
     config.isGIT = LeEnderecoRepositorio(config.REPO_INFO).Tipo == TTipoEndereco::Git;
     return config;
 }

@@ -1,5 +1,6 @@
 #include "ui/UMain.h"
 
+#include "catalogue/UColunas.h"
 #include "catalogue/UManutencao.h"
 #include "catalogue/UVersoes.h"
 #include "frame/UConsole.h"
@@ -609,9 +610,9 @@ void TFMain::CarregaProjetos()
     comboProjeto->Limpa();
     TCatalogueQuery ODSProjetos(FOSScript, QStringLiteral("ODSProjetos"), FOSScript.Dialect().ODSProjetos);
     for (ODSProjetos.Open(); !ODSProjetos.Eof(); ODSProjetos.Next()) {
-        const QString situacao = ODSProjetos.FieldAsString(QStringLiteral("CSITUPROJ"));
-        comboProjeto->AdicionaLinha(ODSProjetos.FieldAsString(QStringLiteral("CIDPROJ")),
-            {ODSProjetos.FieldAsString(QStringLiteral("CIDPROJ")), Situacao(situacao, "ATIVA", "INATIVA")}, situacao);
+        const QString situacao = ODSProjetos.FieldAsString(Coluna::CSITUPROJ);
+        comboProjeto->AdicionaLinha(ODSProjetos.FieldAsString(Coluna::CIDPROJ),
+            {ODSProjetos.FieldAsString(Coluna::CIDPROJ), Situacao(situacao, "ATIVA", "INATIVA")}, situacao);
     }
 }
 
@@ -621,9 +622,9 @@ void TFMain::CarregaVersoes(const QString& AIdProjeto)
     TCatalogueQuery ODSVersoes(FOSScript, QStringLiteral("ODSVersoes"), FOSScript.Dialect().ODSVersoes);
     ODSVersoes.SetVariable(QStringLiteral("CIDPROJ"), AIdProjeto);
     for (ODSVersoes.Open(); !ODSVersoes.Eof(); ODSVersoes.Next()) {
-        const QString situacao = ODSVersoes.FieldAsString(QStringLiteral("CSITUVERS"));
-        comboVersoes->AdicionaLinha(ODSVersoes.FieldAsString(QStringLiteral("CIDVERS")),
-            {ODSVersoes.FieldAsString(QStringLiteral("CIDVERS")), Situacao(situacao, "ABERTA", "FECHADA")}, situacao);
+        const QString situacao = ODSVersoes.FieldAsString(Coluna::CSITUVERS);
+        comboVersoes->AdicionaLinha(ODSVersoes.FieldAsString(Coluna::CIDVERS),
+            {ODSVersoes.FieldAsString(Coluna::CIDVERS), Situacao(situacao, "ABERTA", "FECHADA")}, situacao);
     }
 }
 
@@ -632,13 +633,13 @@ void TFMain::CarregaReferencias()
     comboScript_TipoS->Limpa();
     TCatalogueQuery ODSTips(FOSScript, QStringLiteral("ODSTips"), FOSScript.Dialect().ODSTips);
     for (ODSTips.Open(); !ODSTips.Eof(); ODSTips.Next())
-        comboScript_TipoS->AdicionaLinha(int(ODSTips.FieldAsInteger(QStringLiteral("IdTipo"))),
-            {ODSTips.FieldAsString(QStringLiteral("Descrição"))});
+        comboScript_TipoS->AdicionaLinha(
+            int(ODSTips.FieldAsInteger(Coluna::IdTipo)), {ODSTips.FieldAsString(QStringLiteral("Descrição"))});
     comboScript_Bloco->Limpa();
     TCatalogueQuery ODSBlocos(FOSScript, QStringLiteral("ODSBlocos"), FOSScript.Dialect().ODSBlocos);
     for (ODSBlocos.Open(); !ODSBlocos.Eof(); ODSBlocos.Next())
-        comboScript_Bloco->AdicionaLinha(int(ODSBlocos.FieldAsInteger(QStringLiteral("IdBloco"))),
-            {ODSBlocos.FieldAsString(QStringLiteral("Descrição"))});
+        comboScript_Bloco->AdicionaLinha(
+            int(ODSBlocos.FieldAsInteger(Coluna::IdBloco)), {ODSBlocos.FieldAsString(QStringLiteral("Descrição"))});
 }
 
 QString TFMain::ProjetoSelecionado() const
