@@ -203,14 +203,20 @@ QString TArtefatosRepositoryGIT::Address(
 // ---------------------------------------------------------------------------------------
 // Listing
 
+TJsonOrderedObject DescritorGit(const TProjectRepositoryConfig& AConfig, const TProjectRepositoryVariables& AVariables)
+{
+    TJsonOrderedObject descriptor = TJsonOrderedObject::Parse(AConfig.REPO_INFO.toUtf8());
+    if (!AVariables.BranchName.isEmpty())
+        descriptor.SetMember(u"branch"_s, AVariables.BranchName);
+    WriteConsole(u"RepoBranch:"_s + JsonText(descriptor.Object(), u"branch"_s), true);
+    WriteConsole(u"Inicialiando GIT with info:"_s + QString::fromUtf8(descriptor.ToCompactJson()), true);
+    return descriptor;
+}
+
 void TArtefatosRepositoryGIT::InitRepository()
 {
-    TJsonOrderedObject descriptor = TJsonOrderedObject::Parse(fRepoConfig.REPO_INFO.toUtf8());
-    if (!fRepoVariables.BranchName.isEmpty())
-        descriptor.SetMember(u"branch"_s, fRepoVariables.BranchName);
+    const TJsonOrderedObject descriptor = DescritorGit(fRepoConfig, fRepoVariables);
     const QString branch = JsonText(descriptor.Object(), u"branch"_s);
-    WriteConsole(u"RepoBranch:"_s + branch, true);
-    WriteConsole(u"Inicialiando GIT with info:"_s + QString::fromUtf8(descriptor.ToCompactJson()), true);
     const TBitbucketBranchInfo head = ExtractBranchInfo(Address(C_BRANCH_HEAD, descriptor, branch));
     FSourceUrl = IncludeURLDelimiter(Address(C_SOURCE_FOLDER, descriptor, head.target_hash));
     const QString path = JsonText(descriptor.Object(), u"path"_s);

@@ -13,6 +13,10 @@
 
 class TJsonOrderedObject;
 
+// The version's Git descriptor with the branch the run asks for, if any, in place of its own;
+// says on the console which branch and descriptor the run uses. For both ways of reaching Git.
+TJsonOrderedObject DescritorGit(const TProjectRepositoryConfig& AConfig, const TProjectRepositoryVariables& AVariables);
+
 // The most pages [GIT] MaxPages allows (ten million files in one folder).
 inline constexpr qint64 C_MAX_PAGINAS = 100000;
 

@@ -78,12 +78,8 @@ TEspelhoGit& TArtefatosRepositoryGitRemoto::Espelho(const QJsonObject& ADescript
 
 void TArtefatosRepositoryGitRemoto::InitRepository()
 {
-    TJsonOrderedObject descriptor = TJsonOrderedObject::Parse(fRepoConfig.REPO_INFO.toUtf8());
-    if (!fRepoVariables.BranchName.isEmpty())
-        descriptor.SetMember(u"branch"_s, fRepoVariables.BranchName);
+    const TJsonOrderedObject descriptor = DescritorGit(fRepoConfig, fRepoVariables);
     const QString branch = JsonText(descriptor.Object(), u"branch"_s);
-    WriteConsole(u"RepoBranch:"_s + branch, true);
-    WriteConsole(u"Inicialiando GIT with info:"_s + QString::fromUtf8(descriptor.ToCompactJson()), true);
     const QString path = JsonText(descriptor.Object(), u"path"_s);
     Fatal([&] {
         TEspelhoGit& espelho = Espelho(descriptor.Object());
