@@ -49,10 +49,10 @@ QStringList TMacros::Nomes() const
     return nomes;
 }
 
-template <class TTexto> std::optional<std::vector<TMacros::TTextoUtf8::TTroca>> TMacros::Onde(TTexto ATexto) const
+template <class TTexto>
+std::optional<std::vector<TMacros::TTextoUtf8::TTroca>> TMacros::Onde(TTexto ATexto, TValores& AValores) const
 {
     std::vector<TTextoUtf8::TTroca> trocas;
-    TValores valores(FMacros);
     const auto macroEm = [&](qsizetype APos) {
         const TTexto resto = ATexto.sliced(APos);
         for (size_t i = 0; i < FMacros.size(); ++i)
@@ -67,9 +67,9 @@ template <class TTexto> std::optional<std::vector<TMacros::TTextoUtf8::TTroca>> 
         // Two macros sharing a "%", or a value that could form a macro or a line break with
         // its surroundings: only replacing macro after macro over the whole text is exact.
         const qsizetype tamanho = FMacros[i].Nome.size();
-        if (!valores.Isolado(i) || macroEm(p + tamanho - 1) >= 0)
+        if (!AValores.Isolado(i) || macroEm(p + tamanho - 1) >= 0)
             return std::nullopt;
-        trocas.push_back({p, tamanho, valores.Valor(i)});
+        trocas.push_back({p, tamanho, AValores.Valor(i)});
         p += tamanho - 1;
     }
     return trocas;
@@ -79,7 +79,8 @@ QString TMacros::Expande(const QString& ATexto) const
 {
     if (!ATexto.contains(u"%_"))
         return ATexto;
-    if (const auto trocas = Onde(QStringView(ATexto))) {
+    TValores valores(FMacros);
+    if (const auto trocas = Onde(QStringView(ATexto), valores)) {
         QString result;
         qsizetype de = 0;
         for (const TTextoUtf8::TTroca& troca : *trocas) {
@@ -91,7 +92,6 @@ QString TMacros::Expande(const QString& ATexto) const
         return result;
     }
     // Each macro works on the result of the one before.
-    TValores valores(FMacros);
     QString result = ATexto;
     for (size_t i = 0; i < FMacros.size(); ++i)
         if (result.contains(FMacros[i].Nome))
@@ -126,7 +126,8 @@ QByteArray TMacros::ExpandeBytes(const QByteArray& ABytes, TCodePage& ACodePage)
     // Most files hold no macro at all.
     if (!ABytes.contains("%_"))
         return ABytes;
-    if (const auto trocas = Onde(QByteArrayView(ABytes))) {
+    TValores valores(FMacros);
+    if (const auto trocas = Onde(QByteArrayView(ABytes), valores)) {
         QByteArray result;
         result.reserve(ABytes.size());
         qsizetype de = 0;
@@ -137,7 +138,6 @@ QByteArray TMacros::ExpandeBytes(const QByteArray& ABytes, TCodePage& ACodePage)
         }
         return result.append(QByteArrayView(ABytes).sliced(de));
     }
-    TValores valores(FMacros);
     QByteArray result = ABytes;
     for (size_t i = 0; i < FMacros.size(); ++i)
         if (result.contains(FMacros[i].Latin1))
@@ -147,7 +147,8 @@ QByteArray TMacros::ExpandeBytes(const QByteArray& ABytes, TCodePage& ACodePage)
 
 std::optional<TMacros::TTextoUtf8> TMacros::ComMacros(QByteArrayView AUtf8) const
 {
-    auto trocas = Onde(AUtf8);
+    TValores valores(FMacros);
+    auto trocas = Onde(AUtf8, valores);
     if (!trocas)
         return std::nullopt;
     TTextoUtf8 texto;

@@ -63,8 +63,10 @@ private:
     };
     class TValores;
     // The macros of a text (a QStringView, or UTF-8 bytes) where they stand, with their
-    // values; nothing when only replacing macro after macro is exact.
-    template <class TTexto> std::optional<std::vector<TTextoUtf8::TTroca>> Onde(TTexto ATexto) const;
+    // values taken from AValores (which the text's replacing macro after macro then reuses);
+    // nothing when only that is exact.
+    template <class TTexto>
+    std::optional<std::vector<TTextoUtf8::TTroca>> Onde(TTexto ATexto, TValores& AValores) const;
     std::vector<TMacro> FMacros;
     // Any of the macros' names, for the SQL text's literals.
     QRegularExpression FNomes;

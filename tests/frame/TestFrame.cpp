@@ -496,6 +496,9 @@ TEST_F(MacrosTest, AValueIsAskedForOncePerTextAndOnlyWhereItsMacroStands)
     FPedidos.clear();
     EXPECT_EQ(FMacros.Expande("sem macros"), "sem macros");
     EXPECT_TRUE(FPedidos.isEmpty());
+    // Where the one pass gives way to macro after macro, the values found on the way serve.
+    EXPECT_EQ(FMacros.Expande("%_A_%_B_% %_A_%"), "1_B_% 1");
+    EXPECT_EQ(FPedidos, QStringList({"A"}));
 }
 
 TEST_F(MacrosTest, InsideSqlLiteralsTheValuesHaveTheirQuotesDoubled)
