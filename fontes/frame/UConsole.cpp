@@ -1,5 +1,6 @@
 #include "frame/UConsole.h"
 
+#include "frame/UAcompanhamento.h"
 #include "frame/UErros.h"
 
 #include <QFile>
@@ -9,7 +10,6 @@
 namespace {
 QStringList LProgramArguments;
 bool LConsoleMode = false;
-TConsoleCallBack LConsoleCallBack;
 TConsoleStream LOut;
 TConsoleStream LErr;
 
@@ -72,8 +72,8 @@ bool IsConsoleMode()
 
 void WriteConsole(const QString& S, bool BreakLine)
 {
-    if (LConsoleCallBack)
-        LConsoleCallBack(S, BreakLine);
+    if (TAcompanhamento* const acompanhamento = AcompanhamentoAtual())
+        acompanhamento->Progresso(S, BreakLine);
     if (!IsConsoleMode())
         return;
     WriteStdout((BreakLine ? S + QLatin1Char('\n') : S).toUtf8());
@@ -85,9 +85,4 @@ void WriteErrorAndAbort(const QString& AError, int AErrorCode)
         throw EAbortError(AError);
     WriteStdout((AError + QLatin1Char('\n')).toUtf8());
     throw EConsoleExit(AErrorCode);
-}
-
-void SetConsoleReader(TConsoleCallBack AConsoleCallBack)
-{
-    LConsoleCallBack = std::move(AConsoleCallBack);
 }

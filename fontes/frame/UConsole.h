@@ -1,13 +1,9 @@
 #pragma once
-// The console layer shared by generators and repositories: progress lines, fatal errors and
-// the console reader a window may install.
+// The console layer shared by generators and repositories: progress lines and fatal errors.
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-// A reader of progress text: (text, whether the text ends a line).
-using TConsoleCallBack = std::function<void(const QString& S, bool BreakLine)>;
 
 // The process's command-line arguments, without the program path; main sets them.
 void SetProgramArguments(const QStringList& AArguments);
@@ -30,11 +26,10 @@ void SetConsoleStreams(TConsoleStream AOut, TConsoleStream AErr);
 // Console or window mode, as the entry point decided it; window mode until it says so.
 void SetConsoleMode(bool AConsole);
 bool IsConsoleMode();
-// Reports progress: to the installed reader, then (console mode) to standard output.
+// Reports progress: to the calling thread's follower (frame/UAcompanhamento.h), then (console
+// mode) to standard output.
 void WriteConsole(const QString& S, bool BreakLine);
 // Fatal error. Console mode: the message as one line on standard output, then EConsoleExit
 // carrying AErrorCode, which ends the run with that status (nothing the callers would save
 // later is written). Window mode: raises EAbortError carrying the message.
 [[noreturn]] void WriteErrorAndAbort(const QString& AError, int AErrorCode);
-// Installs the reader, replacing any; an empty callable removes it.
-void SetConsoleReader(TConsoleCallBack AConsoleCallBack);

@@ -1,8 +1,8 @@
 #include "repositories/UDownload.h"
 
+#include "frame/UAcompanhamento.h"
 #include "frame/UConsole.h"
 #include "frame/UErros.h"
-#include "frame/UPergunta.h"
 #include "frame/UTexto.h"
 #include "repositories/UHttpClient.h"
 

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStandardItemModel>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -93,6 +92,7 @@ TFBranchListView::TFBranchListView(
     , FBtnSelecionar(new QPushButton(QStringLiteral("Selecionar Branch e Gerar Script"), this))
     , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
     , cxMemoLoading(new QPlainTextEdit(this))
+    , FTrabalho(new TTrabalho(this))
 {
     setObjectName(QStringLiteral("FBranchListView"));
     setWindowTitle(QStringLiteral("Branchs Disponibles en el Git"));
@@ -136,14 +136,7 @@ TFBranchListView::TFBranchListView(
     layout->addLayout(botoes);
 }
 
-TFBranchListView::~TFBranchListView()
-{
-    // The worker never waits for this thread, so it can be waited for here; only then is the
-    // reader it writes through removed.
-    if (FWorker)
-        FWorker->wait();
-    HideConsoleReader();
-}
+TFBranchListView::~TFBranchListView() = default;
 
 std::optional<TGeracaoConcluida> TFBranchListView::ShowFormAndGetABranch(
     QWidget* AOwner, TCatalogueSession& ASession, const QString& ACIDPROJ, const QString& ACIDVERS)
@@ -168,7 +161,7 @@ void TFBranchListView::resizeEvent(QResizeEvent* AEvent)
 
 void TFBranchListView::reject()
 {
-    if (FInWorkingMode)
+    if (FTrabalho->Rodando())
         return;
     HideConsoleReader();
     QDialog::reject();
@@ -182,17 +175,11 @@ void TFBranchListView::ShowConsoleReader()
         cxMemoLoading->setPlainText(QStringLiteral("carregando..."));
     cxMemoLoading->show();
     cxMemoLoading->raise();
-    // Every text becomes a line of its own, appended on this window's thread.
-    SetConsoleReader([this](const QString& S, bool) {
-        QMetaObject::invokeMethod(
-            this, [this, S] { AppendLog(S); }, Qt::AutoConnection);
-    });
 }
 
 void TFBranchListView::HideConsoleReader()
 {
     cxMemoLoading->hide();
-    SetConsoleReader({});
 }
 
 void TFBranchListView::AppendLog(const QString& ALine)
@@ -200,34 +187,15 @@ void TFBranchListView::AppendLog(const QString& ALine)
     cxMemoLoading->appendPlainText(ALine);
 }
 
-void TFBranchListView::Trabalha(
-    std::function<void(TCatalogueSession&)> AWork, std::function<void(const QString& AErro)> AFim)
+void TFBranchListView::Trabalha(TTrabalho::TTarefa AWork, TTrabalho::TFim AFim)
 {
-    FInWorkingMode = true;
-    auto erro = std::make_shared<QString>();
-    FWorker.reset(QThread::create([logon = FSession.LogonDatabase, usuario = FSession.LogonUsername,
-                                      senha = FSession.LogonPassword, AWork, erro] {
-        try {
-            TCatalogueSession session;
-            session.LogonDatabase = logon;
-            session.LogonUsername = usuario;
-            session.LogonPassword = senha;
-            session.LogOn();
-            AWork(session);
-        } catch (const EBrimlowError& e) {
-            *erro = e.Message();
-        } catch (const std::exception& e) {
-            *erro = QString::fromLocal8Bit(e.what());
-        }
-    }));
-    connect(FWorker.get(), &QThread::finished, this, [this, erro, AFim] {
-        FWorker->wait();
-        FWorker.reset();
-        FInWorkingMode = false;
-        AFim(*erro);
-        emit WorkDone();
-    });
-    FWorker->start();
+    // Every piece of progress becomes a line of its own in the log.
+    FTrabalho->Inicia(
+        FSession, std::move(AWork), [this](const QString& S, bool) { AppendLog(S); },
+        [this, AFim = std::move(AFim)](std::exception_ptr AErro) {
+            AFim(AErro);
+            emit WorkDone();
+        });
 }
 
 void TFBranchListView::FormShow()
@@ -247,10 +215,10 @@ void TFBranchListView::FormShow()
             }
             *lista = TGeradorLiquibase::GetBranchesList(ASession, projeto, versao);
         },
-        [this, lista, semGit](const QString& AErro) {
-            if (!AErro.isEmpty()) {
+        [this, lista, semGit](std::exception_ptr AErro) {
+            if (AErro) {
                 // The log stays on top with what was written so far: there is nothing to pick.
-                AppendLog(AErro);
+                AppendLog(MensagemDoErro(AErro));
                 return;
             }
             if (*semGit) {
@@ -281,7 +249,7 @@ void TFBranchListView::DisplayBranchs(const TBitbucketBranchList& AList)
 
 void TFBranchListView::btnSelecionarClick()
 {
-    if (FInWorkingMode)
+    if (FTrabalho->Rodando())
         return;
     const QModelIndex focado = cxGrid1->currentIndex();
     if (!focado.isValid())
@@ -311,11 +279,16 @@ void TFBranchListView::BaixaScriptsLiquibase(const QString& ADestfolder)
         [projeto = FCIDPROJ, versao = FCIDVERS, ADestfolder, repo = FSelectedRepo](TCatalogueSession& ASession) {
             TGeradorLiquibase::GeraScriptLiquibase(ASession, projeto, versao, ADestfolder, repo);
         },
-        [this, ADestfolder, inicio](const QString& AErro) {
-            if (!AErro.isEmpty()) {
+        [this, ADestfolder, inicio](std::exception_ptr AErro) {
+            if (AErro) {
                 // Not done: the folder is not opened and the log stays with the failure.
-                AppendLog(AErro);
-                UDialogos::MostraErro(this, AErro);
+                const QString erro = MensagemDoErro(AErro);
+                if (erro.isEmpty()) {
+                    AppendLog(QStringLiteral("Geração cancelada."));
+                    return;
+                }
+                AppendLog(erro);
+                UDialogos::MostraErro(this, erro);
                 return;
             }
             FConcluida = TGeracaoConcluida {ADestfolder, inicio, UDialogos::AbrePasta(ADestfolder)};

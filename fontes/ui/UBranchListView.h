@@ -3,13 +3,12 @@
 // pick one and a folder, and writes the version's Liquibase changelog from that branch into
 // the folder, showing the generator's log lines as they come.
 //
-// Threads: the listing and the generation run on a worker thread with a catalogue session of
-// its own, logged on to the same catalogue as the window's (a catalogue connection is used by
-// one thread only). Log lines reach the window through queued calls, so the window
-// keeps painting and never waits for the worker; the worker's result is taken on the window's
-// thread. The window refuses to close while a worker runs.
+// Threads: the listing and the generation run off the window's thread (ui/UTrabalho.h); their
+// log lines and questions come to the window's thread, and the window refuses to close while
+// one runs.
 #include "repositories/UArtefatosRepository.h"
 #include "repositories/UArtefatosRepositoryGIT.h"
+#include "ui/UTrabalho.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -22,7 +21,6 @@
 class QPlainTextEdit;
 class QPushButton;
 class QStandardItemModel;
-class QThread;
 class TCatalogueSession;
 
 // A grid whose every row shows, above its cells, a preview line with the text of one column.
@@ -63,7 +61,7 @@ public:
     // The output folder chosen last in this process (empty at start).
     static QString& LGlobalCacheFileDirName();
 
-    bool InWorkingMode() const { return FInWorkingMode; }
+    bool InWorkingMode() const { return FTrabalho->Rodando(); }
     const TProjectRepositoryVariables& SelectedRepo() const { return FSelectedRepo; }
     QTableView* Grid() const { return cxGrid1; }
     QStandardItemModel* Branches() const { return FBranches; }
@@ -92,21 +90,19 @@ private:
     // Asks for the output folder (starting at the last one) and generates; nothing on cancel.
     void EscolhePastaEGera();
     void BaixaScriptsLiquibase(const QString& ADestfolder);
-    // Runs AWork on a worker with its own catalogue session, then AFim on this thread with
-    // the error message (empty when AWork succeeded).
-    void Trabalha(std::function<void(TCatalogueSession&)> AWork, std::function<void(const QString& AErro)> AFim);
+    // Runs AWork off this thread with its log lines in the log, then AFim on this thread.
+    void Trabalha(TTrabalho::TTarefa AWork, TTrabalho::TFim AFim);
 
     TCatalogueSession& FSession;
     QString FCIDPROJ;
     QString FCIDVERS;
     TProjectRepositoryVariables FSelectedRepo;
-    bool FInWorkingMode = false;
     std::optional<TGeracaoConcluida> FConcluida;
-    std::unique_ptr<QThread> FWorker;
 
     TPreviewGrid* cxGrid1;
     QStandardItemModel* FBranches;
     QPushButton* FBtnSelecionar;
     QPushButton* btnCancel;
     QPlainTextEdit* cxMemoLoading;
+    TTrabalho* FTrabalho;
 };

@@ -212,4 +212,11 @@ bool AbrePasta(const QString& APasta)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(APasta));
 }
 
+bool TPerguntasNaJanela::Pergunta(const QString& ACaption, const QString& AText)
+{
+    return Mensagem(
+               nullptr, QMessageBox::Critical, ACaption, AText, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        == QMessageBox::Yes;
+}
+
 } // namespace UDialogos

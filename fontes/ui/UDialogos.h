@@ -2,6 +2,8 @@
 // The one way the windows ask the user something or open something outside the program:
 // message boxes, file and folder choosers, modal dialogs and the file manager. Tests answer
 // the requests in advance, so that no test ever blocks on a modal window.
+#include "frame/UAcompanhamento.h"
+
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -57,5 +59,14 @@ int Executa(QDialog& ADialogo);
 // Opens the folder in the desktop's file manager; false when it could not be opened (in
 // automatic mode: the answer given in advance, else true).
 bool AbrePasta(const QString& APasta);
+
+// The window thread's follower of the core's work: its questions (a repository file not
+// found: go on?) are error boxes with Yes and No, Yes the default. Progress has no place of
+// its own here: a work run off the window's thread shows it where it belongs.
+class TPerguntasNaJanela : public TAcompanhamento {
+public:
+    void Progresso(const QString&, bool) override { }
+    bool Pergunta(const QString& ACaption, const QString& AText) override;
+};
 
 } // namespace UDialogos

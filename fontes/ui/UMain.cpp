@@ -18,6 +18,7 @@
 #include "ui/UPainelTeclado.h"
 #include "ui/UProjetos.h"
 #include "ui/URibbonCompacto.h"
+#include "ui/UTrabalho.h"
 #include "ui/UVerificaVersao.h"
 #include "ui/UVersoes.h"
 
@@ -57,6 +58,7 @@ namespace {
 const QString C_EMPRESA = QStringLiteral("Halvorn S.R.L");
 const QString C_PROGRAMA = QStringLiteral("Brimlow");
 const QString C_GERAL = QStringLiteral("Geral");
+const QString C_TRABALHO_EM_ANDAMENTO = QStringLiteral("Aguarde o fim da geração em andamento.");
 const QString C_DATABASENAME = QStringLiteral("DATABASENAME");
 const QString C_ULTIMA_PASTA = QStringLiteral("cxShellBrowserDialog1.Path");
 // How soon the selectors' lists, kept from a reload while a question was open, are tried again.
@@ -109,37 +111,24 @@ QWidget* Rotulado(const QString& ACaption, QWidget* AEditor)
     return item;
 }
 
-// While a generation runs: the wait cursor, and the core's progress lines in the status
-// bar. Both are given back however the generation ends.
-class TProgressoNaBarra {
+// The core's progress pieces shown as lines in the status bar: each line as it grows.
+class TLinhaDeProgresso {
 public:
-    explicit TProgressoNaBarra(QLabel* APainel)
+    explicit TLinhaDeProgresso(QLabel* APainel)
         : FPainel(APainel)
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        SetConsoleReader([this](const QString& S, bool ABreakLine) { Mostra(S, ABreakLine); });
     }
-    ~TProgressoNaBarra()
-    {
-        SetConsoleReader({});
-        QApplication::restoreOverrideCursor();
-    }
-    TProgressoNaBarra(const TProgressoNaBarra&) = delete;
-    TProgressoNaBarra& operator=(const TProgressoNaBarra&) = delete;
-
-private:
-    void Mostra(const QString& S, bool ABreakLine)
+    void operator()(const QString& S, bool ABreakLine)
     {
         FLinha += S;
-        if (const QString linha = FLinha.simplified(); !linha.isEmpty()) {
+        if (const QString linha = FLinha.simplified(); !linha.isEmpty())
             FPainel->setText(linha);
-            // The generation holds the event loop: paint now.
-            FPainel->repaint();
-        }
         if (ABreakLine)
             FLinha.clear();
     }
-    QLabel* FPainel;
+
+private:
+    QPointer<QLabel> FPainel;
     QString FLinha;
 };
 
@@ -221,6 +210,7 @@ TFMain::TFMain(QWidget* AParent)
     FPainelTeclado = new TPainelTeclado(this);
     statusBar()->addPermanentWidget(FPainelTeclado);
     FKeyTips = new TKeyTips(FRibbon, this);
+    FTrabalho = new TTrabalho(this);
     FormCreate();
 }
 
@@ -946,15 +936,23 @@ void TFMain::btnApagaecriaClick()
 
 void TFMain::btnGeraRevisoesClick()
 {
+    if (FTrabalho->Rodando()) {
+        FPainelMensagem->setText(C_TRABALHO_EM_ANDAMENTO);
+        return;
+    }
     const QString projeto = ProjetoSelecionado();
     QString pasta = UDialogos::EscolhePasta(this, QStringLiteral("Pasta das revisões"), QDir::rootPath());
     if (pasta.isEmpty())
         return;
     pasta = QDir::fromNativeSeparators(pasta);
-    TVersoes versoes(FOSScript);
-    TGeradorLiquibase::GeraRevisoes(
-        FOSScript, projeto, pasta, [&](const QString& AVersao) { versoes.ApagaECria(projeto, AVersao); });
-    UDialogos::AbrePasta(pasta);
+    Trabalha(
+        [projeto, pasta](TCatalogueSession& ASessao) {
+            TVersoes versoes(ASessao);
+            TGeradorLiquibase::GeraRevisoes(
+                ASessao, projeto, pasta, [&](const QString& AVersao) { versoes.ApagaECria(projeto, AVersao); });
+        },
+        [pasta] { UDialogos::AbrePasta(pasta); },
+        QStringLiteral("Geração interrompida em %1").arg(QDir::toNativeSeparators(pasta)));
 }
 
 void TFMain::btnLocalizarClick()
@@ -1086,6 +1084,10 @@ void TFMain::btnCL_ExcluirClick()
 
 void TFMain::Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScript, bool AChangeLog)
 {
+    if (FTrabalho->Rodando()) {
+        FPainelMensagem->setText(C_TRABALHO_EM_ANDAMENTO);
+        return;
+    }
     QString pasta = UDialogos::EscolhePasta(this, QStringLiteral("Pasta de destino"), FUltimaPasta);
     if (pasta.isEmpty())
         return;
@@ -1095,27 +1097,42 @@ void TFMain::Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScr
         pasta += QLatin1Char('/');
     // File times may be kept to the second only.
     const QDateTime inicio = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
-    QStringList naoBaixados;
-    try {
-        const TProgressoNaBarra progresso(FPainelMensagem);
-        if (AScript)
-            naoBaixados = TGeradorScript::GeraScript(FOSScript, AIdProjeto, AIdVersao, pasta);
-        if (AChangeLog)
-            TGeradorScript::GeraChangeLog(FOSScript, AIdProjeto, AIdVersao, pasta);
-    } catch (...) {
-        FPainelMensagem->setText(QStringLiteral("Geração interrompida em %1").arg(QDir::toNativeSeparators(pasta)));
-        throw;
-    }
-    const QString resumo = ResumoGeracao(pasta, inicio);
-    FPainelMensagem->setText(resumo);
-    if (!naoBaixados.isEmpty())
-        UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Atenção"),
-            QStringLiteral("Não foi possível baixar os arquivos dos objetos:\n  ")
-                + naoBaixados.join(QStringLiteral("\n  "))
-                + QStringLiteral("\n\nO script não os compila (linhas \"Erro ao Baixa o Obj\"); "
-                                 "verifique as configurações do repositório."));
-    if (!UDialogos::AbrePasta(pasta))
-        FPainelMensagem->setText(resumo + SemGerenciador(pasta));
+    auto naoBaixados = std::make_shared<QStringList>();
+    Trabalha(
+        [=](TCatalogueSession& ASessao) {
+            if (AScript)
+                *naoBaixados = TGeradorScript::GeraScript(ASessao, AIdProjeto, AIdVersao, pasta);
+            if (AChangeLog)
+                TGeradorScript::GeraChangeLog(ASessao, AIdProjeto, AIdVersao, pasta);
+        },
+        [=, this] {
+            const QString resumo = ResumoGeracao(pasta, inicio);
+            FPainelMensagem->setText(resumo);
+            if (!naoBaixados->isEmpty())
+                UDialogos::Mensagem(this, QMessageBox::Warning, QStringLiteral("Atenção"),
+                    QStringLiteral("Não foi possível baixar os arquivos dos objetos:\n  ")
+                        + naoBaixados->join(QStringLiteral("\n  "))
+                        + QStringLiteral("\n\nO script não os compila (linhas \"Erro ao Baixa o Obj\"); "
+                                         "verifique as configurações do repositório."));
+            if (!UDialogos::AbrePasta(pasta))
+                FPainelMensagem->setText(resumo + SemGerenciador(pasta));
+        },
+        QStringLiteral("Geração interrompida em %1").arg(QDir::toNativeSeparators(pasta)));
+}
+
+void TFMain::Trabalha(TTrabalho::TTarefa ATarefa, std::function<void()> AConcluido, const QString& AInterrompido)
+{
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    FTrabalho->Inicia(FOSScript, std::move(ATarefa), TLinhaDeProgresso(FPainelMensagem),
+        [this, AConcluido = std::move(AConcluido), AInterrompido](std::exception_ptr AErro) {
+            QApplication::restoreOverrideCursor();
+            if (!AErro) {
+                Executa(AConcluido);
+                return;
+            }
+            FPainelMensagem->setText(AInterrompido);
+            Executa([AErro] { std::rethrow_exception(AErro); });
+        });
 }
 
 void TFMain::btnGerarScriptChlClick()
@@ -1190,6 +1207,12 @@ void TFMain::btnSairClick()
 
 void TFMain::closeEvent(QCloseEvent* AEvent)
 {
+    // A running generation may be waiting for an answer on this thread: it ends first.
+    if (FTrabalho->Rodando()) {
+        FPainelMensagem->setText(C_TRABALHO_EM_ANDAMENTO);
+        AEvent->ignore();
+        return;
+    }
     for (qsizetype i = FListArtefatos.size() - 1; i >= 0; --i) {
         QWidget* janela = FListArtefatos[i]->parentWidget();
         (janela ? janela : FListArtefatos[i])->close();

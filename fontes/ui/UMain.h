@@ -5,6 +5,7 @@
 #include "catalogue/UCatalogo.h"
 #include "frame/UErros.h"
 #include "ui/UIMain.h"
+#include "ui/UTrabalho.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -63,6 +64,8 @@ public:
     QMdiArea* MdiArea() const { return FMdiArea; }
     TKeyTips* KeyTips() const { return FKeyTips; }
     TRibbonCompacto* RibbonCompacto() const { return FRibbonCompacto; }
+    // Whether a generation runs (off the window's thread).
+    bool Gerando() const { return FTrabalho->Rodando(); }
     // What watches the catalogue for the other clients' changes (after FormShow).
     TVigiaAlteracoes* Vigia() const { return FVigia.get(); }
 
@@ -99,6 +102,9 @@ private:
     // Asks for the output folder (remembered) and runs the generators into it, with the
     // progress in the status bar; then reports what was written and opens the folder.
     void Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScript, bool AChangeLog);
+    // Runs ATarefa off the window's thread with the busy cursor and its progress in the status
+    // bar; then AConcluido, or AInterrompido in the status bar and the error shown.
+    void Trabalha(TTrabalho::TTarefa ATarefa, std::function<void()> AConcluido, const QString& AInterrompido);
     // Brings the window forward; the other windows keep their state.
     void AtivaArtefato(TFArtefatos* AArtefato);
     void MontaMenuJanelas(QMenu* AMenu);
@@ -162,6 +168,7 @@ private:
     bool FRecarregaProjetos = false;
     bool FRecarregaVersoes = false;
     QTimer* FRecargaSeletores = nullptr;
+    TTrabalho* FTrabalho = nullptr;
 
     QMdiArea* FMdiArea = nullptr;
     QTabWidget* FRibbon = nullptr;

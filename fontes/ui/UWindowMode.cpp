@@ -1,7 +1,6 @@
 #include "ui/UWindowMode.h"
 
 #include "frame/UErros.h"
-#include "frame/UPergunta.h"
 #include "ui/UDialogos.h"
 #include "ui/UMain.h"
 
@@ -34,12 +33,8 @@ int RunWindowMode(int& argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("brimlow"));
     CarregaTraducoesQt(QLocale::system());
     QApplication::setStyle(QStringLiteral("Fusion"));
-    // The core's questions (a repository file not found: go on?) are error boxes with Yes and No.
-    SetPerguntador([](const QString& ACaption, const QString& AText) {
-        return UDialogos::Mensagem(nullptr, QMessageBox::Critical, ACaption, AText, QMessageBox::Yes | QMessageBox::No,
-                   QMessageBox::Yes)
-            == QMessageBox::Yes;
-    });
+    UDialogos::TPerguntasNaJanela perguntas;
+    const TAcompanha acompanha(perguntas);
     std::unique_ptr<TFMain> main;
     try {
         main = std::make_unique<TFMain>();

@@ -1,5 +1,6 @@
 // Settings file lookup, built-in logon, generated text files and date texts.
 #include "catalogue/UCatalogo.h"
+#include "frame/UAcompanhamento.h"
 #include "frame/UAmbiente.h"
 #include "frame/UArquivosDoPrograma.h"
 #include "frame/UConsole.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -658,18 +660,16 @@ protected:
     {
         SetConsoleStreams(
             [this](QByteArrayView AText) { FOut += AText; }, [this](QByteArrayView AText) { FErr += AText; });
-        SetConsoleReader([this](const QString& S, bool BreakLine) { FRead += BreakLine ? S + QLatin1Char('\n') : S; });
     }
     void TearDown() override
     {
-        SetConsoleReader({});
         SetConsoleStreams({}, {});
         SetConsoleMode(false);
         SetProgramArguments({});
     }
     QByteArray FOut;
     QByteArray FErr;
-    QString FRead;
+    TAcompanhamentoGravado FAcompanhamento;
 };
 
 TEST_F(ConsoleModeTest, TheModeReadIsTheOneGivenWhateverTheArguments)
@@ -690,14 +690,39 @@ TEST_F(ConsoleModeTest, ProgressReachesStandardOutputOnlyInConsoleModeAndTheRead
     for (const bool console : {true, false}) {
         SCOPED_TRACE(console ? "console" : "window");
         FOut.clear();
-        FRead.clear();
+        FAcompanhamento.Texto.clear();
         SetConsoleMode(console);
         WriteConsole(QStringLiteral("Geração"), false);
         WriteConsole(QStringLiteral(" do script"), true);
         EXPECT_EQ(FOut, console ? QStringLiteral("Geração do script\n").toUtf8() : QByteArray());
-        EXPECT_EQ(FRead, QStringLiteral("Geração do script\n"));
+        EXPECT_EQ(FAcompanhamento.Texto, QStringLiteral("Geração do script\n"));
         EXPECT_TRUE(FErr.isEmpty());
     }
+}
+
+// Each thread's work has its own follower: another thread's progress and questions never
+// reach it (nobody answers them there: No), and one installed inside another gives the outer
+// one back when it goes.
+TEST(Acompanhamento, EachThreadHasItsOwnFollowerAndAnInnerOneGivesTheOuterBack)
+{
+    EXPECT_FALSE(Pergunta(QStringLiteral("Erro"), QStringLiteral("ninguém?")));
+    TAcompanhamentoGravado externo(true);
+    {
+        TAcompanhamentoGravado interno(false);
+        WriteConsole(QStringLiteral("dentro"), true);
+        EXPECT_FALSE(Pergunta(QStringLiteral("Erro"), QStringLiteral("interna?")));
+        EXPECT_EQ(interno.Texto, QStringLiteral("dentro\n"));
+        EXPECT_EQ(interno.Perguntas, QStringList({QStringLiteral("interna?")}));
+    }
+    bool respostaDaOutra = true;
+    std::thread([&respostaDaOutra] {
+        WriteConsole(QStringLiteral("outra"), true);
+        respostaDaOutra = Pergunta(QStringLiteral("Erro"), QStringLiteral("da outra?"));
+    }).join();
+    EXPECT_FALSE(respostaDaOutra);
+    EXPECT_TRUE(Pergunta(QStringLiteral("Erro"), QStringLiteral("externa?")));
+    EXPECT_TRUE(externo.Texto.isEmpty());
+    EXPECT_EQ(externo.Perguntas, QStringList({QStringLiteral("externa?")}));
 }
 
 TEST_F(ConsoleModeTest, AFatalErrorEndsAConsoleRunWithItsStatusAndRaisesInAWindow)

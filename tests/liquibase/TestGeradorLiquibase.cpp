@@ -349,10 +349,9 @@ TEST_F(GeradorLiquibaseTest, TheJavaLoadCommandChecksOutItsFileAndRunsAsAnExecut
     const QByteArray jar("PK\x03\x04 %_VERSAO_% \x00\xFF", 18);
     WriteFile(FSources.path() + u"/java/Leitor.jar"_s, jar);
     Script(3, 4, 1, u"#<cmd>plugin lua -LOADJAVA Leitor.jar</cmd><file>Leitor.jar</file>"_s);
-    QStringList log;
-    SetConsoleReader([&log](const QString& AText, bool) { log << AText; });
+    const TAcompanhamentoGravado acompanhamento;
     Gera();
-    SetConsoleReader({});
+    const QStringList& log = acompanhamento.Pedacos;
     EXPECT_EQ(ReadFileBytes(Out(u"Leitor.jar"_s)), jar);
     const QString changeLog = ChangeLog();
     EXPECT_TRUE(changeLog.contains(u"<executeCommand executable=\"plugin\">\r\n"_s)) << changeLog.toStdString();

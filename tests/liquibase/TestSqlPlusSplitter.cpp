@@ -418,12 +418,11 @@ TEST(SqlPlusSplitter, TellsWhetherAnythingRunsOnTheDatabase)
 
 TEST(SqlPlusSplitter, WarnsOfEachDroppedTextByItsFirstLine)
 {
-    QStringList lines;
-    SetConsoleReader([&lines](const QString& S, bool) { lines << S; });
+    const TAcompanhamentoGravado acompanhamento;
     WarnDroppedText(u"ERP_3.1.0_2_1"_s, u"scrdata001.pdc"_s,
         ReadSqlPlusScript(u"LOAD costs\n  costs.csv\n\nupdate t set a = 1\n\nselect 2 from dual;"_s).Dropped);
     WarnDroppedText(u"ERP_3.1.0_2_2"_s, u"scrdata002.pdc"_s, {});
-    SetConsoleReader({});
+    const QStringList& lines = acompanhamento.Pedacos;
     const QString warning = u"Aviso: no script ERP_3.1.0_2_1 (scrdata001.pdc), o comando sem terminador antes de uma "
                             "linha em branco não foi gravado, pois o SQL*Plus não o executa: "_s;
     EXPECT_EQ(lines, QStringList({warning + u"LOAD costs"_s, warning + u"update t set a = 1"_s}));

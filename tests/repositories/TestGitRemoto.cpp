@@ -38,27 +38,6 @@ std::string S(const QString& AText)
     return AText.toStdString();
 }
 
-// Collects the progress lines while alive.
-class TConsoleLines {
-public:
-    TConsoleLines()
-    {
-        SetConsoleReader([this](const QString& S, bool ABreak) {
-            FPending += S;
-            if (ABreak) {
-                Lines << FPending;
-                FPending.clear();
-            }
-        });
-    }
-    ~TConsoleLines() { SetConsoleReader({}); }
-    QString Text() const { return Lines.join(u'\n') + u'\n' + FPending; }
-    QStringList Lines;
-
-private:
-    QString FPending;
-};
-
 QString AbortText(const std::function<void()>& AWork)
 {
     try {
@@ -380,7 +359,7 @@ TEST_F(GitRemoteTest, LogsTheBranchHeadAndTheFilesAsTheApiDoesPlusOneFetchLine)
 {
     Settings(u""_s);
     const QString hash = Servidor->Commit(u"log"_s, u"develop"_s, Arvore(), u"Primeira versão"_s);
-    const TConsoleLines console;
+    const TAcompanhamentoGravado console;
     const auto repository = Repository(Descriptor(Servidor->Url(u"log"_s)));
     repository->InitRepository();
     QString nome = u"pkg_a.PCK"_s;
@@ -391,7 +370,7 @@ TEST_F(GitRemoteTest, LogsTheBranchHeadAndTheFilesAsTheApiDoesPlusOneFetchLine)
     QString ausente = u"NADA.pck"_s;
     EXPECT_FALSE(repository->CheckoutFile(out.path(), ausente));
 
-    const QStringList& linhas = console.Lines;
+    const QStringList& linhas = console.Linhas();
     ASSERT_GE(linhas.size(), 8);
     EXPECT_EQ(S(linhas[0]), "RepoBranch:develop");
     EXPECT_EQ(S(linhas[1]),
@@ -403,8 +382,8 @@ TEST_F(GitRemoteTest, LogsTheBranchHeadAndTheFilesAsTheApiDoesPlusOneFetchLine)
     EXPECT_EQ(S(linhas[4]),
         S(u"  Got branch Info: \r\n{\"name\":\"develop\",\"target\":{\"date\":\"2023-11-14T19:14:20-03:00\","
           "\"hash\":\"%1\",\"message\":\"Primeira versão\\n\"}}"_s.arg(hash)));
-    EXPECT_THAT(S(console.Text()), HasSubstr("  Checking ./packages\n"));
-    EXPECT_THAT(S(console.Text()),
+    EXPECT_THAT(S(console.Texto), HasSubstr("  Checking ./packages\n"));
+    EXPECT_THAT(S(console.Texto),
         HasSubstr(S(u"Procurando Arq. -> pkg_a.PCK  [found] pkg_a.PCK\n      (+)%1:db/packages/PKG_A.pck [ OK ]\n"
                     "Procurando Arq. -> NADA.pck  [!NOT FOUND!] \n"_s.arg(hash))));
 }
@@ -419,18 +398,18 @@ TEST_F(GitRemoteTest, ASecondGenerationSeesTheBranchMovedAndOnlyWhatChangedIsFet
     primeira->CloseRepository();
 
     Servidor->Commit(u"move"_s, u"develop"_s, {{u"db/packages/PKG_A.pck"_s, "versão 2"}});
-    const TConsoleLines console;
+    const TAcompanhamentoGravado console;
     const auto segunda = Repository(Descriptor(Servidor->Url(u"move"_s)));
     segunda->InitRepository();
     EXPECT_EQ(Checkout(*segunda, {u"PKG_A.pck"_s}).value(u"PKG_A.pck"_s), "versão 2");
     // A commit, its root tree, the "db" and "packages" trees and the file.
-    EXPECT_THAT(S(console.Text()), HasSubstr(" [develop]: 5 objetos novos"));
+    EXPECT_THAT(S(console.Texto), HasSubstr(" [develop]: 5 objetos novos"));
     segunda->CloseRepository();
 
-    const TConsoleLines semMudanca;
+    const TAcompanhamentoGravado semMudanca;
     const auto terceira = Repository(Descriptor(Servidor->Url(u"move"_s)));
     terceira->InitRepository();
-    EXPECT_THAT(S(semMudanca.Text()), HasSubstr(" [develop]: 0 objetos novos"));
+    EXPECT_THAT(S(semMudanca.Texto), HasSubstr(" [develop]: 0 objetos novos"));
     EXPECT_EQ(Espelhos().size(), 1);
 }
 
@@ -454,10 +433,10 @@ TEST_F(GitRemoteTest, TheImposedBranchReplacesTheDescriptorsOne)
     Settings(u""_s);
     Servidor->Commit(u"imposto"_s, u"develop"_s, Arvore("develop"));
     Servidor->Commit(u"imposto"_s, u"release/2.1"_s, {{u"db/packages/PKG_A.pck"_s, "release"}});
-    const TConsoleLines console;
+    const TAcompanhamentoGravado console;
     const auto repository = Repository(Descriptor(Servidor->Url(u"imposto"_s)), u"release/2.1"_s);
     repository->InitRepository();
-    EXPECT_EQ(S(console.Lines.value(0)), "RepoBranch:release/2.1");
+    EXPECT_EQ(S(console.Linhas().value(0)), "RepoBranch:release/2.1");
     EXPECT_EQ(Checkout(*repository, {u"PKG_A.pck"_s}).value(u"PKG_A.pck"_s), "release");
 }
 
@@ -531,12 +510,12 @@ TEST_F(GitRemoteTest, AnUnreadableOrDamagedMirrorIsSetAsideAndFetchedAgain)
     QFile::setPermissions(espelho, QFileDevice::Permissions());
     {
         const TSemSobrepor semSobrepor;
-        const TConsoleLines console;
+        const TAcompanhamentoGravado console;
         const auto repository = Repository(Descriptor(Servidor->Url(u"dano"_s)));
         repository->InitRepository();
         EXPECT_EQ(Checkout(*repository, {u"PKG_A.pck"_s}).value(u"PKG_A.pck"_s), "certo");
-        EXPECT_THAT(S(console.Text()), HasSubstr("Espelho Git danificado ("));
-        EXPECT_THAT(S(console.Text()), HasSubstr(S(u"posto de lado em "_s + espelho + u".danificado-"_s)));
+        EXPECT_THAT(S(console.Texto), HasSubstr("Espelho Git danificado ("));
+        EXPECT_THAT(S(console.Texto), HasSubstr(S(u"posto de lado em "_s + espelho + u".danificado-"_s)));
     }
     for (const QString& deLado : QDir(Cache()).entryList({u"*.danificado-*"_s}, QDir::Dirs))
         QFile::setPermissions(
@@ -550,11 +529,11 @@ TEST_F(GitRemoteTest, AnUnreadableOrDamagedMirrorIsSetAsideAndFetchedAgain)
         QFile::setPermissions(arquivo, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         WriteFile(arquivo, QByteArray(static_cast<qsizetype>(QFileInfo(arquivo).size()), 'x'));
     }
-    const TConsoleLines console;
+    const TAcompanhamentoGravado console;
     const auto repository = Repository(Descriptor(Servidor->Url(u"dano"_s)));
     repository->InitRepository();
     EXPECT_EQ(Checkout(*repository, {u"PKG_A.pck"_s}).value(u"PKG_A.pck"_s), "certo");
-    EXPECT_THAT(S(console.Text()), HasSubstr("Espelho Git danificado ("));
+    EXPECT_THAT(S(console.Texto), HasSubstr("Espelho Git danificado ("));
     EXPECT_EQ(QDir(Cache()).entryList({u"*.danificado-*"_s}, QDir::Dirs).size(), 2);
 }
 
@@ -580,12 +559,12 @@ TEST_F(GitRemoteTest, ALoginComesFromTheServersSectionAndIsNeverShown)
 
     Settings(u"[GIT 127.0.0.1]\nUser=%1\nToken=%2\n"_s.arg(
         QString::fromLatin1(TGitServer::C_USUARIO), QString::fromLatin1(TGitServer::C_SENHA)));
-    const TConsoleLines console;
+    const TAcompanhamentoGravado console;
     const auto repository = Repository(Descriptor(url));
     repository->InitRepository();
     EXPECT_EQ(Checkout(*repository, {u"PKG_A.pck"_s}).value(u"PKG_A.pck"_s), "privado");
-    EXPECT_THAT(S(console.Text()), Not(HasSubstr(TGitServer::C_SENHA)));
-    EXPECT_THAT(S(console.Text()),
+    EXPECT_THAT(S(console.Texto), Not(HasSubstr(TGitServer::C_SENHA)));
+    EXPECT_THAT(S(console.Texto),
         Not(HasSubstr(
             S(QString::fromLatin1((QByteArray(TGitServer::C_USUARIO) + ':' + TGitServer::C_SENHA).toBase64())))));
 }

@@ -45,27 +45,6 @@ QString Descriptor(const QString& ABranch, const QString& APath = u"db"_s)
 const QStringList C_FOLDERS
     = {u"packages"_s, u"procedures"_s, u"triggers"_s, u"views"_s, u"views/modelo"_s, u"listasBI"_s, u"java"_s};
 
-// Collects the progress lines while alive.
-class TConsoleLines {
-public:
-    TConsoleLines()
-    {
-        SetConsoleReader([this](const QString& S, bool ABreak) {
-            FPending += S;
-            if (ABreak) {
-                Lines << FPending;
-                FPending.clear();
-            }
-        });
-    }
-    ~TConsoleLines() { SetConsoleReader({}); }
-    QString Text() const { return Lines.join(u'\n') + u'\n' + FPending; }
-    QStringList Lines;
-
-private:
-    QString FPending;
-};
-
 class GitRepository : public testing::Test {
 protected:
     // A repository at "halvorn/brim-db" whose branch develop points at C_HASH, with the
@@ -130,7 +109,7 @@ TEST_F(GitRepository, InitListsEveryFolderOfTheBranchHeadCommitFollowingNextPage
     Publish(packages, {u"build"_s});
     // A file inside the sub-folder exists on the server but must not be listed.
     PublishFolder(Server, Repo + u"/src/"_s + C_HASH + u"/db/packages/"_s, u"build"_s, {{u"HIDDEN.pck"_s, "h"}});
-    const TConsoleLines console;
+    const TAcompanhamentoGravado console;
 
     const auto repository = Repository(Descriptor(u"develop"_s));
     repository->InitRepository();
@@ -163,7 +142,7 @@ TEST_F(GitRepository, InitListsEveryFolderOfTheBranchHeadCommitFollowingNextPage
     EXPECT_EQ(info->fileSize, 1);
 
     const QString base = Server.Base();
-    EXPECT_THAT(S(console.Text()),
+    EXPECT_THAT(S(console.Texto),
         HasSubstr(S(u"RepoBranch:develop\n"
                     "Inicialiando GIT with info:{\"GIT\":\"ERP (develop)\",\"project\":\"brim-db\","
                     "\"repository\":\"halvorn\",\"path\":\"db\",\"branch\":\"develop\"}\n\n"
@@ -171,7 +150,7 @@ TEST_F(GitRepository, InitListsEveryFolderOfTheBranchHeadCommitFollowingNextPage
             + base + Repo + u"/refs/branches/develop"_s + C_HEAD_FIELDS + u"\n  Got branch Info: \r\n"_s
             + QString::fromUtf8(BranchHeadJson(u"develop"_s, C_HASH)) + u"\n\nBitbucket GIT - Extraindo FileNames @ "_s
             + base + source + u"\n  Checking ./packages?pagelen=100\n  Checking ./packages?pagelen=100&page=p2\n"_s)));
-    EXPECT_THAT(S(console.Text()), HasSubstr("  Checking ./views/modelo?pagelen=100\n"));
+    EXPECT_THAT(S(console.Texto), HasSubstr("  Checking ./views/modelo?pagelen=100\n"));
 }
 
 TEST_F(GitRepository, ImposedBranchReplacesTheDescriptorsBranchAndAnEmptyPathGivesOneSlash)
@@ -179,7 +158,7 @@ TEST_F(GitRepository, ImposedBranchReplacesTheDescriptorsBranchAndAnEmptyPathGiv
     Server.AnswerJson(Repo + u"/refs/branches/release/2.1"_s + C_HEAD_FIELDS, BranchHeadJson(u"release/2.1"_s, C_HASH));
     for (const QString& folder : C_FOLDERS)
         PublishFolder(Server, Repo + u"/src/"_s + C_HASH + u'/', folder, {});
-    const TConsoleLines console;
+    const TAcompanhamentoGravado console;
 
     Repository(Descriptor(u"develop"_s, QString()), u"release/2.1"_s)->InitRepository();
 
@@ -187,8 +166,8 @@ TEST_F(GitRepository, ImposedBranchReplacesTheDescriptorsBranchAndAnEmptyPathGiv
     ASSERT_EQ(targets.size(), 8);
     EXPECT_EQ(S(targets[0]), S(Repo + u"/refs/branches/release/2.1"_s + C_HEAD_FIELDS));
     EXPECT_TRUE(targets.contains(Repo + u"/src/"_s + C_HASH + u"/packages?pagelen=100"_s));
-    EXPECT_EQ(S(console.Lines.value(0)), "RepoBranch:release/2.1");
-    EXPECT_THAT(S(console.Lines.value(1)), HasSubstr("\"path\":\"\",\"branch\":\"release/2.1\"}"));
+    EXPECT_EQ(S(console.Linhas().value(0)), "RepoBranch:release/2.1");
+    EXPECT_THAT(S(console.Linhas().value(1)), HasSubstr("\"path\":\"\",\"branch\":\"release/2.1\"}"));
 }
 
 TEST_F(GitRepository, EveryRequestCarriesTheCredentialOnlyWhenOneIsSet)
@@ -196,7 +175,7 @@ TEST_F(GitRepository, EveryRequestCarriesTheCredentialOnlyWhenOneIsSet)
     Publish({{u"A.pck"_s, "a"}});
     for (const QString& credential : {C_CREDENTIAL, QString()}) {
         Server.ClearRequests();
-        const TConsoleLines console;
+        const TAcompanhamentoGravado console;
         auto repository = Repository(Descriptor(u"develop"_s), {}, credential);
         repository->InitRepository();
         QString name = u"A.pck"_s;
@@ -205,7 +184,7 @@ TEST_F(GitRepository, EveryRequestCarriesTheCredentialOnlyWhenOneIsSet)
         ASSERT_EQ(requests.size(), 9u);
         for (const TFakeBitbucket::TRequest& request : requests)
             EXPECT_EQ(request.Authorization, credential.isEmpty() ? QByteArray() : "Basic " + credential.toLatin1());
-        EXPECT_THAT(S(console.Text()), testing::Not(HasSubstr("dXNlcjpzZWNyZXQ")));
+        EXPECT_THAT(S(console.Texto), testing::Not(HasSubstr("dXNlcjpzZWNyZXQ")));
     }
 }
 
@@ -231,7 +210,7 @@ TEST_F(GitRepository, CheckoutWritesTheFileUnderTheNameAsGivenWithItsLogLines)
 {
     const auto repository
         = Initialised({{u"PKG_A.pck"_s, "-- %_VERSAO_% %_VERSAO_% %_versao_% %_FILE_REVISION_%\r\n"}});
-    const TConsoleLines console;
+    const TAcompanhamentoGravado console;
     QString name = u"pkg_a.PCK"_s;
 
     ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
@@ -239,7 +218,7 @@ TEST_F(GitRepository, CheckoutWritesTheFileUnderTheNameAsGivenWithItsLogLines)
     EXPECT_EQ(S(name), "pkg_a.PCK");
     EXPECT_EQ(ReadFileBytes(Out(u"pkg_a.PCK"_s)), "-- '2.1.0' '2.1.0' %_versao_% 'v1.0'\r\n");
     const QString href = Server.Base() + Repo + u"/src/"_s + C_HASH + u"/db/packages/PKG_A.pck"_s;
-    EXPECT_THAT(console.Lines,
+    EXPECT_THAT(console.Linhas(),
         ElementsAre(u"Procurando Arq. -> pkg_a.PCK  [found] pkg_a.PCK"_s, u"      (+)"_s + href + u" [ OK ]"_s));
     EXPECT_EQ(S(Server.Targets().last()), S(Repo + u"/src/"_s + C_HASH + u"/db/packages/PKG_A.pck"_s));
 }
@@ -249,11 +228,11 @@ TEST_F(GitRepository, NamesAreNotCleanedAndUnlistedNamesAreNotFetched)
     const auto repository = Initialised({{u"PKG_A.pck"_s, "a"}});
     const int asked = static_cast<int>(Server.Targets().size());
     for (const QString& given : {u"@PKG_A.pck;"_s, u" PKG_A.pck"_s, u"PKG_B.pck"_s}) {
-        const TConsoleLines console;
+        const TAcompanhamentoGravado console;
         QString name = given;
         EXPECT_FALSE(repository->CheckoutFile(OutDir.path(), name)) << S(given);
         EXPECT_EQ(S(name), S(given));
-        EXPECT_THAT(console.Lines, ElementsAre(u"Procurando Arq. -> "_s + given + u"  [!NOT FOUND!] "_s));
+        EXPECT_THAT(console.Linhas(), ElementsAre(u"Procurando Arq. -> "_s + given + u"  [!NOT FOUND!] "_s));
     }
     EXPECT_EQ(Server.Targets().size(), asked);
     EXPECT_TRUE(QDir(OutDir.path()).isEmpty());
@@ -386,10 +365,10 @@ TEST_F(GitRepository, APlainHttpApiBaseMustBeOnThisMachine)
         TBitbucketSettings settings;
         settings.ApiBase = c.ApiBase;
         repository->SetSettings(settings);
-        const TConsoleLines console;
+        const TAcompanhamentoGravado console;
         const QString text = AbortText([&] { repository->InitRepository(); });
         EXPECT_EQ(text.contains(u"GIT/ApiBase"_s), c.Refused) << S(c.ApiBase) << " " << S(text);
-        EXPECT_FALSE((text + console.Text()).contains(u"secret"_s)) << S(text) << S(console.Text());
+        EXPECT_FALSE((text + console.Texto).contains(u"secret"_s)) << S(text) << S(console.Texto);
     }
 }
 
@@ -469,10 +448,10 @@ TEST_F(GitRepository, ACredentialWithControlCharactersIsRefusedWithoutBeingShown
 {
     Publish({});
     for (const QString& credential : {u"dXNlcjpwYXNz\r\nX-Injected: 1"_s, u"dXNl\ncjpw"_s, u"dXNl\tcjpw"_s}) {
-        const TConsoleLines console;
+        const TAcompanhamentoGravado console;
         const QString text = AbortText([&] { Repository(Descriptor(u"develop"_s), {}, credential)->InitRepository(); });
         EXPECT_THAT(S(text), HasSubstr("GIT/Credential inválido: contém caracteres de controle"));
-        EXPECT_FALSE((text + console.Text()).contains(u"cjpw"_s)) << S(text);
+        EXPECT_FALSE((text + console.Texto).contains(u"cjpw"_s)) << S(text);
     }
     EXPECT_TRUE(Server.Targets().isEmpty());
 }
@@ -583,7 +562,7 @@ TEST_F(GitRepository, BranchListIsTheFirstPageInTheServicesOrder)
         names << u"feature/BB-%1"_s.arg(50 - i);
     const QString list = Repo + u"/refs/branches?pagelen=50"_s;
     Server.AnswerJson(list, BranchListJson(names, Server.Base() + list + u"&page=2"_s));
-    const TConsoleLines console;
+    const TAcompanhamentoGravado console;
 
     const TBitbucketBranchList branches
         = Repository(uR"({"repository":"halvorn","project":"brim-db"})"_s)->GetBranchesList();
@@ -595,7 +574,7 @@ TEST_F(GitRepository, BranchListIsTheFirstPageInTheServicesOrder)
     EXPECT_EQ(branches[1]->target_hash.size(), 40);
     EXPECT_EQ(S(branches[0]->target_date), "2018-09-21T14:09:51+00:00");
     EXPECT_EQ(S(branches[0]->target_message), "Suppress echo command part\n");
-    EXPECT_THAT(console.Lines,
+    EXPECT_THAT(console.Linhas(),
         ElementsAre(u"Inicialiando GIT with info:{\"repository\":\"halvorn\",\"project\":\"brim-db\","
                     "\"branch\":\"TODAS\"}"_s,
             QString(), u"Bitbucket GIT - Extraindo BranchListInfo @ "_s + Server.Base() + list));
@@ -628,9 +607,9 @@ TEST_F(GitRepository, FilesFetchedAheadAreStillLoggedWrittenAndFailedInTheirOwnT
 
     QString name = u"a.PCK"_s;
     {
-        const TConsoleLines console;
+        const TAcompanhamentoGravado console;
         ASSERT_TRUE(repository->CheckoutFile(OutDir.path(), name));
-        EXPECT_THAT(console.Lines,
+        EXPECT_THAT(console.Linhas(),
             ElementsAre(u"Procurando Arq. -> a.PCK  [found] a.PCK"_s,
                 u"      (+)"_s + Server.Base() + folder + u"A.pck [ OK ]"_s));
     }

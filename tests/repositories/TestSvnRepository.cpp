@@ -2,9 +2,9 @@
 // listing parser against small pages, and the console run of the real executable.
 #include "SvnServer.h"
 
+#include "frame/UAcompanhamento.h"
 #include "frame/UConsole.h"
 #include "frame/UErros.h"
-#include "frame/UPergunta.h"
 #include "repositories/UArtefatosRepositorySVN.h"
 #include "repositories/UEnderecoRepositorio.h"
 #include "repositories/UHttpClient.h"
@@ -46,21 +46,6 @@ QMap<QString, QByteArray> ArquivosDoServidor()
         {u"trunk/proibido/X.PCK"_s, "forbidden\n"},
     };
 }
-
-// The question asked, and the answer given to it.
-struct TPerguntaGravada {
-    explicit TPerguntaGravada(bool AResposta)
-    {
-        SetPerguntador([this, AResposta](const QString& ACaption, const QString& AText) {
-            Captions << ACaption;
-            Textos << AText;
-            return AResposta;
-        });
-    }
-    ~TPerguntaGravada() { SetPerguntador({}); }
-    QStringList Captions;
-    QStringList Textos;
-};
 
 class SvnRepositoryTest : public testing::Test {
 protected:
@@ -170,18 +155,18 @@ TEST_F(SvnRepositoryTest, ListingsAreReadUnderTheLargestMaxBytes)
 
 TEST_F(SvnRepositoryTest, FilesFetchedAheadAreStillWrittenAndQuestionedInTheirOwnTurn)
 {
-    const TPerguntaGravada pergunta(false);
+    const TAcompanhamentoGravado pergunta(false);
     const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
     repositorio->PrefetchFiles({u"@Pkg_Cliente.pck;"_s, u"NAO_EXISTE.PCK"_s, u"PKG_DUP.PCK"_s, u"../fora.pck"_s});
 
     QString primeiro = u"@Pkg_Cliente.pck;"_s;
     ASSERT_TRUE(repositorio->CheckoutFile(PastaSaida(), primeiro));
     EXPECT_EQ(QDir(PastaSaida()).entryList(QDir::Files), QStringList {u"PKG_CLIENTE.PCK"_s});
-    EXPECT_TRUE(pergunta.Textos.isEmpty());
+    EXPECT_TRUE(pergunta.Perguntas.isEmpty());
 
     QString ausente = u"NAO_EXISTE.PCK"_s;
     EXPECT_THROW(repositorio->CheckoutFile(PastaSaida(), ausente), EAbort);
-    EXPECT_EQ(pergunta.Textos.size(), 1);
+    EXPECT_EQ(pergunta.Perguntas.size(), 1);
     EXPECT_TRUE(QDir(PastaSaida()).entryList(QDir::Files).isEmpty());
 }
 
@@ -244,7 +229,7 @@ TEST_F(SvnRepositoryTest, AsksListingsCacheableAndFilesFreshOverKeptConnectionsA
 
 TEST_F(SvnRepositoryTest, MissingFileAskedYesGoesOnWithNothingUnderItsName)
 {
-    const TPerguntaGravada pergunta(true);
+    const TAcompanhamentoGravado pergunta(true);
     const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
 
     QString falso = u"@falso.sql;"_s;
@@ -253,7 +238,7 @@ TEST_F(SvnRepositoryTest, MissingFileAskedYesGoesOnWithNothingUnderItsName)
     EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), ausente));
 
     EXPECT_EQ(pergunta.Captions, QStringList({u"Erro"_s, u"Erro"_s}));
-    EXPECT_EQ(pergunta.Textos,
+    EXPECT_EQ(pergunta.Perguntas,
         QStringList({u"Arquivo [FALSO.SQL] não encontrado.\rContinuar?"_s,
             u"Arquivo [NAO_EXISTE.PCK] não encontrado.\r"_s + Servidor->Url(u"trunk/NAO_EXISTE.PCK"_s)
                 + u": HTTP 404\rContinuar?"_s}));
@@ -265,7 +250,7 @@ TEST_F(SvnRepositoryTest, MissingFileAskedYesGoesOnWithNothingUnderItsName)
 
 TEST_F(SvnRepositoryTest, MissingFileAskedNoDeletesEveryFileTheRepositoryWroteAndCancelsSilently)
 {
-    const TPerguntaGravada pergunta(false);
+    const TAcompanhamentoGravado pergunta(false);
     WriteFile(Saida(u"alheio.txt"_s), "not ours\n");
     const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk"_s));
     for (QString nome : {u"@Pkg_Cliente.pck;"_s, u"Lib.JAR"_s, u"PKG_DUP.PCK"_s})
@@ -298,13 +283,11 @@ TEST_F(SvnRepositoryTest, TransportFailureIsAFileThatCouldNotBeFetchedWithUrlAnd
     const QString semResposta = u"http://127.0.0.1:%1/svn/trunk"_s.arg(mudo.Port());
     for (const QString& repoInfo : {recusado, semResposta, QString()}) {
         SCOPED_TRACE(repoInfo.toStdString());
-        const TPerguntaGravada pergunta(true);
+        const TAcompanhamentoGravado pergunta(true);
         const TRepositoryPtr repositorio = Repositorio(repoInfo, false);
         static_cast<TArtefatosRepositorySVN&>(*repositorio).HttpClient().SetLimites({1 << 20, 1, 1});
-        QStringList linhas;
-        SetConsoleReader([&](const QString& ATexto, bool) { linhas << ATexto; });
         repositorio->InitRepository();
-        SetConsoleReader({});
+        const QStringList linhas = pergunta.Pedacos;
         EXPECT_EQ(repositorio->ListaPacks().Count(), 0);
         // Each listing that could not be read says which and why; without a location none is asked.
         ASSERT_EQ(linhas.size(), repoInfo.isEmpty() ? 0 : 7) << linhas.join(u'\n').toStdString();
@@ -316,36 +299,36 @@ TEST_F(SvnRepositoryTest, TransportFailureIsAFileThatCouldNotBeFetchedWithUrlAnd
 
         QString nome = u"PKG_A.PCK"_s;
         EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
-        ASSERT_EQ(pergunta.Textos.size(), 1);
+        ASSERT_EQ(pergunta.Perguntas.size(), 1);
         const QString prefixo
             = u"Arquivo [PKG_A.PCK] não encontrado.\r"_s + IncludeURLDelimiter(repoInfo) + u"PKG_A.PCK: "_s;
-        EXPECT_TRUE(pergunta.Textos[0].startsWith(prefixo)) << pergunta.Textos[0].toStdString();
-        EXPECT_TRUE(pergunta.Textos[0].endsWith(u"\rContinuar?"_s));
-        EXPECT_GT(pergunta.Textos[0].size(), prefixo.size() + 11) << "the cause is missing";
+        EXPECT_TRUE(pergunta.Perguntas[0].startsWith(prefixo)) << pergunta.Perguntas[0].toStdString();
+        EXPECT_TRUE(pergunta.Perguntas[0].endsWith(u"\rContinuar?"_s));
+        EXPECT_GT(pergunta.Perguntas[0].size(), prefixo.size() + 11) << "the cause is missing";
         EXPECT_TRUE(QDir(PastaSaida()).isEmpty()) << "no empty file when the server is gone";
     }
 }
 
 TEST_F(SvnRepositoryTest, FailureMessageNeverShowsTheLoginOfTheUrl)
 {
-    const TPerguntaGravada pergunta(true);
+    const TAcompanhamentoGravado pergunta(true);
     const TRepositoryPtr repositorio
         = Repositorio(u"http://usuario:segredo@127.0.0.1:%1/svn/trunk"_s.arg(FreeLoopbackPort()));
     QString nome = u"PKG_A.PCK"_s;
     EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
-    ASSERT_EQ(pergunta.Textos.size(), 1);
-    EXPECT_TRUE(pergunta.Textos[0].contains(u"http://127.0.0.1:"_s)) << pergunta.Textos[0].toStdString();
-    EXPECT_FALSE(pergunta.Textos[0].contains(u"segredo"_s)) << pergunta.Textos[0].toStdString();
+    ASSERT_EQ(pergunta.Perguntas.size(), 1);
+    EXPECT_TRUE(pergunta.Perguntas[0].contains(u"http://127.0.0.1:"_s)) << pergunta.Perguntas[0].toStdString();
+    EXPECT_FALSE(pergunta.Perguntas[0].contains(u"segredo"_s)) << pergunta.Perguntas[0].toStdString();
 }
 
 TEST_F(SvnRepositoryTest, ErrorStatusIsNoPackageNorListing)
 {
-    const TPerguntaGravada pergunta(true);
+    const TAcompanhamentoGravado pergunta(true);
     const TRepositoryPtr repositorio = Repositorio(Servidor->Url(u"trunk/proibido"_s));
     EXPECT_EQ(repositorio->ListaPacks().Count(), 0);
     QString nome = u"X.PCK"_s;
     EXPECT_TRUE(repositorio->CheckoutFile(PastaSaida(), nome));
-    EXPECT_EQ(pergunta.Textos,
+    EXPECT_EQ(pergunta.Perguntas,
         QStringList {u"Arquivo [X.PCK] não encontrado.\r"_s + Servidor->Url(u"trunk/proibido/X.PCK"_s)
             + u": HTTP 403\rContinuar?"_s});
     EXPECT_TRUE(QDir(PastaSaida()).isEmpty()) << "no error page kept as the object's source";

@@ -23,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 QByteArray ReadFileBytes(const QString& AFileName)
 {
@@ -399,4 +400,20 @@ TProjectRepositoryConfig DefaultRepoConfig(const QString& ARepoInfo)
     config.SCRIPTS = QStringLiteral("listasBI");
     config.JAVA = QStringLiteral("java");
     return config;
+}
+
+void TAcompanhamentoGravado::Progresso(const QString& S, bool ABreakLine)
+{
+    Pedacos << S;
+    Texto += ABreakLine ? S + QLatin1Char('\n') : S;
+    FPendente += S;
+    if (ABreakLine)
+        FLinhas << std::exchange(FPendente, {});
+}
+
+bool TAcompanhamentoGravado::Pergunta(const QString& ACaption, const QString& AText)
+{
+    Captions << ACaption;
+    Perguntas << AText;
+    return FResposta;
 }

@@ -2,6 +2,7 @@
 // Fixtures shared by the suites: catalogue files on disk, rows for them, and the real
 // executable run in a folder of its own (with its own settings file).
 #include "catalogue/UCatalogo.h"
+#include "frame/UAcompanhamento.h"
 #include "frame/UTexto.h"
 #include "repositories/UArtefatosRepository.h"
 
@@ -20,6 +21,33 @@ void WriteFile(const QString& AFileName, const QByteArray& ABytes);
 // The bytes of a text file AEscreve wrote, once committed (through a buffer of ABuffer bytes).
 QByteArray TextoGravado(
     const QString& ACodePage, const std::function<void(TArquivoTexto&)>& AEscreve, qsizetype ABuffer = C_BUFFER_TEXTO);
+
+// Follows the work of the calling thread while it lives: keeps the progress as it came and
+// the questions, each answered with AResposta.
+class TAcompanhamentoGravado : public TAcompanhamento {
+public:
+    explicit TAcompanhamentoGravado(bool AResposta = false)
+        : FResposta(AResposta)
+    {
+    }
+    void Progresso(const QString& S, bool ABreakLine) override;
+    bool Pergunta(const QString& ACaption, const QString& AText) override;
+    // The progress as a console shows it: pieces joined, a line break where one ended a line.
+    QString Texto;
+    // The lines ended so far: the pieces up to each one that ended a line, joined.
+    const QStringList& Linhas() const { return FLinhas; }
+    // Each piece of progress, as written.
+    QStringList Pedacos;
+    // The questions' captions and texts, in the order asked.
+    QStringList Captions;
+    QStringList Perguntas;
+
+private:
+    bool FResposta;
+    QStringList FLinhas;
+    QString FPendente;
+    TAcompanha FAcompanha {*this};
+};
 
 // The catalogue dialects the suites run on.
 enum class TDialetoTeste { Sqlite, Postgres };

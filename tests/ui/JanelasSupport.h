@@ -10,6 +10,7 @@
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -48,6 +49,12 @@ protected:
     }
     TLookupCombo* Combo(const char* ANome) const { return Item<TLookupCombo>(ANome); }
     void Clica(const char* ANome) const { Item(ANome)->click(); }
+    // Clicks a command that may start a generation, and waits for the generation's end.
+    void ClicaEEspera(const char* ANome) const
+    {
+        Clica(ANome);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !main->Gerando(); }, 120000)) << ANome;
+    }
     TFArtefatos* Visualiza(const QString& AProjeto, const QString& AVersao)
     {
         Combo("comboProjeto")->SetValor(AProjeto);

@@ -5,7 +5,6 @@
 #include "JanelasSupport.h"
 #include "liquibase/LiquibaseTestSupport.h"
 
-#include "frame/UConsole.h"
 #include "ui/UArtefatoScriptChangeSet.h"
 #include "ui/UArtefatosModelos.h"
 #include "ui/UBranchListView.h"
@@ -171,10 +170,6 @@ TEST_F(BranchPicker, LogLinesAppearWhileTheWorkerWaitsAndClosingIsRefusedUntilIt
         EXPECT_TRUE(QTest::qWaitFor([&] { return Log(p).contains("Extraindo BranchListInfo"); }, C_ESPERA_MS));
         EXPECT_TRUE(p.InWorkingMode()) << "the line came before the answer";
         EXPECT_TRUE(Log(p).startsWith("carregando...\n"));
-        // Every text is a line of its own, with or without its line break.
-        WriteConsole("sem quebra", false);
-        WriteConsole(" [ OK ]", true);
-        EXPECT_TRUE(Log(p).endsWith("\nsem quebra\n [ OK ]")) << Log(p).toStdString();
         p.reject();
         p.close();
         EXPECT_TRUE(p.isVisible());

@@ -510,12 +510,12 @@ TEST_F(JanelasTest, GenerationCommandsWriteIntoTheChosenFolderAndOpenIt)
     catalogo.SetProjectLocation("PROJ", {{"CTRUN", "file://" + repositorio.path()}});
     TFMain& principal = Abre();
     Visualiza("PROJ", "2.0");
-    Clica("btnScripts_GerarS");
+    ClicaEEspera("btnScripts_GerarS");
     ASSERT_EQ(UDialogos::Pedidos().size(), 1) << "cancelled: nothing more";
     UDialogos::LimpaPedidos();
 
     UDialogos::SetNextAnswer(saida.filePath("script"));
-    Clica("btnScripts_GerarS");
+    ClicaEEspera("btnScripts_GerarS");
     EXPECT_TRUE(QFileInfo::exists(saida.filePath("script/Script_2.0.pdc")));
     EXPECT_TRUE(QFileInfo::exists(saida.filePath("script/pkg_vendas.pck")));
     EXPECT_FALSE(QFileInfo::exists(saida.filePath("script/Changelogs_2.0.pt.txt")));
@@ -524,14 +524,14 @@ TEST_F(JanelasTest, GenerationCommandsWriteIntoTheChosenFolderAndOpenIt)
     EXPECT_EQ(UDialogos::Pedidos()[1].Texto, saida.filePath("script") + "/");
 
     UDialogos::SetNextAnswer(saida.filePath("cl"));
-    Clica("btnCL_GeraCL");
+    ClicaEEspera("btnCL_GeraCL");
     EXPECT_TRUE(QFileInfo::exists(saida.filePath("cl/Changelogs_2.0.pt.txt")));
     EXPECT_FALSE(QFileInfo::exists(saida.filePath("cl/Script_2.0.pdc")));
     EXPECT_EQ(UDialogos::Pedidos()[2].Texto, saida.filePath("script")) << "the chooser reopens at the last folder";
 
     Combo("comboVersoes")->SetValor(QString("1.0"));
     UDialogos::SetNextAnswer(saida.filePath("ambos"));
-    Clica("btnGerarScriptChl");
+    ClicaEEspera("btnGerarScriptChl");
     EXPECT_TRUE(QFileInfo::exists(saida.filePath("ambos/Script_1.0.pdc")));
     EXPECT_TRUE(QFileInfo::exists(saida.filePath("ambos/Changelogs_1.0.es.txt")));
 
@@ -546,7 +546,7 @@ TEST_F(JanelasTest, GenerationErrorsAreShownAndTheWindowStaysUsable)
     Combo("comboProjeto")->SetValor(QString("VAZIO"));
     const QTemporaryDir saida;
     UDialogos::SetNextAnswer(saida.path());
-    Clica("btnGerarScriptChl");
+    ClicaEEspera("btnGerarScriptChl");
     ASSERT_EQ(UDialogos::Pedidos().size(), 2);
     EXPECT_EQ(UDialogos::Pedidos()[1].Icone, QMessageBox::Critical);
     EXPECT_FALSE(UDialogos::Pedidos()[1].Texto.isEmpty());

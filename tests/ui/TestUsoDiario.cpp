@@ -253,7 +253,7 @@ TEST_F(UsoDiarioTest, PortugueseCommentColumnReachesThePortugueseReleaseNotes)
 
     const QTemporaryDir saida;
     UDialogos::SetNextAnswer(saida.path());
-    Clica("btnCL_GeraCL");
+    ClicaEEspera("btnCL_GeraCL");
     const QByteArray notas = ReadFileBytes(saida.filePath("Changelogs_2.0.pt.txt"));
     EXPECT_TRUE(notas.contains(": primeira em portugu\xEAs\r\n       segunda linha\r\n")) << notas.toStdString();
     EXPECT_TRUE(notas.contains(": segunda pt\r\n")) << notas.toStdString();
@@ -299,23 +299,6 @@ TEST_F(UsoDiarioTest, FilteredGroupsCountTheRowsShown)
     EXPECT_EQ(janela->Scripts()->index(1, 0).data().toString(), "Bloco: 2-CORPO (Qtde: 3)");
 }
 
-// Records the status bar's message each time it is painted, with the cursor of that moment.
-class RegistroPintura : public QObject {
-public:
-    QStringList Textos;
-    QList<Qt::CursorShape> Cursores;
-
-protected:
-    bool eventFilter(QObject* AObject, QEvent* AEvent) override
-    {
-        if (AEvent->type() == QEvent::Paint) {
-            Textos << static_cast<QLabel*>(AObject)->text();
-            Cursores << (QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
-        }
-        return false;
-    }
-};
-
 TEST_F(UsoDiarioTest, GenerationReportsTheFolderTheFilesAndTheObjectsNotFetched)
 {
     const QTemporaryDir saida;
@@ -328,15 +311,9 @@ TEST_F(UsoDiarioTest, GenerationReportsTheFolderTheFilesAndTheObjectsNotFetched)
     Visualiza("PROJ", "2.0");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     auto* mensagem = Item<QLabel>("painelMensagem");
-    RegistroPintura registro;
-    mensagem->installEventFilter(&registro);
     UDialogos::SetNextAnswer(saida.path());
-    Clica("btnScripts_GerarS");
+    ClicaEEspera("btnScripts_GerarS");
 
-    EXPECT_TRUE(registro.Textos.contains("Baixando arquivo @ pkg_vendas.pck"))
-        << registro.Textos.join(" | ").toStdString();
-    ASSERT_FALSE(registro.Cursores.isEmpty());
-    EXPECT_EQ(registro.Cursores.first(), Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // Script_2.0.pdc, Changelogs_2.0.pdc and the object file.
     EXPECT_EQ(mensagem->text(),
@@ -351,7 +328,7 @@ TEST_F(UsoDiarioTest, GenerationReportsTheFolderTheFilesAndTheObjectsNotFetched)
     UDialogos::LimpaPedidos();
     UDialogos::SetNextAnswer(saida.filePath("cl"));
     UDialogos::SetNextAnswer(false);
-    Clica("btnCL_GeraCL");
+    ClicaEEspera("btnCL_GeraCL");
     EXPECT_EQ(UDialogos::Pedidos().size(), 2) << "nothing missing: no warning";
     EXPECT_TRUE(
         mensagem->text().endsWith(QStringLiteral("(não foi possível abrir o gerenciador de arquivos na pasta %1)")

@@ -266,7 +266,7 @@ TEST_F(VersoesJanelasTest, GeraRevisoesRenewsTheFrameOfEveryVersionItExports)
     Abre();
     const QTemporaryDir saida;
     UDialogos::SetNextAnswer(saida.path());
-    Clica("btnGeraRevisoes");
+    ClicaEEspera("btnGeraRevisoes");
     EXPECT_EQ(
         Consulta("SELECT CIDVERS, CIDBLOC, NORDESCRI, CIDTIPS FROM SCRSCRI WHERE CIDBLOC IN (1, 6) ORDER BY 1, 2, 3"),
         QStringList({"17.1.1|1|1|1", "17.1.1|1|2|1", "17.1.1|6|1|2"}));
