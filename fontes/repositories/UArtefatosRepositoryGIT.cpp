@@ -263,7 +263,7 @@ void TArtefatosRepositoryGIT::ExtractFilesNames(const QString& base_url, TFolder
     for (const TFolderRef& folder : Folders())
         pages << base_url + Segmentos(u"pasta"_s, folder.Folder) + C_FOLDER_PAGE;
     // The first pages are asked all at once; each is still read, logged and judged in turn.
-    FAntecipada.BuscaJa(Http(), pages);
+    FAntecipada.Pede(pages);
     for (const QString& page : pages)
         FetchFiles(page, ALista);
     ALista.Sort();
@@ -328,7 +328,7 @@ void TArtefatosRepositoryGIT::PrefetchFiles(const QStringList& AFileNames)
         if (SameServer(QUrl(href), base))
             plano << href;
     }
-    FAntecipada.Planeja(std::move(plano));
+    FAntecipada.Pede(std::move(plano));
 }
 
 THttpResposta TArtefatosRepositoryGIT::Fetch(const QString& AURL)

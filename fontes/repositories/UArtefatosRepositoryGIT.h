@@ -122,8 +122,8 @@ public:
     bool CheckoutFile(const QString& ADestfolder, QString& AFileName) override;
     // The name exactly as given, as the checkout looks it up.
     TArquivoNoRepositorio Localiza(const QString& AFileName) override;
-    // Listed files among AFileNames are downloaded C_PREFETCH_BATCH at a time, over
-    // C_PREFETCH_PARALLEL connections, when the checkout of the first of each batch comes.
+    // Listed files among AFileNames are downloaded ahead over C_PREFETCH_PARALLEL connections,
+    // from the first checkout on, C_PREFETCH_BATCH beyond the last one checked out.
     void PrefetchFiles(const QStringList& AFileNames) override;
     bool PrefetchesFiles() const override { return true; }
 

@@ -157,7 +157,7 @@ void TArtefatosRepositorySVN::PrefetchFiles(const QStringList& AFileNames)
         if (IsSafeFileName(nome))
             plano << Alvo(nome).Url;
     }
-    FAntecipada.Planeja(std::move(plano));
+    FAntecipada.Pede(std::move(plano));
 }
 
 TArquivoNoRepositorio TArtefatosRepositorySVN::Localiza(const QString& AFileName)

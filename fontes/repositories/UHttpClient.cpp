@@ -369,10 +369,14 @@ void THttpClient::Acrescenta(int AGrupo, const QStringList& AUrls)
         Curl().easy_setopt(canal->Easy, CURLOPT_SHARE, FShare.get());
         FCanais.push_back(std::move(canal));
     }
-    // The handles without a transfer take the new addresses.
+    // The handles without a transfer take the new addresses, which go out now: the server
+    // works while the caller does.
+    bool pediu = false;
     for (size_t i = 0; i < canais; ++i)
         if (!FCanais[i]->Multi)
-            PedeProximo(*FCanais[i]);
+            pediu = PedeProximo(*FCanais[i]) || pediu;
+    if (pediu)
+        Executa();
 }
 
 bool THttpClient::PedeProximo(TCanal& ACanal)
@@ -448,12 +452,6 @@ bool THttpClient::Executa()
     if (pediu && Curl().multi_perform(multi, &running) != CURLM_OK)
         throw EBrimlowError(QStringLiteral("Falha no cliente HTTP."));
     return running > 0 || pediu;
-}
-
-void THttpClient::Avanca()
-{
-    if (FGrupo)
-        Executa();
 }
 
 std::optional<THttpResposta> THttpClient::Toma(int AGrupo, qsizetype AIndice)

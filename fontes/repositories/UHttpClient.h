@@ -77,16 +77,15 @@ public:
     // again in its turn.
     std::vector<std::optional<THttpResposta>> GetMany(
         const QStringList& AUrls, int AParallel, bool AFresh, qint64 ABudget);
-    // GetMany in steps: Inicia starts the GETs and returns at once with the number of the
-    // group, Acrescenta adds GETs to the group, Avanca carries the group on without waiting
-    // (what has come is read, what can go is sent), Toma waits for one answer (by its place
-    // in the group) and gives it as GetMany would, once, Termina waits for the group to end
-    // and gives the answers not taken as GetMany does. An answer taken leaves the budget.
-    // One group at a time: starting another (GetMany too) abandons the one under way, whose
-    // Toma and Termina then give no answer at all.
+    // GetMany in steps, for the queue of answers asked ahead (UBuscaAntecipada): Inicia
+    // sends the GETs and returns at once with the number of the group, Acrescenta sends more
+    // in the same group, Toma waits for one answer (by its place in the group) and gives it
+    // as GetMany would, once, Termina waits for the group to end and gives the answers not
+    // taken as GetMany does. An answer taken leaves the budget. One group at a time: starting
+    // another (GetMany too) abandons the one under way, whose Toma and Termina then give no
+    // answer at all.
     int Inicia(const QStringList& AUrls, int AParallel, bool AFresh, qint64 ABudget);
     void Acrescenta(int AGrupo, const QStringList& AUrls);
-    void Avanca();
     std::optional<THttpResposta> Toma(int AGrupo, qsizetype AIndice);
     std::vector<std::optional<THttpResposta>> Termina(int AGrupo);
     // Starts a GET, or a POST of APost when it is given, whose answer the caller reads as it

@@ -314,8 +314,8 @@ TEST(HttpClient, AnswersAskedTogetherHoldAtMostTheBudget)
     };
     for (const TCase c : {TCase {50, 0}, TCase {1000, 3}}) {
         TBuscaAntecipada ahead(false, 3, 3, c.Budget);
-        ahead.Planeja(urls);
         server.ClearRequests();
+        ahead.Pede(urls);
         int fetchedAhead = 0;
         for (const QString& url : urls) {
             const std::optional<THttpResposta> answer = ahead.Toma(client, url);
@@ -328,34 +328,43 @@ TEST(HttpClient, AnswersAskedTogetherHoldAtMostTheBudget)
     }
 }
 
-TEST(HttpClient, FetchingAheadAsksABatchBeyondTheAnswerTaken)
+TEST(HttpClient, FetchingAheadAsksABatchBeyondTheAnswerTakenAndOnlyWhatWasPut)
 {
     TFakeBitbucket server;
     const QString base = server.Base();
     QStringList urls;
-    for (const QString& name : {u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s, u"/e"_s, u"/f"_s}) {
+    for (const QString& name : {u"/a"_s, u"/b"_s, u"/c"_s, u"/d"_s, u"/e"_s, u"/f"_s, u"/g"_s}) {
         server.Answer(name, {200, QByteArray(10, name[1].toLatin1()), "text/plain", false});
         urls << base + name;
     }
     THttpClient client;
-    TBuscaAntecipada ahead(false, 3, 2);
-    ahead.Planeja(urls);
+    TBuscaAntecipada ahead(false, 2, 1);
     const auto takes = [&](qsizetype AIndex) {
         const std::optional<THttpResposta> answer = ahead.Toma(client, urls[AIndex]);
         return answer && answer->Body == QByteArray(10, urls[AIndex].back().toLatin1());
     };
-    for (qsizetype i = 0; i < 3; ++i)
-        EXPECT_TRUE(takes(i)) << i;
-    // A batch beyond the answer taken is asked: carried on (as the next take would), the
-    // client has the rest out before its turn comes.
-    for (int wait = 0; wait < 500 && server.Targets().size() < urls.size(); ++wait) {
-        client.Avanca();
-        usleep(10'000);
-    }
-    EXPECT_EQ(server.Targets().size(), urls.size());
-    for (qsizetype i = 3; i < urls.size(); ++i)
-        EXPECT_TRUE(takes(i)) << i;
-    EXPECT_EQ(server.Targets().size(), urls.size());
+    const auto asked = [&](qsizetype ACount) {
+        for (int wait = 0; wait < 500 && server.Targets().size() < ACount; ++wait)
+            usleep(10'000);
+        return server.Targets().size();
+    };
+    // The last address is not put in: it is left to the caller.
+    ahead.Pede(urls.first(6));
+    EXPECT_TRUE(takes(0));
+    EXPECT_TRUE(takes(1));
+    // Over one connection, the third went out as soon as the second had come: ahead of its turn.
+    EXPECT_EQ(asked(3), 3);
+    EXPECT_TRUE(takes(4)) << "skipping ahead takes what was put in, in its place";
+    EXPECT_EQ(asked(5), 5);
+    EXPECT_FALSE(ahead.Toma(client, urls[4])) << "once";
+    EXPECT_FALSE(ahead.Toma(client, urls[6])) << "never put in";
+    EXPECT_TRUE(takes(2));
+    EXPECT_TRUE(takes(5));
+    EXPECT_EQ(server.Targets().size(), 6);
+    // A new request drops what the earlier one put in and did not take.
+    ahead.Pede({urls[6]});
+    EXPECT_FALSE(ahead.Toma(client, urls[3]));
+    EXPECT_TRUE(takes(6));
 }
 
 TEST(HttpClient, AGroupAbandonedForAnotherGivesNoAnswer)
@@ -373,7 +382,6 @@ TEST(HttpClient, AGroupAbandonedForAnotherGivesNoAnswer)
     EXPECT_TRUE(client.Termina(first).empty());
     // The client goes on serving groups and single requests alike.
     const int third = client.Inicia({server.Base() + u"/a"_s}, 2, false, 1 << 20);
-    client.Avanca();
     const std::vector<std::optional<THttpResposta>> again = client.Termina(third);
     ASSERT_EQ(again.size(), 1u);
     ASSERT_TRUE(again[0]);
