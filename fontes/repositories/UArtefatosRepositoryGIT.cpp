@@ -263,13 +263,15 @@ void TArtefatosRepositoryGIT::ExtractFilesNames(const QString& base_url, TFolder
     for (const TFolderRef& folder : Folders())
         pages << base_url + Segmentos(u"pasta"_s, folder.Folder) + C_FOLDER_PAGE;
     // The first pages are asked all at once; each is still read, logged and judged in turn.
-    FAntecipada.Pede(pages);
-    for (const QString& page : pages)
-        FetchFiles(page, ALista);
+    std::vector<std::optional<THttpResposta>> primeiras
+        = Http().GetMany(pages, C_PREFETCH_PARALLEL, false, TBuscaAntecipada::C_ORCAMENTO);
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        FetchFiles(pages[i], std::move(primeiras[static_cast<size_t>(i)]), ALista);
     ALista.Sort();
 }
 
-void TArtefatosRepositoryGIT::FetchFiles(const QString& AURL, TFolderList& ALista)
+void TArtefatosRepositoryGIT::FetchFiles(
+    const QString& AURL, std::optional<THttpResposta> APrimeira, TFolderList& ALista)
 {
     // Pages are read in order until one has no "next". A server whose links go round in a
     // circle, or on without end, would otherwise keep the run reading for ever.
@@ -283,7 +285,7 @@ void TArtefatosRepositoryGIT::FetchFiles(const QString& AURL, TFolderList& AList
                 101);
         lidas.insert(url);
         WriteConsole(u"  Checking ."_s + url.mid(FSourceUrl.size() - 1), true);
-        const QJsonObject document = ParseAnswer(url, Fetch(url));
+        const QJsonObject document = ParseAnswer(url, APrimeira ? *std::exchange(APrimeira, {}) : Fetch(url));
         if (const std::optional<QString> erro = ReadErrorMessage(document))
             WriteErrorAndAbort(*erro + CRLF + url, 101);
         TBitbucketFolderPage page = ReadFolderPage(document);

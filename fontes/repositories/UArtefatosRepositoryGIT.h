@@ -138,7 +138,9 @@ private:
     TBitbucketBranchInfo ExtractBranchInfo(const QString& base_url);
     TBitbucketBranchList ExtractBranchListInfo(const QString& base_url);
     void ExtractFilesNames(const QString& base_url, TFolderList& ALista);
-    void FetchFiles(const QString& AURL, TFolderList& ALista);
+    // Reads the folder's pages from AURL on, following "next"; APrimeira is the first page's
+    // answer when it was asked already.
+    void FetchFiles(const QString& AURL, std::optional<THttpResposta> APrimeira, TFolderList& ALista);
     void DownloadFile(const QString& AOutFileName, qint64 AExpectedSize, const QString& AURL);
 
     // An address of the API: the base followed by a template whose placeholders take the

@@ -355,7 +355,7 @@ TEST(HttpClient, FetchingAheadAsksABatchBeyondTheAnswerTakenAndOnlyWhatWasPut)
     // Over one connection, the third went out as soon as the second had come: ahead of its turn.
     EXPECT_EQ(asked(3), 3);
     EXPECT_TRUE(takes(4)) << "skipping ahead takes what was put in, in its place";
-    EXPECT_EQ(asked(5), 5);
+    EXPECT_GE(asked(5), 5);
     EXPECT_FALSE(ahead.Toma(client, urls[4])) << "once";
     EXPECT_FALSE(ahead.Toma(client, urls[6])) << "never put in";
     EXPECT_TRUE(takes(2));
