@@ -72,22 +72,8 @@ QRegularExpression NomesGerados(const QString& AVersao)
         QRegularExpression::CaseInsensitiveOption);
 }
 
-TMacros MacrosDaVersao(const QString& AProjeto, const QString& AVersao, const QString& AVersaoReq, bool AComReq)
-{
-    TMacros macros;
-    macros.Define(u"%_VERSAO_%"_s, [&AVersao] { return AVersao; });
-    macros.Define(u"%_VERSAO_UNDER_%"_s, [&AVersao] { return QString(AVersao).replace(u'.', u'_'); });
-    if (AComReq)
-        macros.Define(u"%_VERSAO_REQ_%"_s, [&AVersaoReq] { return AVersaoReq; });
-    macros.Define(u"%_PROJETO_%"_s, [&AProjeto] { return AProjeto; });
-    macros.Define(u"%_DATA_%"_s, [] { return FormataDataHora(Agora()); });
-    return macros;
-}
-
 TGeradorScript::TGeradorScript()
-    : FMacrosScript(MacrosDaVersao(FCIDPROJ, FCIDVERS, FVersaoReq, true))
-    , FMacrosChangeLog(MacrosDaVersao(FCIDPROJ, FCIDVERS, FVersaoReq, false))
-    , FNomesGerados(NomesGerados({}))
+    : FNomesGerados(NomesGerados({}))
 {
 }
 
@@ -121,10 +107,15 @@ void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& C
 {
     WriteConsole(u"%1 - %2@%3"_s.arg(ASession.ServerVersion(), ASession.LogonUsername, ASession.NomeCatalogo()), true);
     FSession = &ASession;
-    FCIDPROJ = CIDPROJ;
-    FCIDVERS = CIDVERS;
     FRepoVariables = ARepoVariables;
-
+    // The location is read with the version, so that what reaching its server needs loads
+    // while the scripts are read.
+    FVersao = std::make_unique<const TVersaoLida>(ASession, CIDPROJ, CIDVERS);
+    // Without its row there is nothing to generate; an empty project or version is left to
+    // the writers' own check.
+    if (!FVersao->NoCatalogo() && !CIDPROJ.isEmpty() && !CIDVERS.isEmpty())
+        throw EBrimlowError(u"Projeto/Versão não encontrado: "_s + CIDPROJ + u'/' + CIDVERS);
+    FPreparoDaRede = TArtefatosRepositoryFactory::PreparaRede(FVersao->Local());
     const TCatalogueDialect& dialect = ASession.Dialect();
     const auto abre = [&](std::unique_ptr<TCatalogueQuery>& AQuery, const QString& AName, const QString& ASql) {
         AQuery = std::make_unique<TCatalogueQuery>(ASession, AName, ASql);
@@ -132,18 +123,6 @@ void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& C
         AQuery->SetVariable(Coluna::CIDVERS, CIDVERS);
         AQuery->Open();
     };
-    abre(ODSVersoes, u"ODSVersoes"_s, dialect.ODSVersaoGerador);
-    FVersaoReq = ODSVersoes->FieldAsString(Coluna::CIDDPVERS);
-    const bool semVersao = ODSVersoes->Eof();
-    ODSVersoes->Close();
-    // Without its row there is nothing to generate; an empty project or version is left to
-    // the writers' own check.
-    if (semVersao && !CIDPROJ.isEmpty() && !CIDVERS.isEmpty())
-        throw EBrimlowError(u"Projeto/Versão não encontrado: "_s + CIDPROJ + u'/' + CIDVERS);
-    // The location is read first, so that what reaching its server needs loads while the
-    // scripts are read.
-    FRepoConfig = TArtefatosRepositoryFactory::BuscaConfig(ASession, CIDPROJ, CIDVERS);
-    FPreparoDaRede = TArtefatosRepositoryFactory::PreparaRede(FRepoConfig);
     // Compiled once for the run: every object file's name is checked against it.
     FNomesGerados = NomesGerados(CIDVERS);
     abre(ODSGeraScripts, u"ODSGeraScripts"_s, dialect.ODSGeraScripts);
@@ -155,7 +134,6 @@ void TGeradorScript::FinalizaGerador()
 {
     ODSGeraScripts.reset();
     ODSGeraChangeLogs.reset();
-    ODSVersoes.reset();
 }
 
 void TGeradorScript::InternalInit()
@@ -164,13 +142,13 @@ void TGeradorScript::InternalInit()
 
 void TGeradorScript::CheckInitialized() const
 {
-    if (FCIDPROJ.isEmpty() || FCIDVERS.isEmpty())
+    if (!FVersao || FVersao->Projeto().isEmpty() || FVersao->Versao().isEmpty())
         throw EAssertionFailed(u"IniciaGerador deve ser invocado antes de gerar scripts"_s);
 }
 
 QString TGeradorScript::ReplaceMacros(const QString& AScript) const
 {
-    return FMacrosScript.Expande(AScript);
+    return FVersao->MacrosScript().Expande(AScript);
 }
 
 QString TGeradorScript::OutputFile(const QString& AName) const
@@ -183,7 +161,7 @@ QString TGeradorScript::OutputFile(const QString& AName) const
 void TGeradorScript::LoadSVNInfo()
 {
     LRepository = TArtefatosRepositoryFactory::GetRepository(
-        FRepoConfig, FCIDPROJ, FCIDVERS, FRepoVariables, C_INITIALIZE_REPO);
+        FVersao->Local(), FVersao->Projeto(), FVersao->Versao(), FRepoVariables, C_INITIALIZE_REPO);
     // Checking out into the repository's own folder would rewrite the sources in place.
     const QString fontes = QFileInfo(LRepository->PastaLocal()).canonicalFilePath();
     const QString saida = QFileInfo(FDestfolder).canonicalFilePath();
@@ -197,8 +175,8 @@ void TGeradorScript::AntecipaObjetos(const std::function<QString(const QString&)
     if (!LRepository->PrefetchesFiles())
         return;
     TCatalogueQuery objetos(*FSession, u"ODSGeraObjetos"_s, FSession->Dialect().ODSGeraObjetos);
-    objetos.SetVariable(Coluna::CIDPROJ, FCIDPROJ);
-    objetos.SetVariable(Coluna::CIDVERS, FCIDVERS);
+    objetos.SetVariable(Coluna::CIDPROJ, FVersao->Projeto());
+    objetos.SetVariable(Coluna::CIDVERS, FVersao->Versao());
     objetos.Open();
     QStringList nomes;
     for (; !objetos.Eof(); objetos.Next())
@@ -306,7 +284,7 @@ bool TGeradorScript::AdicionaScriptUtf8(
         return false;
     // A user script's file drops the text's final line break, as AddLines does.
     const QByteArrayView texto = ATipoScript == TTipoScript::Usuario ? SemQuebraFinal(AScript) : AScript;
-    const std::optional<TMacros::TTextoUtf8> comMacros = FMacrosScript.ComMacros(texto);
+    const std::optional<TMacros::TTextoUtf8> comMacros = FVersao->MacrosScript().ComMacros(texto);
     if (!comMacros)
         return false;
     const auto escreve = [&](TArquivoTexto& AArquivo) {
@@ -339,7 +317,7 @@ void TGeradorScript::DoGeraScript()
     CheckInitialized();
     FObjetosNaoBaixados.clear();
     int cntScrUsua = 0;
-    const QString fileName = OutputFile(u"Script_%1.pdc"_s.arg(FCIDVERS));
+    const QString fileName = OutputFile(u"Script_%1.pdc"_s.arg(FVersao->Versao()));
     LoadSVNInfo();
     AntecipaObjetos([this](const QString& AScript) {
         QString script = ReplaceMacros(AScript);
@@ -410,13 +388,13 @@ const std::vector<TGeradorScript::TEntradaChangeLog>& TGeradorScript::EntradasCh
 void TGeradorScript::GeraScriptChangeLog()
 {
     CheckInitialized();
-    const QString fileName = OutputFile(u"Changelogs_%1.pdc"_s.arg(FCIDVERS));
+    const QString fileName = OutputFile(u"Changelogs_%1.pdc"_s.arg(FVersao->Versao()));
     TArquivoTexto ChangeLogFile(FCodePage, fileName);
-    const auto ParseCL = [this](const QString& AChangeLog) { return FMacrosChangeLog.Expande(AChangeLog); };
+    const auto ParseCL = [this](const QString& AChangeLog) { return FVersao->MacrosChangeLog().Expande(AChangeLog); };
     ExecutaESalva(
         [&] {
             for (const QString& line : InicioScrChangeLog)
-                ChangeLogFile.Add(FMacrosChangeLog.ExpandeSql(line));
+                ChangeLogFile.Add(FVersao->MacrosChangeLog().ExpandeSql(line));
             ChangeLogFile.Add(QString());
 
             const std::vector<TEntradaChangeLog>& entries = EntradasChangeLog();
@@ -449,7 +427,7 @@ void TGeradorScript::GeraScriptChangeLog()
                 ChangeLogFile.Add(u"  INSERT INTO CFGAVIS         "_s);
                 ChangeLogFile.Add(
                     u"   (NCODIUSUA, CCLASAVIS, CPKORAVIS, DDATAAVIS, CDESCAVIS, CSITUAVIS, CHISTAVIS) "_s);
-                ChangeLogFile.Add(FMacrosChangeLog.ExpandeSql(
+                ChangeLogFile.Add(FVersao->MacrosChangeLog().ExpandeSql(
                     u"  SELECT NCODIUSUA, 'TFormVersoes', '%_VERSAO_%', SYSDATE, "
                     u"'Disponible informaciones acerca de la version %_VERSAO_%', 'N', 'N' "_s));
                 ChangeLogFile.Add(u"    FROM CFGUSUA "_s);
@@ -470,10 +448,10 @@ void TGeradorScript::DoGeraChangeLog()
 
 void TGeradorScript::GeraChl(const QString& ALang)
 {
-    const QString fileName = OutputFile(u"Changelogs_%1.%2.txt"_s.arg(FCIDVERS, ALang));
+    const QString fileName = OutputFile(u"Changelogs_%1.%2.txt"_s.arg(FVersao->Versao(), ALang));
     TArquivoTexto ChangeLogFile(FCodePage, fileName);
     const auto AdicionaChangeLog = [&](const QString& AChangeLog, const QString& ATipoChangeLog) {
-        const QString texto = FMacrosChangeLog.Expande(AChangeLog);
+        const QString texto = FVersao->MacrosChangeLog().Expande(AChangeLog);
         if (ATipoChangeLog.isEmpty()) {
             ChangeLogFile.Add(texto);
             return;

@@ -5,6 +5,7 @@
 #include "catalogue/UCodigos.h"
 #include "frame/UArquivosDoPrograma.h"
 #include "frame/UMacros.h"
+#include "generation/UVersaoLida.h"
 #include "repositories/UArtefatosRepository.h"
 
 #include <QByteArrayView>
@@ -27,11 +28,6 @@ inline constexpr bool C_INITIALIZE_REPO = true;
 QRegularExpression NomesGerados(const QString& AVersao);
 // Raises EFileError when a repository file's (cleaned) name is one of ANomesGerados.
 void CheckNomeNaoGerado(const QRegularExpression& ANomesGerados, const QString& ANome);
-
-// The script macros of a version, in the order they are replaced in, their values read from
-// the given strings (which outlive the result) when a text needs them; without AComReq
-// "%_VERSAO_REQ_%" stays as it stands (the change-log texts).
-TMacros MacrosDaVersao(const QString& AProjeto, const QString& AVersao, const QString& AVersaoReq, bool AComReq);
 
 class TGeradorScript {
 public:
@@ -87,9 +83,8 @@ public:
     static void GeraChangeLog(
         TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS, const QString& ADestfolder);
 
-    const QString& CIDPROJ() const { return FCIDPROJ; }
-    const QString& CIDVERS() const { return FCIDVERS; }
-    const QString& VersaoReq() const { return FVersaoReq; }
+    // The version generated, read once by IniciaGerador.
+    const TVersaoLida& Versao() const { return *FVersao; }
     const QString& Destfolder() const { return FDestfolder; }
     // The object files of the last DoGeraScript that the repository could not deliver.
     const QStringList& ObjetosNaoBaixados() const { return FObjetosNaoBaixados; }
@@ -99,13 +94,7 @@ protected:
     // take the place of one of the program's files.
     QString OutputFile(const QString& AName) const;
 
-    QString FCIDPROJ;
-    QString FCIDVERS;
-    QString FVersaoReq;
-    // The script macros, in the order they are replaced in; the change-log texts keep
-    // "%_VERSAO_REQ_%" as it stands.
-    TMacros FMacrosScript;
-    TMacros FMacrosChangeLog;
+    std::unique_ptr<const TVersaoLida> FVersao;
     QString FDestfolder;
     // The output folder as checked against the program's own files.
     std::optional<TPastaDeSaida> FPastaDeSaida;
@@ -115,10 +104,7 @@ protected:
     QString FDateSeparator;
     TCatalogueSession* FSession = nullptr;
     TProjectRepositoryVariables FRepoVariables;
-    // The version's repository location, read with the version.
-    TProjectRepositoryConfig FRepoConfig;
     std::unique_ptr<TCatalogueQuery> ODSGeraScripts;
-    std::unique_ptr<TCatalogueQuery> ODSVersoes;
     std::unique_ptr<TCatalogueQuery> ODSGeraChangeLogs;
     TRepositoryPtr LRepository;
     // Loads libcurl beside the catalogue reads, for a location on a server.

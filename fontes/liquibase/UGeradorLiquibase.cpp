@@ -371,7 +371,7 @@ void TGeradorLiquibase::InitData()
 {
     // The repository first: an output folder it refuses gets no changelog either.
     LoadSVNInfo();
-    xmlfileName = OutputFile(u"Script_"_s + FCIDVERS + u".xml"_s);
+    xmlfileName = OutputFile(u"Script_"_s + FVersao->Versao() + u".xml"_s);
     cntScrUsua = 0;
     // The writer checks out each object script's text as it stands.
     AntecipaObjetos([](const QString& AScript) { return AScript; });
@@ -400,8 +400,8 @@ void TGeradorLiquibase::CreateAndBuildHeader()
     FSaida->Put(text);
 
     FContextoXml.clear();
-    AppendAttribute(FContextoXml, u"release, "_s + FCIDVERS);
-    const QString sqlCheck = FMacrosScript.ExpandeSql(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s);
+    AppendAttribute(FContextoXml, u"release, "_s + FVersao->Versao());
+    const QString sqlCheck = FVersao->MacrosScript().ExpandeSql(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s);
     FSqlCheckValido = TextoXml(sqlCheck);
     FSqlCheckXml.clear();
     AppendText(FSqlCheckXml, sqlCheck);
@@ -454,7 +454,7 @@ void TGeradorLiquibase::AddDefaultChangeSet(
     // Checked in the order the document printer's check walks them: attributes, then the
     // children in turn. Comments lose what XML cannot hold; elsewhere it is refused.
     ExigeTextoXml(AChangeSet.Author, AChangeSet.Id, "author");
-    ExigeTextoXml(FCIDVERS, AChangeSet.Id, "context");
+    ExigeTextoXml(FVersao->Versao(), AChangeSet.Id, "context");
     ExigeTextoXml(AChangeSet.Id, AChangeSet.Id, "id");
     if (!FSqlCheckValido)
         ExigeTextoXml(u"\x01"_s, AChangeSet.Id, "sqlCheck");
@@ -513,7 +513,8 @@ void TGeradorLiquibase::ReplaceMacrosInTree(pugi::xml_node AElement) const
         const QString text = QString::fromUtf8(AText);
         if (!text.contains(u"%_"_s))
             return std::optional<QByteArray>();
-        return std::optional<QByteArray>((ASql ? FMacrosScript.ExpandeSql(text) : ReplaceMacros(text)).toUtf8());
+        return std::optional<QByteArray>(
+            (ASql ? FVersao->MacrosScript().ExpandeSql(text) : ReplaceMacros(text)).toUtf8());
     };
     for (pugi::xml_attribute attribute : AElement.attributes())
         if (const std::optional<QByteArray> value = expand(attribute.value(), false))

@@ -8,6 +8,7 @@
 #include "frame/UMainIni.h"
 #include "frame/UTexto.h"
 #include "generation/UGerador.h"
+#include "generation/UVersaoLida.h"
 #include "liquibase/UEsquemaLiquibase.h"
 #include "liquibase/UGeradorLiquibase.h"
 #include "liquibase/USqlPlusSplitter.h"
@@ -338,17 +339,14 @@ private:
     TProjectRepositoryVariables FVariaveis;
     QString FCodificacao;
     TCodePage& FCodePage;
-    QString FVersaoReq;
-    // The script macros, expanded as the deployment script expands them.
-    const TMacros FMacros = MacrosDaVersao(FProjeto, FVersao, FVersaoReq, true);
-    const TMacros FMacrosChangeLog = MacrosDaVersao(FProjeto, FVersao, FVersaoReq, false);
+    // The version as the generators read it: its row, its location and its macros.
+    std::unique_ptr<const TVersaoLida> FLida;
     QList<TScriptVerificado> FScripts;
     QStringList FDescricoesBlocos;
     QList<TEntradaVerificada> FEntradas;
     QList<TAchado> FAchados;
-    // The version's location, read with its row, and what reaching its server needs loading
-    // meanwhile, as the generator does.
-    TProjectRepositoryConfig FRepoConfig;
+    // What reaching the version's server needs, loading while the scripts are read, as the
+    // generator does.
     std::jthread FPreparoDaRede;
     TRepositoryPtr FRepositorio;
     QRegularExpression FNomesGerados;
@@ -367,12 +365,10 @@ void TVerificacao::LeVersao()
         query->Open();
         return query;
     };
-    const auto versao = abre(u"ODSVersoes"_s, dialect.ODSVersaoGerador);
-    if (versao->Eof())
+    FLida = std::make_unique<const TVersaoLida>(FSession, FProjeto, FVersao);
+    if (!FLida->NoCatalogo())
         throw EBrimlowError(u"A versão %1 do projeto %2 não está no catálogo."_s.arg(FVersao, FProjeto));
-    FVersaoReq = versao->FieldAsString(Coluna::CIDDPVERS);
-    FRepoConfig = TArtefatosRepositoryFactory::BuscaConfig(FSession, FProjeto, FVersao);
-    FPreparoDaRede = TArtefatosRepositoryFactory::PreparaRede(FRepoConfig);
+    FPreparoDaRede = TArtefatosRepositoryFactory::PreparaRede(FLida->Local());
     for (const auto scripts = abre(u"ODSGeraScripts"_s, dialect.ODSGeraScripts); !scripts->Eof(); scripts->Next()) {
         FScripts << TScriptVerificado {scripts->FieldAsInteger(Coluna::CIDBLOC),
             scripts->FieldAsInteger(Coluna::NORDESCRI), scripts->FieldAsString(Coluna::ID),
@@ -415,28 +411,28 @@ QList<TAchado> TVerificacao::Executa()
 void TVerificacao::VerificaVersaoRequerida()
 {
     const TAchado versao {TTipoAchado::Versao, 0, 0, {}, {}};
-    VerificaCaracteres(versao, FProjeto + FVersao + FVersaoReq, u"no projeto ou na versão"_s);
+    VerificaCaracteres(versao, FProjeto + FVersao + FLida->VersaoReq(), u"no projeto ou na versão"_s);
     const auto achado = [&](const QString& AMensagem) {
         FAchados << TAchado {TTipoAchado::Versao, 0, 0, {}, AMensagem};
     };
-    if (FVersaoReq.trimmed().isEmpty()) {
+    if (FLida->VersaoReq().trimmed().isEmpty()) {
         if (std::any_of(FScripts.cbegin(), FScripts.cend(),
                 [](const TScriptVerificado& A) { return EhValidacaoDeVersao(A.Texto); }))
             achado(u"A versão não tem versão requerida: a validação de versão compara a base com um texto vazio e "
                    u"não barra nada."_s);
         return;
     }
-    if (!TVersoes(FSession).LeVersao(FProjeto, FVersaoReq))
-        achado(u"A versão requerida %1 não é uma versão do projeto %2."_s.arg(FVersaoReq, FProjeto));
-    else if (ConverteVersaoStrToNum(FVersaoReq) >= ConverteVersaoStrToNum(FVersao))
-        achado(u"A versão requerida %1 não é anterior à versão %2."_s.arg(FVersaoReq, FVersao));
+    if (!TVersoes(FSession).LeVersao(FProjeto, FLida->VersaoReq()))
+        achado(u"A versão requerida %1 não é uma versão do projeto %2."_s.arg(FLida->VersaoReq(), FProjeto));
+    else if (ConverteVersaoStrToNum(FLida->VersaoReq()) >= ConverteVersaoStrToNum(FVersao))
+        achado(u"A versão requerida %1 não é anterior à versão %2."_s.arg(FLida->VersaoReq(), FVersao));
 }
 
 void TVerificacao::VerificaScript(const TScriptVerificado& AScript)
 {
     const TAchado aqui = AchadoDoScript(AScript, TTipoAchado::Saida, {});
     VerificaCaracteres(aqui, AScript.Usuario, u"no usuário"_s);
-    VerificaMacros(aqui, AScript.Texto, FMacros.Nomes(), u"no script"_s);
+    VerificaMacros(aqui, AScript.Texto, FLida->MacrosScript().Nomes(), u"no script"_s);
     if (EhComando(AScript.Tipo) || AScript.Tipo == TTipoScript::Usuario) {
         VerificaCaracteres(aqui, AScript.Texto, u"no script"_s);
         VerificaTextoSqlPlus(AScript, AScript.Texto, {}, FAchados);
@@ -451,14 +447,14 @@ void TVerificacao::VerificaScript(const TScriptVerificado& AScript)
 TArtefatosRepository& TVerificacao::Repositorio()
 {
     if (!FRepositorio)
-        FRepositorio
-            = TArtefatosRepositoryFactory::GetRepository(FRepoConfig, FProjeto, FVersao, FVariaveis, C_INITIALIZE_REPO);
+        FRepositorio = TArtefatosRepositoryFactory::GetRepository(
+            FLida->Local(), FProjeto, FVersao, FVariaveis, C_INITIALIZE_REPO);
     return *FRepositorio;
 }
 
 void TVerificacao::VerificaObjeto(const TScriptVerificado& AScript)
 {
-    QString texto = FMacros.Expande(AScript.Texto);
+    QString texto = FLida->MacrosScript().Expande(AScript.Texto);
     QString nome = texto;
     if (texto.startsWith(u'#'))
         TGeradorScript::DecodeComandoScript(texto, nome);
@@ -507,7 +503,7 @@ void TVerificacao::VerificaChangeSet(const TScriptVerificado& AScript)
 {
     const TAchado aqui = AchadoDoScript(AScript, TTipoAchado::Saida, {});
     VerificaCaracteres(aqui, AScript.ChangeSet, u"no changeSet"_s);
-    VerificaMacros(aqui, AScript.ChangeSet, FMacros.Nomes(), u"no changeSet"_s);
+    VerificaMacros(aqui, AScript.ChangeSet, FLida->MacrosScript().Nomes(), u"no changeSet"_s);
     for (const QString& queixa : QueixasDoChangeSet(AScript.ChangeSet, AScript.Id))
         FAchados << AchadoDoScript(AScript, TTipoAchado::Liquibase, queixa);
 }
@@ -520,7 +516,7 @@ void TVerificacao::VerificaEntrada(const TEntradaVerificada& AEntrada)
             {AEntrada.Modulo, u"no módulo"_s}, {AEntrada.Cliente, u"no cliente"_s}};
     for (const auto& [texto, que] : textos) {
         VerificaCaracteres(aqui, texto, que);
-        VerificaMacros(aqui, texto, FMacrosChangeLog.Nomes(), que);
+        VerificaMacros(aqui, texto, FLida->MacrosChangeLog().Nomes(), que);
     }
 }
 
