@@ -85,7 +85,7 @@ int GeraVersao(
     TProjectRepositoryVariables ARepoVariables;
     ARepoVariables.Clear();
     ARepoVariables.BranchName = ABranch;
-    const std::unique_ptr<TGeradorScript> gerador = TGeradorScript::Create<T>(
+    const std::unique_ptr<T> gerador = T::Create(
         &session, Argumento(AArgumentos, 1), Argumento(AArgumentos, 2), Argumento(AArgumentos, 3), ARepoVariables);
     AGera(*gerador);
     return 0;
@@ -110,7 +110,7 @@ public:
     {
         return GeraVersao<TGeradorLiquibase>(AArgumentos, "-GETVERSAO_LB <projeto> <versão> <pasta> [<branch>]",
             u"Extraindo Scripts em formato Liquibase!"_s, Argumento(AArgumentos, 4),
-            [](TGeradorScript& AGerador) { AGerador.DoGeraScript(); });
+            [](TGeradorLiquibase& AGerador) { AGerador.DoGeraScript(); });
     }
 };
 

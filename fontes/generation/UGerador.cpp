@@ -82,6 +82,14 @@ TGeradorScript::~TGeradorScript()
     FinalizaGerador();
 }
 
+std::unique_ptr<TGeradorScript> TGeradorScript::Create(TCatalogueSession* ASession, const QString& CIDPROJ,
+    const QString& CIDVERS, const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables)
+{
+    auto gerador = std::make_unique<TGeradorScript>();
+    gerador->Inicializa(ASession, CIDPROJ, CIDVERS, ADestfolder, ARepoVariables);
+    return gerador;
+}
+
 void TGeradorScript::Inicializa(TCatalogueSession* ASession, const QString& CIDPROJ, const QString& CIDVERS,
     const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables)
 {
@@ -127,17 +135,12 @@ void TGeradorScript::IniciaGerador(TCatalogueSession& ASession, const QString& C
     FNomesGerados = NomesGerados(CIDVERS);
     abre(ODSGeraScripts, u"ODSGeraScripts"_s, dialect.ODSGeraScripts);
     abre(ODSGeraChangeLogs, u"ODSGeraChangeLogs"_s, dialect.ODSGeraChangeLogs);
-    InternalInit();
 }
 
 void TGeradorScript::FinalizaGerador()
 {
     ODSGeraScripts.reset();
     ODSGeraChangeLogs.reset();
-}
-
-void TGeradorScript::InternalInit()
-{
 }
 
 void TGeradorScript::CheckInitialized() const

@@ -1,6 +1,7 @@
 #pragma once
 // The generator of one version's release material: the deployment script, the change-log
-// script and the release notes. The Liquibase generator derives from it.
+// script and the release notes. The Liquibase generator works through one of these: the
+// version read, the output folder, its code page and the version's repository.
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UCodigos.h"
 #include "frame/UArquivosDoPrograma.h"
@@ -32,20 +33,14 @@ void CheckNomeNaoGerado(const QRegularExpression& ANomesGerados, const QString& 
 class TGeradorScript {
 public:
     TGeradorScript();
-    virtual ~TGeradorScript();
+    ~TGeradorScript();
     TGeradorScript(const TGeradorScript&) = delete;
     TGeradorScript& operator=(const TGeradorScript&) = delete;
 
-    // Builds and initialises a generator of class T: runs the three queries (when a session
-    // is given) and creates the output folder with its parents (101 when it cannot).
-    template <class T = TGeradorScript>
+    // Builds and initialises a generator: reads the version and opens its queries (when a
+    // session is given) and creates the output folder with its parents (101 when it cannot).
     static std::unique_ptr<TGeradorScript> Create(TCatalogueSession* ASession, const QString& CIDPROJ,
-        const QString& CIDVERS, const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables)
-    {
-        std::unique_ptr<TGeradorScript> gerador = std::make_unique<T>();
-        gerador->Inicializa(ASession, CIDPROJ, CIDVERS, ADestfolder, ARepoVariables);
-        return gerador;
-    }
+        const QString& CIDVERS, const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
 
     void IniciaGerador(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
         const TProjectRepositoryVariables& ARepoVariables);
@@ -65,12 +60,11 @@ public:
     // a name the generators write themselves.
     bool CheckoutFile(QString& AFileName);
 
-    virtual void InternalInit();
     // Writes Script_<version>.pdc, the user-script files, the object files and the
     // change-log script.
-    virtual void DoGeraScript();
+    void DoGeraScript();
     // Writes the Portuguese and Spanish release notes.
-    virtual void DoGeraChangeLog();
+    void DoGeraChangeLog();
     // Writes Changelogs_<version>.pdc.
     void GeraScriptChangeLog();
     // AScript := the value of tag "cmd", AnomeObjCompilar := the value of tag "file".
@@ -85,15 +79,20 @@ public:
 
     // The version generated, read once by IniciaGerador.
     const TVersaoLida& Versao() const { return *FVersao; }
+    // The output code page and the locale's date separator, read once for the run.
+    const QString& CodePage() const { return FCodePage; }
+    const QString& SeparadorDeData() const { return FDateSeparator; }
+    // The version's scripts, in block and order, opened on the first.
+    TCatalogueQuery& Scripts() { return *ODSGeraScripts; }
     const QString& Destfolder() const { return FDestfolder; }
     // The object files of the last DoGeraScript that the repository could not deliver.
     const QStringList& ObjetosNaoBaixados() const { return FObjetosNaoBaixados; }
 
-protected:
     // The full name of an output file; refuses a name that would leave the output folder or
     // take the place of one of the program's files.
     QString OutputFile(const QString& AName) const;
 
+private:
     std::unique_ptr<const TVersaoLida> FVersao;
     QString FDestfolder;
     // The output folder as checked against the program's own files.
@@ -111,7 +110,6 @@ protected:
     std::jthread FPreparoDaRede;
     QStringList FObjetosNaoBaixados;
 
-private:
     // One active change-log entry, as the three change-log outputs use it.
     struct TEntradaChangeLog {
         qint64 NORDECHGL = 0;

@@ -305,8 +305,19 @@ void RemoveEmptyMarks(pugi::xml_node AElement)
             RemoveEmptyMarks(child);
 }
 
-TGeradorLiquibase::TGeradorLiquibase() = default;
+TGeradorLiquibase::TGeradorLiquibase(std::unique_ptr<TGeradorScript> AGeracao)
+    : FGeracao(std::move(AGeracao))
+{
+}
+
 TGeradorLiquibase::~TGeradorLiquibase() = default;
+
+std::unique_ptr<TGeradorLiquibase> TGeradorLiquibase::Create(TCatalogueSession* ASession, const QString& CIDPROJ,
+    const QString& CIDVERS, const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables)
+{
+    return std::make_unique<TGeradorLiquibase>(
+        TGeradorScript::Create(ASession, CIDPROJ, CIDVERS, ADestfolder, ARepoVariables));
+}
 
 void TGeradorLiquibase::ConcatTextIFTrue(
     bool ACondic, const QString& AText, QString& AConcatAt, const QString& ASeparator)
@@ -321,7 +332,7 @@ void TGeradorLiquibase::ConcatTextIFTrue(
 void TGeradorLiquibase::GeraScriptLiquibase(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
     const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables)
 {
-    Create<TGeradorLiquibase>(&ASession, CIDPROJ, CIDVERS, ADestfolder, ARepoVariables)->DoGeraScript();
+    Create(&ASession, CIDPROJ, CIDVERS, ADestfolder, ARepoVariables)->DoGeraScript();
 }
 
 TBitbucketBranchList TGeradorLiquibase::GetBranchesList(
@@ -337,7 +348,7 @@ TBitbucketBranchList TGeradorLiquibase::GetBranchesList(
 
 void TGeradorLiquibase::DoGeraScript()
 {
-    CheckInitialized();
+    FGeracao->CheckInitialized();
     bool gravado = false;
     QString malFormado;
     ExecutaESalva(
@@ -356,7 +367,7 @@ void TGeradorLiquibase::DoGeraScript()
             malFormado = FSaida->ErroXml();
         },
         [&] {
-            UnloadSVNInfo();
+            FGeracao->UnloadSVNInfo();
             // A run that failed leaves its changelog empty.
             FSaida.reset();
             if (!gravado && !xmlfileName.isEmpty())
@@ -370,11 +381,11 @@ void TGeradorLiquibase::DoGeraScript()
 void TGeradorLiquibase::InitData()
 {
     // The repository first: an output folder it refuses gets no changelog either.
-    LoadSVNInfo();
-    xmlfileName = OutputFile(u"Script_"_s + FVersao->Versao() + u".xml"_s);
+    FGeracao->LoadSVNInfo();
+    xmlfileName = FGeracao->OutputFile(u"Script_"_s + FGeracao->Versao().Versao() + u".xml"_s);
     cntScrUsua = 0;
     // The writer checks out each object script's text as it stands.
-    AntecipaObjetos([](const QString& AScript) { return AScript; });
+    FGeracao->AntecipaObjetos([](const QString& AScript) { return AScript; });
 }
 
 void TGeradorLiquibase::CreateAndBuildHeader()
@@ -382,14 +393,15 @@ void TGeradorLiquibase::CreateAndBuildHeader()
     dbChangeLog = NewdatabaseChangeLog();
     dbChangeLog.OwnerDocument()->SetGeneratorProperties();
     oldNameSpace = u"<databaseChangeLog xmlns=\""_s + TargetNamespace + u"\">"_s;
-    newNameSpace = Declaration(QString::fromLatin1(CodePageFor(FCodePage).Encoder.name())) + u"\r\n"_s + HeaderText();
+    newNameSpace
+        = Declaration(QString::fromLatin1(CodePageFor(FGeracao->CodePage()).Encoder.name())) + u"\r\n"_s + HeaderText();
 
     dbChangeLog.Get_PreConditions().Get_Dbms().Add().Set_Type_(u"oracle"_s);
 
     const IXMLDatabaseChangeLog_changeSet header = dbChangeLog.Get_ChangeSet().Add();
-    header.Set_Id(ReplaceMacros(u"%_PROJETO_%_%_VERSAO_%"_s));
+    header.Set_Id(FGeracao->ReplaceMacros(u"%_PROJETO_%_%_VERSAO_%"_s));
     header.Set_Author(u"OrvaneBrimlow"_s);
-    header.Set_Comment(ReplaceMacros(u"Projecto: %_PROJETO_% Version: %_VERSAO_% Data: %_DATA_%"_s));
+    header.Set_Comment(FGeracao->ReplaceMacros(u"Projecto: %_PROJETO_% Version: %_VERSAO_% Data: %_DATA_%"_s));
     LimpaCaracteresIlegais(dbChangeLog.Node());
     // The document holds the header only: the script's changeSets follow its last child, as
     // they come, and the closing tag ends the run.
@@ -400,8 +412,9 @@ void TGeradorLiquibase::CreateAndBuildHeader()
     FSaida->Put(text);
 
     FContextoXml.clear();
-    AppendAttribute(FContextoXml, u"release, "_s + FVersao->Versao());
-    const QString sqlCheck = FVersao->MacrosScript().ExpandeSql(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s);
+    AppendAttribute(FContextoXml, u"release, "_s + FGeracao->Versao().Versao());
+    const QString sqlCheck
+        = FGeracao->Versao().MacrosScript().ExpandeSql(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s);
     FSqlCheckValido = TextoXml(sqlCheck);
     FSqlCheckXml.clear();
     AppendText(FSqlCheckXml, sqlCheck);
@@ -454,7 +467,7 @@ void TGeradorLiquibase::AddDefaultChangeSet(
     // Checked in the order the document printer's check walks them: attributes, then the
     // children in turn. Comments lose what XML cannot hold; elsewhere it is refused.
     ExigeTextoXml(AChangeSet.Author, AChangeSet.Id, "author");
-    ExigeTextoXml(FVersao->Versao(), AChangeSet.Id, "context");
+    ExigeTextoXml(FGeracao->Versao().Versao(), AChangeSet.Id, "context");
     ExigeTextoXml(AChangeSet.Id, AChangeSet.Id, "id");
     if (!FSqlCheckValido)
         ExigeTextoXml(u"\x01"_s, AChangeSet.Id, "sqlCheck");
@@ -514,7 +527,7 @@ void TGeradorLiquibase::ReplaceMacrosInTree(pugi::xml_node AElement) const
         if (!text.contains(u"%_"_s))
             return std::optional<QByteArray>();
         return std::optional<QByteArray>(
-            (ASql ? FVersao->MacrosScript().ExpandeSql(text) : ReplaceMacros(text)).toUtf8());
+            (ASql ? FGeracao->Versao().MacrosScript().ExpandeSql(text) : FGeracao->ReplaceMacros(text)).toUtf8());
     };
     for (pugi::xml_attribute attribute : AElement.attributes())
         if (const std::optional<QByteArray> value = expand(attribute.value(), false))
@@ -529,7 +542,7 @@ void TGeradorLiquibase::ReplaceMacrosInTree(pugi::xml_node AElement) const
 
 void TGeradorLiquibase::AddChangeSets()
 {
-    TCatalogueQuery& scripts = *ODSGeraScripts;
+    TCatalogueQuery& scripts = FGeracao->Scripts();
     TChangeSetEmCurso changeSet;
     for (; !scripts.Eof(); scripts.Next()) {
         const QString descBloco
@@ -541,8 +554,8 @@ void TGeradorLiquibase::AddChangeSets()
         ConcatTextIFTrue(atendimento != 0, u"Demanda: "_s + QString::number(atendimento), commentStr, u","_s);
         ConcatTextIFTrue(tarefa != 0, u"Chamado: "_s + QString::number(tarefa), commentStr, u","_s);
         ConcatTextIFTrue(true, usuario, commentStr, u" - "_s);
-        ConcatTextIFTrue(
-            true, FormataDDMMYYYY(scripts.FieldAsDay(Coluna::DDATASCRI), FDateSeparator), commentStr, u"@"_s);
+        ConcatTextIFTrue(true, FormataDDMMYYYY(scripts.FieldAsDay(Coluna::DDATASCRI), FGeracao->SeparadorDeData()),
+            commentStr, u"@"_s);
 
         const QString script = scripts.FieldAsString(Coluna::CSCRISCRI);
         // The first line only: texts typed here may end their lines with LF alone.
@@ -597,7 +610,7 @@ void TGeradorLiquibase::BaixaObjeto(QString& AReference)
 {
     bool fetched = false;
     try {
-        fetched = CheckoutFile(AReference);
+        fetched = FGeracao->CheckoutFile(AReference);
     } catch (const EFileError& e) {
         // A name the repository refuses is a file it cannot deliver.
         WriteConsole(e.Message(), true);
@@ -609,9 +622,9 @@ void TGeradorLiquibase::BaixaObjeto(QString& AReference)
 
 void TGeradorLiquibase::AddComando(TChangeSetEmCurso& AChangeSet, const QString& AScript)
 {
-    QString comando = ReplaceMacros(AScript);
+    QString comando = FGeracao->ReplaceMacros(AScript);
     QString arquivo;
-    DecodeComandoScript(comando, arquivo);
+    TGeradorScript::DecodeComandoScript(comando, arquivo);
     static const QRegularExpression brancos(u"\\s+"_s);
     const QStringList palavras = comando.split(brancos, Qt::SkipEmptyParts);
     if (palavras.isEmpty())
@@ -631,7 +644,7 @@ void TGeradorLiquibase::AddComando(TChangeSetEmCurso& AChangeSet, const QString&
 void TGeradorLiquibase::CreateCLChangeAsSQLFile(
     TChangeSetEmCurso& AChangeSet, const QString& AContent, const QString& AFileName, const QString& ABlocoReferencia)
 {
-    const TSqlPlusScript script = ReadSqlPlusScript(ReplaceMacros(AContent));
+    const TSqlPlusScript script = ReadSqlPlusScript(FGeracao->ReplaceMacros(AContent));
     WarnDroppedText(AChangeSet.Id, AFileName, script.Dropped);
     const QList<TSqlPlusCommand>& commands = script.Commands;
     const bool split = commands.size() > 1;
@@ -654,11 +667,11 @@ void TGeradorLiquibase::CreateCLChangeAsSQLFile(
 
 void TGeradorLiquibase::CreateCLChangeFromFile(TChangeSetEmCurso& AChangeSet, const QString& AFileName)
 {
-    const QString fileName = OutputFile(AFileName);
+    const QString fileName = FGeracao->OutputFile(AFileName);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFileError(u"Não foi possível ler o arquivo "_s + fileName + u": "_s + file.errorString());
-    const QString text = DecodeFile(file.readAll(), FCodePage);
+    const QString text = DecodeFile(file.readAll(), FGeracao->CodePage());
     file.close();
     if (!file.remove())
         throw EFileError(u"Não foi possível apagar o arquivo "_s + fileName + u": "_s + file.errorString());
@@ -667,7 +680,7 @@ void TGeradorLiquibase::CreateCLChangeFromFile(TChangeSetEmCurso& AChangeSet, co
 
 void TGeradorLiquibase::CreateFileFromStr(const QString& AText, const QString& AFileName, bool AFileNameRelative)
 {
-    GravaTexto(FCodePage, AText, AFileName, AFileNameRelative);
+    GravaTexto(FGeracao->CodePage(), AText, AFileName, AFileNameRelative);
 }
 
 void TGeradorLiquibase::GravaTexto(
@@ -676,7 +689,7 @@ void TGeradorLiquibase::GravaTexto(
     QString fileName = AFileName;
     try {
         if (AFileNameRelative)
-            fileName = OutputFile(AFileName);
+            fileName = FGeracao->OutputFile(AFileName);
         TArquivoTexto arquivo(ACodePage, fileName);
         // Add ends every line of the text, the last one too; a final break of the text itself
         // makes no further line.

@@ -34,15 +34,20 @@ class TSaidaChangelog;
 // the changeset editor leaves: the changelog carries neither.
 void RemoveEmptyMarks(pugi::xml_node AElement);
 
-class TGeradorLiquibase : public TGeradorScript {
+class TGeradorLiquibase {
 public:
-    TGeradorLiquibase();
-    ~TGeradorLiquibase() override;
+    // Writes through AGeracao: its version, output folder and repository.
+    explicit TGeradorLiquibase(std::unique_ptr<TGeradorScript> AGeracao);
+    ~TGeradorLiquibase();
+    TGeradorLiquibase(const TGeradorLiquibase&) = delete;
+    TGeradorLiquibase& operator=(const TGeradorLiquibase&) = delete;
 
-    // Nothing to prepare beyond the base.
-    void InternalInit() override { }
+    // A writer over a generator built as TGeradorScript::Create builds it.
+    static std::unique_ptr<TGeradorLiquibase> Create(TCatalogueSession* ASession, const QString& CIDPROJ,
+        const QString& CIDVERS, const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
+
     // Writes Script_<version>.xml and its SQL files into the output folder.
-    void DoGeraScript() override;
+    void DoGeraScript();
 
     // Builds the generator for the version, runs DoGeraScript and releases it, also on failure.
     static void GeraScriptLiquibase(TCatalogueSession& ASession, const QString& CIDPROJ, const QString& CIDVERS,
@@ -99,6 +104,7 @@ private:
     // CreateFileFromStr in the given code page.
     void GravaTexto(const QString& ACodePage, const QString& AText, const QString& AFileName, bool AFileNameRelative);
 
+    std::unique_ptr<TGeradorScript> FGeracao;
     IXMLDatabaseChangeLog dbChangeLog;
     // The changelog being written, changeSet by changeSet.
     std::unique_ptr<TSaidaChangelog> FSaida;
