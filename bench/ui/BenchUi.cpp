@@ -137,14 +137,14 @@ int main(int argc, char** argv)
     // A script in the middle of the body block moves one place down.
     TScriptsModel* model = janela->Scripts();
     const QModelIndex corpo = model->index(1, 0);
-    janela->GridScripts()->setCurrentIndex(model->index(model->rowCount(corpo) / 2, 0, corpo));
+    janela->GridScripts()->SetAtual(model->index(model->rowCount(corpo) / 2, 0, corpo));
     relogio.restart();
     janela->OrdenaScript(+1);
     janela->GridScripts()->viewport()->repaint();
     const double troca = Ms(relogio);
 
     // The same swap split into its two halves: the catalogue statements and the refresh.
-    const TLinhaScript* atual = model->Linha(janela->GridScripts()->currentIndex());
+    const TLinhaScript* atual = model->Linha(janela->GridScripts()->Atual());
     const TLinhaScript* vizinho = VizinhoScript(model->Linhas(), *atual, -1);
     TManutencaoArtefatos manutencao(principal.OSScript(), "TESSMAR", "22.6.2");
     relogio.restart();

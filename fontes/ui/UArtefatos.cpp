@@ -214,7 +214,7 @@ void TFArtefatos::SetReadOnly(bool AValue)
 
 bool TFArtefatos::ScriptAtualEhGrupo() const
 {
-    return FScripts->EhGrupo(gridScripts->currentIndex());
+    return FScripts->EhGrupo(gridScripts->Atual());
 }
 
 void TFArtefatos::HabilitaExcluir()
@@ -262,7 +262,7 @@ void TFArtefatos::PostadoScript(
             return false;
         PosicionaTabScripts();
         AtualizaScripts(ALinha.RowId);
-        gridScripts->setCurrentIndex(FScripts->IndexDe(ALinha.RowId, AColuna));
+        gridScripts->SetAtual(FScripts->IndexDe(ALinha.RowId, AColuna));
         return true;
     });
 }
@@ -277,7 +277,7 @@ void TFArtefatos::PostadoCL(
             return false;
         PosicionaTabCL();
         AtualizaChangeLogs(ALinha.RowId);
-        gridChangeLogs->setCurrentIndex(FChangeLogs->IndexDe(ALinha.RowId, AColuna));
+        gridChangeLogs->SetAtual(FChangeLogs->IndexDe(ALinha.RowId, AColuna));
         return true;
     });
 }
@@ -383,18 +383,11 @@ bool TFArtefatos::MostraScript(int ABloco, int AOrdem)
 {
     Atualiza();
     PosicionaTabScripts();
-    for (int grupo = 0; grupo < FScripts->rowCount(); ++grupo) {
-        const QModelIndex pai = FScripts->index(grupo, 0);
-        for (int linha = 0; linha < FScripts->rowCount(pai); ++linha) {
-            const QModelIndex index = FScripts->index(linha, 0, pai);
-            const TLinhaScript* script = FScripts->Linha(index);
-            if (script && script->Bloco == ABloco && script->Ordem == AOrdem) {
-                gridScripts->setCurrentIndex(index);
-                gridScripts->scrollTo(index);
-                return true;
-            }
+    for (const TLinhaScript& script : FScripts->Linhas())
+        if (script.Bloco == ABloco && script.Ordem == AOrdem) {
+            gridScripts->SetAtual(FScripts->IndexDe(script.RowId));
+            return true;
         }
-    }
     return false;
 }
 
@@ -402,20 +395,17 @@ bool TFArtefatos::MostraChangeLog(int AOrdem)
 {
     Atualiza();
     PosicionaTabCL();
-    for (int linha = 0; linha < FChangeLogs->rowCount(); ++linha) {
-        const QModelIndex index = FChangeLogs->index(linha, 0);
-        if (const TLinhaChangeLog* entrada = FChangeLogs->Linha(index); entrada && entrada->Ordem == AOrdem) {
-            gridChangeLogs->setCurrentIndex(index);
-            gridChangeLogs->scrollTo(index);
+    for (const TLinhaChangeLog& entrada : FChangeLogs->Linhas())
+        if (entrada.Ordem == AOrdem) {
+            gridChangeLogs->SetAtual(FChangeLogs->IndexDe(entrada.RowId));
             return true;
         }
-    }
     return false;
 }
 
 void TFArtefatos::AtualizaScripts(qint64 ARowId)
 {
-    const QModelIndex anterior = gridScripts->currentIndex();
+    const QModelIndex anterior = gridScripts->Atual();
     if (ARowId == 0)
         if (const TLinhaScript* atual = FScripts->Linha(anterior))
             ARowId = atual->RowId;
@@ -433,33 +423,21 @@ void TFArtefatos::AtualizaScripts(qint64 ARowId)
         gridScripts->setExpanded(FScripts->index(grupo, 0), !fechados.contains(bloco(grupo)));
     }
     gridScripts->verticalScrollBar()->setValue(rolagem);
-    const QModelIndex atual = FScripts->IndexDe(ARowId, anterior.isValid() ? anterior.column() : 0);
-    if (atual.isValid()) {
-        gridScripts->setCurrentIndex(atual);
-        gridScripts->scrollTo(atual);
-    } else if (FScripts->rowCount() > 0) {
-        gridScripts->setCurrentIndex(FScripts->index(0, 0, FScripts->index(0, 0)));
-        gridScripts->scrollToTop();
-    }
+    if (!gridScripts->SetAtual(FScripts->IndexDe(ARowId, anterior.isValid() ? anterior.column() : 0)))
+        gridScripts->MostraInicio();
 }
 
 void TFArtefatos::AtualizaChangeLogs(qint64 ARowId)
 {
-    const QModelIndex anterior = gridChangeLogs->currentIndex();
+    const QModelIndex anterior = gridChangeLogs->Atual();
     if (ARowId == 0)
         if (const TLinhaChangeLog* atual = FChangeLogs->Linha(anterior))
             ARowId = atual->RowId;
     const int rolagem = gridChangeLogs->verticalScrollBar()->value();
     FChangeLogs->Carrega(FSession, FIdProjeto, FIdVersao);
     gridChangeLogs->verticalScrollBar()->setValue(rolagem);
-    const QModelIndex atual = FChangeLogs->IndexDe(ARowId, anterior.isValid() ? anterior.column() : 0);
-    if (atual.isValid()) {
-        gridChangeLogs->setCurrentIndex(atual);
-        gridChangeLogs->scrollTo(atual);
-    } else if (FChangeLogs->rowCount() > 0) {
-        gridChangeLogs->setCurrentIndex(FChangeLogs->index(0, 0));
-        gridChangeLogs->scrollToTop();
-    }
+    if (!gridChangeLogs->SetAtual(FChangeLogs->IndexDe(ARowId, anterior.isValid() ? anterior.column() : 0)))
+        gridChangeLogs->MostraInicio();
 }
 
 void TFArtefatos::IncluiScript(TTipoScript ATipo, TBloco ABloco, const QString& AScript, int AAtividade, int ADemanda)
@@ -473,9 +451,7 @@ void TFArtefatos::IncluiScript(TTipoScript ATipo, TBloco ABloco, const QString& 
     if (AScript.isEmpty()) {
         // The placeholder is there to be replaced: leave the user typing in the script cell.
         gridScripts->setFocus();
-        const QModelIndex celula = FScripts->IndexDe(rowId, TScriptsModel::ColScript);
-        gridScripts->setCurrentIndex(celula);
-        gridScripts->edit(celula);
+        gridScripts->EditaCelula(FScripts->IndexDe(rowId, TScriptsModel::ColScript));
     }
 }
 
@@ -493,9 +469,7 @@ void TFArtefatos::IncluiChangeLog(TTipoChangeLog ATipo, const QString& AComentar
     AtualizaChangeLogs(rowId);
     if (AComentario.isEmpty()) {
         gridChangeLogs->setFocus();
-        const QModelIndex celula = FChangeLogs->IndexDe(rowId, TChangeLogsModel::ColComentario);
-        gridChangeLogs->setCurrentIndex(celula);
-        gridChangeLogs->edit(celula);
+        gridChangeLogs->EditaCelula(FChangeLogs->IndexDe(rowId, TChangeLogsModel::ColComentario));
     }
 }
 
@@ -512,7 +486,7 @@ int TFArtefatos::BuscaMaxOrdemCL(const QString& AIdProjeto, const QString& AIdVe
 void TFArtefatos::OrdenaScript(int AFator)
 {
     PosicionaTabScripts();
-    const TLinhaScript* atual = FScripts->Linha(gridScripts->currentIndex());
+    const TLinhaScript* atual = FScripts->Linha(gridScripts->Atual());
     if (!atual)
         return;
     const qint64 rowId = atual->RowId;
@@ -529,7 +503,7 @@ void TFArtefatos::OrdenaScript(int AFator)
 void TFArtefatos::OrdenaCL(int AFator)
 {
     PosicionaTabCL();
-    const TLinhaChangeLog* atual = FChangeLogs->Linha(gridChangeLogs->currentIndex());
+    const TLinhaChangeLog* atual = FChangeLogs->Linha(gridChangeLogs->Atual());
     if (!atual)
         return;
     const qint64 rowId = atual->RowId;
@@ -549,12 +523,13 @@ qint64 TFArtefatos::SucessorScript() const
     const QModelIndex abaixo = gridScripts->indexBelow(atual);
     if (abaixo.isValid() && abaixo.parent() == atual.parent())
         return RowIdDe(abaixo);
+    // A group row has no RowId.
     for (QModelIndex acima = gridScripts->indexAbove(atual); acima.isValid(); acima = gridScripts->indexAbove(acima))
-        if (!FScripts->EhGrupo(acima))
-            return RowIdDe(acima);
+        if (const qint64 rowId = RowIdDe(acima))
+            return rowId;
     for (QModelIndex depois = abaixo; depois.isValid(); depois = gridScripts->indexBelow(depois))
-        if (!FScripts->EhGrupo(depois))
-            return RowIdDe(depois);
+        if (const qint64 rowId = RowIdDe(depois))
+            return rowId;
     return 0;
 }
 
@@ -569,7 +544,7 @@ qint64 TFArtefatos::SucessorCL() const
 void TFArtefatos::ExcluiScript()
 {
     PosicionaTabScripts();
-    const TLinhaScript* atual = FScripts->Linha(gridScripts->currentIndex());
+    const TLinhaScript* atual = FScripts->Linha(gridScripts->Atual());
     if (FReadOnly || !atual)
         return;
     // The row as confirmed: the list may be read again while the question is open.
@@ -588,7 +563,7 @@ void TFArtefatos::ExcluiScript()
 void TFArtefatos::ExcluiCL()
 {
     PosicionaTabCL();
-    const TLinhaChangeLog* atual = FChangeLogs->Linha(gridChangeLogs->currentIndex());
+    const TLinhaChangeLog* atual = FChangeLogs->Linha(gridChangeLogs->Atual());
     if (FReadOnly || !atual)
         return;
     const TLinhaChangeLog linha = *atual;
@@ -611,7 +586,7 @@ void TFArtefatos::ShowChangeSet()
     PosicionaTabScripts();
     if (FScripts->Total() == 0)
         return;
-    const TLinhaScript* atual = FScripts->Linha(gridScripts->currentIndex());
+    const TLinhaScript* atual = FScripts->Linha(gridScripts->Atual());
     if (!atual)
         return;
     const qint64 rowId = atual->RowId;

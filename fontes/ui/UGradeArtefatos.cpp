@@ -317,6 +317,35 @@ void TGradeArtefatos::Cancela()
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
+QModelIndex TGradeArtefatos::Atual() const
+{
+    return currentIndex();
+}
+
+bool TGradeArtefatos::SetAtual(const QModelIndex& AIndex)
+{
+    if (!AIndex.isValid())
+        return false;
+    setCurrentIndex(AIndex);
+    scrollTo(AIndex);
+    return true;
+}
+
+void TGradeArtefatos::MostraInicio()
+{
+    if (!model() || model()->rowCount() == 0)
+        return;
+    const QModelIndex primeira = model()->index(0, 0);
+    setCurrentIndex(model()->hasChildren(primeira) ? model()->index(0, 0, primeira) : primeira);
+    scrollToTop();
+}
+
+void TGradeArtefatos::EditaCelula(const QModelIndex& AIndex)
+{
+    if (SetAtual(AIndex))
+        edit(currentIndex());
+}
+
 void TGradeArtefatos::EditaDeNovo(const QModelIndex& AIndex, const QVariant& AValor)
 {
     if (!AIndex.isValid() || Editando())

@@ -59,6 +59,15 @@ public:
     // Opens the cell's editor again with AValor in it.
     void EditaDeNovo(const QModelIndex& AIndex, const QVariant& AValor);
     TDelegateArtefatos* Delegate() const { return FDelegate; }
+    // The window speaks its model's indexes: the current cell (invalid: none), and the cell
+    // made current and scrolled to (false when the grid does not show it).
+    QModelIndex Atual() const;
+    bool SetAtual(const QModelIndex& AIndex);
+    // The first row current (the first script of the first group), the grid at its top;
+    // nothing on an empty grid.
+    void MostraInicio();
+    // The model's cell current, with its editor open.
+    void EditaCelula(const QModelIndex& AIndex);
     // Shows only the rows with a cell that contains the text (any letter case), and the
     // groups that keep such a row; an empty text shows every row. Kept across reloads.
     void SetFiltro(const QString& ATexto);

@@ -318,7 +318,7 @@ TEST_F(BranchPicker, AChangeSetEditedInTheEditorReachesTheChangelogOfTheChosenBr
     Abre();
     TFArtefatos* janela = Visualiza("BRIM", "3.0.1");
     const QModelIndex pacote = janela->Scripts()->index(0, 0, janela->Scripts()->index(1, 0));
-    janela->GridScripts()->setCurrentIndex(pacote);
+    janela->GridScripts()->SetAtual(pacote);
     UDialogos::SetNextAnswer([](const UDialogos::TPedido& APedido) -> QVariant {
         auto* e = qobject_cast<TFArtefatoScriptChangeSet*>(APedido.Dialogo);
         if (!e)
@@ -340,7 +340,7 @@ TEST_F(BranchPicker, AChangeSetEditedInTheEditorReachesTheChangelogOfTheChosenBr
     });
     Clica("btnViewChangeSet");
     const QModelIndex celula = janela->Scripts()->IndexDe(
-        janela->Scripts()->Linha(janela->GridScripts()->currentIndex())->RowId, TScriptsModel::ColLiquibase);
+        janela->Scripts()->Linha(janela->GridScripts()->Atual())->RowId, TScriptsModel::ColLiquibase);
     EXPECT_TRUE(celula.data(Qt::EditRole).toString().contains("tableName=\"CLIENTES\""));
 
     UDialogos::SetNextAnswer([&](const UDialogos::TPedido& APedido) -> QVariant {

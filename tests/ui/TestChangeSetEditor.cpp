@@ -165,7 +165,7 @@ TEST_F(ChangeSetEditor, AScriptWithoutChangeSetShowsTheDefaultAndSavingStoresItW
     EXPECT_EQ(Armazenado(2), "");
     // The row is read again: the LIQUIBASE cell shows the stored text.
     const QModelIndex celula = janela->Scripts()->IndexDe(
-        janela->Scripts()->Linha(janela->GridScripts()->currentIndex())->RowId, TScriptsModel::ColLiquibase);
+        janela->Scripts()->Linha(janela->GridScripts()->Atual())->RowId, TScriptsModel::ColLiquibase);
     EXPECT_EQ(celula.data(Qt::EditRole).toString(), C_DEFAULT_XML);
     EXPECT_EQ(UDialogos::RespostasPendentes(), 0);
 }
@@ -217,7 +217,7 @@ TEST_F(ChangeSetEditor, AndWithTableExistsAndSqlCheckEditedInTheInspectorAreStor
         e.findChild<QComboBox*>("cmbOnFail")->setEditText("HALT");
         return true;
     });
-    janela->GridScripts()->setCurrentIndex(janela->Scripts()->index(1, 0, janela->Scripts()->index(0, 0)));
+    janela->GridScripts()->SetAtual(janela->Scripts()->index(1, 0, janela->Scripts()->index(0, 0)));
     Clica("btnViewChangeSet");
     EXPECT_EQ(Armazenado(1), "");
     EXPECT_EQ(Armazenado(2),
@@ -368,16 +368,14 @@ TEST_F(ChangeSetEditor, TheEllipsisOfTheSelectedRowOpensTheEditorAndAnEmptyListO
     TFArtefatos* janela = Janela();
     TGradeArtefatos* grade = janela->GridScripts();
     grade->resize(900, 400);
-    const QModelIndex linha = janela->Scripts()->index(0, TScriptsModel::ColLiquibase, janela->Scripts()->index(0, 0));
-    grade->setCurrentIndex(linha);
-    grade->scrollTo(linha);
+    grade->SetAtual(janela->Scripts()->index(0, TScriptsModel::ColLiquibase, janela->Scripts()->index(0, 0)));
     bool aberto = false;
     NoEditor([&](TCsEditor& e) {
         aberto = true;
         EXPECT_FALSE(e.ReadOnly());
         return false;
     });
-    const QRect botao = TDelegateArtefatos::RetanguloElipse(grade->visualRect(linha));
+    const QRect botao = TDelegateArtefatos::RetanguloElipse(grade->visualRect(grade->currentIndex()));
     QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, botao.center());
     EXPECT_TRUE(aberto);
 

@@ -109,8 +109,7 @@ TEST_P(JanelasConcorrentes, OthersChangesShowWithoutLosingTheCellInEdit)
 {
     TGradeArtefatos* grade = janela->GridScripts();
     const QModelIndex celula = Celula(1, TScriptsModel::ColScript);
-    grade->setCurrentIndex(celula);
-    grade->edit(celula);
+    grade->EditaCelula(celula);
     auto* memo = qobject_cast<QPlainTextEdit*>(grade->Delegate()->Editor());
     ASSERT_NE(memo, nullptr);
     memo->setPlainText("meu texto");
@@ -128,7 +127,7 @@ TEST_P(JanelasConcorrentes, OthersChangesShowWithoutLosingTheCellInEdit)
     QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(Grade(), (QStringList {"1:meu texto", "2:update b;\n/", "3:do outro"}), 5000);
     EXPECT_EQ(Armazenado("CSCRISCRI"), (QStringList {"1:meu texto", "2:update b;\n/", "3:do outro"}));
-    EXPECT_EQ(grade->currentIndex(), Celula(1, TScriptsModel::ColScript)) << "the same row and cell";
+    EXPECT_EQ(grade->Atual(), Celula(1, TScriptsModel::ColScript)) << "the same row and cell";
 }
 
 // A version made by a build job appears in the selector; the selection stays.
@@ -150,8 +149,7 @@ TEST_P(JanelasConcorrentes, TheMemoKeepsCrLfLineEnds)
 {
     TGradeArtefatos* grade = janela->GridScripts();
     const QModelIndex celula = Celula(1, TScriptsModel::ColScript);
-    grade->setCurrentIndex(celula);
-    grade->edit(celula);
+    grade->EditaCelula(celula);
     auto* memo = qobject_cast<QPlainTextEdit*>(grade->Delegate()->Editor());
     ASSERT_NE(memo, nullptr);
     QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
@@ -166,8 +164,7 @@ TEST_P(JanelasConcorrentes, TheMemoKeepsCrLfLineEnds)
     janela->PosicionaTabCL();
     TGradeArtefatos* entradas = janela->GridChangeLogs();
     const QModelIndex comentario = janela->ChangeLogs()->index(0, TChangeLogsModel::ColComentario);
-    entradas->setCurrentIndex(comentario);
-    entradas->edit(comentario);
+    entradas->EditaCelula(comentario);
     memo = qobject_cast<QPlainTextEdit*>(entradas->Delegate()->Editor());
     ASSERT_NE(memo, nullptr);
     memo->setPlainText("linha 1\nlinha 2\nlinha 3");
@@ -222,7 +219,7 @@ TEST_P(JanelaDesatualizada, APostOrDeleteOfARowTheOtherDeletedIsToldAndTheListRe
     // The other changes the row left; deleting it from the stale list deletes nothing.
     OutroEdita(2, [](TScriptEditavel& e) { e.Tarefa = 3; });
     UDialogos::LimpaPedidos();
-    janela->GridScripts()->setCurrentIndex(Celula(2, TScriptsModel::ColId));
+    janela->GridScripts()->SetAtual(Celula(2, TScriptsModel::ColId));
     UDialogos::SetNextAnswer(int(QMessageBox::Yes));
     main->findChild<QToolButton*>("btnScript_Excluir")->click();
     ASSERT_EQ(UDialogos::Pedidos().size(), 2);
@@ -235,13 +232,13 @@ TEST_P(JanelaDesatualizada, AStaleSwapReloadsAndMovesNothing)
     const TLinhaScript a = Linha(1);
     const TLinhaScript b = Linha(2);
     ASSERT_EQ(Outro().OrdenaScript(2, a.Posicao(), b.Posicao(), +1), TResultadoOrdem::Movido);
-    janela->GridScripts()->setCurrentIndex(Celula(1, TScriptsModel::ColId));
+    janela->GridScripts()->SetAtual(Celula(1, TScriptsModel::ColId));
     main->findChild<QToolButton*>("btnScript_OrdemDepois")->click();
     ASSERT_EQ(UDialogos::Pedidos().size(), 1);
     EXPECT_TRUE(UDialogos::Pedidos()[0].Texto.endsWith("A lista foi recarregada; nada foi movido."));
     EXPECT_EQ(Armazenado("CSCRISCRI"), (QStringList {"1:update b;\n/", "2:update a;\r\n/"}));
     EXPECT_EQ(Grade(), (QStringList {"1:update b;\n/", "2:update a;\r\n/"}));
-    EXPECT_EQ(janela->Scripts()->Linha(janela->GridScripts()->currentIndex())->RowId, a.RowId)
+    EXPECT_EQ(janela->Scripts()->Linha(janela->GridScripts()->Atual())->RowId, a.RowId)
         << "the row selected stays selected";
 }
 
@@ -251,7 +248,7 @@ TEST_P(JanelaDesatualizada, TheChangeSetEditorSavesIntoItsRowOnlyOverWhatItRead)
     ASSERT_EQ(Outro().GravaChangeSet(a.Identidade(), {}, "<changeSet author=\"OUTRO\"/>"), TResultadoGravacao::Gravado);
     const auto salva = [&](QMessageBox::StandardButton AResposta) {
         UDialogos::LimpaPedidos();
-        janela->GridScripts()->setCurrentIndex(Celula(1, TScriptsModel::ColId));
+        janela->GridScripts()->SetAtual(Celula(1, TScriptsModel::ColId));
         UDialogos::SetNextAnswer([](const UDialogos::TPedido& APedido) -> QVariant {
             auto* editor = qobject_cast<TFArtefatoScriptChangeSet*>(APedido.Dialogo);
             editor->show();
@@ -282,8 +279,7 @@ TEST_P(JanelaDesatualizada, AFailedPostKeepsTheTextBeingTyped)
         "CREATE TRIGGER RECUSA BEFORE UPDATE ON SCRSCRI BEGIN SELECT RAISE(ABORT, 'recusado pelo teste'); END");
     TGradeArtefatos* grade = janela->GridScripts();
     const QModelIndex celula = Celula(2, TScriptsModel::ColScript);
-    grade->setCurrentIndex(celula);
-    grade->edit(celula);
+    grade->EditaCelula(celula);
     auto* memo = qobject_cast<QPlainTextEdit*>(grade->Delegate()->Editor());
     ASSERT_NE(memo, nullptr);
     memo->setPlainText("um texto longo digitado");
@@ -294,7 +290,7 @@ TEST_P(JanelaDesatualizada, AFailedPostKeepsTheTextBeingTyped)
     memo = qobject_cast<QPlainTextEdit*>(grade->Delegate()->Editor());
     ASSERT_NE(memo, nullptr);
     EXPECT_EQ(memo->toPlainText(), "um texto longo digitado");
-    EXPECT_EQ(grade->currentIndex(), Celula(2, TScriptsModel::ColScript));
+    EXPECT_EQ(grade->Atual(), Celula(2, TScriptsModel::ColScript));
 
     catalogo->Session().Execute("DROP TRIGGER RECUSA");
     QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
@@ -330,8 +326,7 @@ TEST(JanelaServidor, AServerStoppedAndStartedIsToldAndTheTypedTextWaits)
     QTRY_VERIFY_WITH_TIMEOUT(painel->text().startsWith("Conexão perdida com o catálogo"), 20000);
     TGradeArtefatos* grade = janela->GridScripts();
     const QModelIndex celula = janela->Scripts()->index(0, TScriptsModel::ColScript, janela->Scripts()->index(0, 0));
-    grade->setCurrentIndex(celula);
-    grade->edit(celula);
+    grade->EditaCelula(celula);
     auto* memo = qobject_cast<QPlainTextEdit*>(grade->Delegate()->Editor());
     ASSERT_NE(memo, nullptr);
     memo->setPlainText("digitado sem servidor");

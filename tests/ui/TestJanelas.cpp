@@ -82,7 +82,7 @@ protected:
             for (int r = 0; r < model->rowCount(grupo); ++r) {
                 const QModelIndex linha = model->index(r, 0, grupo);
                 if (model->Linha(linha)->Bloco == ABloco && model->Linha(linha)->Ordem == AOrdem) {
-                    AJanela->GridScripts()->setCurrentIndex(linha);
+                    AJanela->GridScripts()->SetAtual(linha);
                     return;
                 }
             }
@@ -308,7 +308,7 @@ TEST_F(JanelasTest, EmptyStatementScriptLeavesThePlaceholderInEditMode)
     EXPECT_EQ(Scripts().at(3), "2|5|1|---INFORME AQUI O SEU SCRIPT---|0|0");
     EXPECT_EQ(janela->Abas()->currentIndex(), 0);
     EXPECT_TRUE(janela->GridScripts()->Editando());
-    const QModelIndex atual = janela->GridScripts()->currentIndex();
+    const QModelIndex atual = janela->GridScripts()->Atual();
     EXPECT_EQ(atual.column(), TScriptsModel::ColScript);
     EXPECT_EQ(janela->Scripts()->Linha(atual)->Ordem, 5);
     EXPECT_TRUE(UDialogos::Pedidos().isEmpty());
@@ -429,7 +429,7 @@ TEST_F(JanelasTest, ScriptOrderCommandsSwapWithinTheBlockAndStopAtItsEnds)
     Clica("btnScript_OrdemDepois");
     EXPECT_EQ(
         Grade(janela, 0), (QStringList {"1:update a set x = 1;\n/", "2:delete c;\n/", "4:create table b (x int);\n/"}));
-    const TLinhaScript* atual = janela->Scripts()->Linha(janela->GridScripts()->currentIndex());
+    const TLinhaScript* atual = janela->Scripts()->Linha(janela->GridScripts()->Atual());
     ASSERT_NE(atual, nullptr);
     EXPECT_EQ(atual->Id, "PROJ_2.0_2_4") << "the moved script stays current with its new ID";
     Clica("btnScript_OrdemAntes");
@@ -443,7 +443,7 @@ TEST_F(JanelasTest, ChangeLogOrderAndDeleteCommands)
 {
     Abre();
     TFArtefatos* janela = Visualiza("PROJ", "2.0");
-    janela->GridChangeLogs()->setCurrentIndex(janela->ChangeLogs()->index(0, 0));
+    janela->GridChangeLogs()->SetAtual(janela->ChangeLogs()->index(0, 0));
     Clica("btnCL_OrdemDepois");
     EXPECT_EQ(ChangeLogs(), (QStringList {"1|M|segunda", "2|N|primeira", "3|X|terceira"}));
     Clica("btnCL_OrdemDepois");

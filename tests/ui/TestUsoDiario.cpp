@@ -60,7 +60,7 @@ protected:
     // "block/order" of the grid's current script, or "group" on a group row.
     QString Atual(TFArtefatos* AJanela)
     {
-        const QModelIndex atual = AJanela->GridScripts()->currentIndex();
+        const QModelIndex atual = AJanela->GridScripts()->Atual();
         if (const TLinhaScript* linha = AJanela->Scripts()->Linha(atual))
             return QStringLiteral("%1/%2").arg(linha->Bloco).arg(linha->Ordem);
         return atual.isValid() ? "group" : "none";
@@ -85,24 +85,23 @@ TEST_F(UsoDiarioTest, TabMovesAcrossTheEditableCellsOfTheSameRowAndPostsEachOne)
     TFArtefatos* janela = Visualiza("PROJ", "2.0");
     TGradeArtefatos* grade = janela->GridScripts();
     const QModelIndex chamado = Celula(janela, 2, 2, TScriptsModel::ColChamado);
-    grade->setCurrentIndex(chamado);
-    grade->edit(chamado);
+    grade->EditaCelula(chamado);
     auto* spin = qobject_cast<QSpinBox*>(grade->Delegate()->Editor());
     ASSERT_NE(spin, nullptr);
     spin->setValue(77);
     QTest::keyClick(spin, Qt::Key_Tab);
     EXPECT_EQ(Linha(2, 2), "77|6|update b;\n/") << "Tab posts the cell";
     EXPECT_EQ(Linha(2, 4), "20|7|update c;\n/") << "the next script is left alone";
-    EXPECT_EQ(grade->currentIndex(), Celula(janela, 2, 2, TScriptsModel::ColDemanda));
+    EXPECT_EQ(grade->Atual(), Celula(janela, 2, 2, TScriptsModel::ColDemanda));
     ASSERT_TRUE(grade->Editando());
 
     QTest::keyClick(grade->Delegate()->Editor(), Qt::Key_Tab);
-    EXPECT_EQ(grade->currentIndex(), Celula(janela, 2, 2, TScriptsModel::ColScript));
+    EXPECT_EQ(grade->Atual(), Celula(janela, 2, 2, TScriptsModel::ColScript));
     ASSERT_NE(qobject_cast<QPlainTextEdit*>(grade->Delegate()->Editor()), nullptr);
     QTest::keyClick(grade->Delegate()->Editor(), Qt::Key_Tab);
-    EXPECT_EQ(grade->currentIndex(), chamado) << "the last cell wraps to the first of the same row";
+    EXPECT_EQ(grade->Atual(), chamado) << "the last cell wraps to the first of the same row";
     QTest::keyClick(grade->Delegate()->Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(grade->currentIndex(), Celula(janela, 2, 2, TScriptsModel::ColScript));
+    EXPECT_EQ(grade->Atual(), Celula(janela, 2, 2, TScriptsModel::ColScript));
 
     // Escape drops the cell's edit; Ctrl+Enter posts a memo, Enter is a new line in it.
     auto* memo = qobject_cast<QPlainTextEdit*>(grade->Delegate()->Editor());
@@ -125,8 +124,7 @@ TEST_F(UsoDiarioTest, TabMovesAcrossTheEditableCellsOfTheSameRowAndPostsEachOne)
 
     // Enter posts a number cell.
     const QModelIndex demanda = Celula(janela, 2, 4, TScriptsModel::ColDemanda);
-    grade->setCurrentIndex(demanda);
-    grade->edit(demanda);
+    grade->EditaCelula(demanda);
     spin = qobject_cast<QSpinBox*>(grade->Delegate()->Editor());
     ASSERT_NE(spin, nullptr);
     spin->setValue(8);
@@ -151,7 +149,7 @@ TEST_F(UsoDiarioTest, UndoRestoresTheCatalogueRowOfTheLastPostedEdit)
     desfazer->trigger();
     EXPECT_EQ(Linha(2, 4), "20|7|update c;\n/") << "the last edit is undone";
     EXPECT_EQ(Linha(2, 1), "30|5|apagado por engano") << "one level only";
-    EXPECT_EQ(janela->GridScripts()->currentIndex(), Celula(janela, 2, 4, TScriptsModel::ColChamado));
+    EXPECT_EQ(janela->GridScripts()->Atual(), Celula(janela, 2, 4, TScriptsModel::ColChamado));
     EXPECT_EQ(Celula(janela, 2, 4, TScriptsModel::ColChamado).data().toInt(), 20) << "the grid shows it";
     EXPECT_FALSE(desfazer->isEnabled());
 
@@ -188,7 +186,7 @@ TEST_F(UsoDiarioTest, AfterADeleteTheRowThatTookItsPlaceIsCurrentAndTheQuestionN
     };
     for (const auto& caso : casos) {
         UDialogos::LimpaPedidos();
-        grade->setCurrentIndex(Celula(janela, caso.Bloco, caso.Ordem, TScriptsModel::ColId));
+        grade->SetAtual(Celula(janela, caso.Bloco, caso.Ordem, TScriptsModel::ColId));
         UDialogos::SetNextAnswer(int(QMessageBox::Yes));
         Clica("btnScript_Excluir");
         ASSERT_EQ(UDialogos::Pedidos().size(), 1);
@@ -199,12 +197,12 @@ TEST_F(UsoDiarioTest, AfterADeleteTheRowThatTookItsPlaceIsCurrentAndTheQuestionN
     EXPECT_EQ(Consulta("SELECT COUNT(*) FROM SCRSCRI WHERE CIDVERS = '2.0' AND CIDBLOC = 1"), QStringList {"1"})
         << "the start block's script is never reached";
 
-    janela->GridChangeLogs()->setCurrentIndex(janela->ChangeLogs()->index(0, 0));
+    janela->GridChangeLogs()->SetAtual(janela->ChangeLogs()->index(0, 0));
     UDialogos::LimpaPedidos();
     UDialogos::SetNextAnswer(int(QMessageBox::Yes));
     Clica("btnCL_Excluir");
     EXPECT_EQ(UDialogos::Pedidos().value(0).Texto, "Confirma exclusão do Registro?\nOrdem 1: primeira");
-    EXPECT_EQ(janela->ChangeLogs()->Linha(janela->GridChangeLogs()->currentIndex())->Ordem, 2);
+    EXPECT_EQ(janela->ChangeLogs()->Linha(janela->GridChangeLogs()->Atual())->Ordem, 2);
 }
 
 TEST_F(UsoDiarioTest, DeleteIsOffOnAGroupRowAndTheDeleteKeyAsksFirst)
@@ -212,7 +210,7 @@ TEST_F(UsoDiarioTest, DeleteIsOffOnAGroupRowAndTheDeleteKeyAsksFirst)
     Abre();
     TFArtefatos* janela = Visualiza("PROJ", "2.0");
     TGradeArtefatos* grade = janela->GridScripts();
-    grade->setCurrentIndex(janela->Scripts()->index(1, 0));
+    grade->SetAtual(janela->Scripts()->index(1, 0));
     EXPECT_EQ(Atual(janela), "group");
     EXPECT_FALSE(Item("btnScript_Excluir")->isEnabled());
     EXPECT_FALSE(grade->parentWidget()->findChild<QAction*>("excluir")->isEnabled());
@@ -220,7 +218,7 @@ TEST_F(UsoDiarioTest, DeleteIsOffOnAGroupRowAndTheDeleteKeyAsksFirst)
     janela->ExcluiScript();
     EXPECT_TRUE(UDialogos::Pedidos().isEmpty());
 
-    grade->setCurrentIndex(Celula(janela, 2, 1, TScriptsModel::ColId));
+    grade->SetAtual(Celula(janela, 2, 1, TScriptsModel::ColId));
     EXPECT_TRUE(Item("btnScript_Excluir")->isEnabled());
     UDialogos::SetNextAnswer(int(QMessageBox::No));
     QTest::keyClick(grade, Qt::Key_Delete);
@@ -244,8 +242,7 @@ TEST_F(UsoDiarioTest, PortugueseCommentColumnReachesThePortugueseReleaseNotes)
     const QModelIndex celula = entradas->index(0, TChangeLogsModel::ColComentarioPt);
     EXPECT_EQ(celula.data(TRoles::Editor).toInt(), int(TEditor::MemoComentario));
     EXPECT_EQ(entradas->index(1, TChangeLogsModel::ColComentarioPt).data().toString(), "segunda pt");
-    janela->GridChangeLogs()->setCurrentIndex(celula);
-    janela->GridChangeLogs()->edit(celula);
+    janela->GridChangeLogs()->EditaCelula(celula);
     auto* memo = qobject_cast<QPlainTextEdit*>(janela->GridChangeLogs()->Delegate()->Editor());
     ASSERT_NE(memo, nullptr);
     memo->setPlainText("primeira em português\nsegunda linha");
@@ -270,7 +267,7 @@ TEST_F(UsoDiarioTest, ReadOnlyWindowShowsAScriptAsTextToSelectAndCopy)
     ASSERT_TRUE(janela->ReadOnly());
     TGradeArtefatos* grade = janela->GridScripts();
     grade->setFocus();
-    grade->setCurrentIndex(janela->Scripts()->index(0, TScriptsModel::ColScript, janela->Scripts()->index(0, 0)));
+    grade->SetAtual(janela->Scripts()->index(0, TScriptsModel::ColScript, janela->Scripts()->index(0, 0)));
     QTest::keyClick(grade, Qt::Key_F2);
     QPlainTextEdit* texto = grade->Visualizador();
     ASSERT_NE(texto, nullptr);
@@ -494,7 +491,7 @@ TEST_F(UsoDiarioTest, HeaderClickSortsWithinEachGroupAndASecondClickReverses)
             ordens << janela->Scripts()->index(r, TScriptsModel::ColOrdem, grupo).data().toString();
         return ordens;
     };
-    janela->GridScripts()->setCurrentIndex(Celula(janela, 2, 4, TScriptsModel::ColId));
+    janela->GridScripts()->SetAtual(Celula(janela, 2, 4, TScriptsModel::ColId));
     clica(TScriptsModel::ColChamado);
     EXPECT_EQ(corpo(), (QStringList {"2", "4", "1"})) << "by Chamado 10, 20, 30";
     EXPECT_EQ(Atual(janela), "2/4") << "the current script stays current";

@@ -86,14 +86,14 @@ TEST_F(VerificaVersaoJanela, AFindingOpensItsScriptAndTheFixedVersionChecksClean
     TFArtefatos* artefatos = main->FormAtivo();
     ASSERT_NE(artefatos, nullptr);
     EXPECT_EQ(artefatos->IdVersao(), u"3.1.0"_s);
-    const TLinhaScript* atual = artefatos->Scripts()->Linha(artefatos->GridScripts()->currentIndex());
+    const TLinhaScript* atual = artefatos->Scripts()->Linha(artefatos->GridScripts()->Atual());
     ASSERT_NE(atual, nullptr);
     EXPECT_EQ(std::pair(atual->Bloco, atual->Ordem), std::pair(2, 10));
 
     // The same window is brought forward for the next finding.
     janela->AbreLinha(1);
     EXPECT_EQ(main->ListArtefatos().size(), 1);
-    atual = artefatos->Scripts()->Linha(artefatos->GridScripts()->currentIndex());
+    atual = artefatos->Scripts()->Linha(artefatos->GridScripts()->Atual());
     ASSERT_NE(atual, nullptr);
     EXPECT_EQ(atual->Ordem, 2);
 
