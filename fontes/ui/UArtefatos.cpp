@@ -16,7 +16,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QSet>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -130,8 +129,8 @@ TFArtefatos::TFArtefatos(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FAbas);
 
-    gridScripts->setModel(FScripts);
-    gridChangeLogs->setModel(FChangeLogs);
+    gridScripts->SetModelo(FScripts);
+    gridChangeLogs->SetModelo(FChangeLogs);
     gridScripts->header()->setSortIndicator(TScriptsModel::ColOrdem, Qt::AscendingOrder);
     gridChangeLogs->header()->setSortIndicator(TChangeLogsModel::ColOrdem, Qt::AscendingOrder);
     for (TGradeArtefatos* grade : {gridScripts, gridChangeLogs}) {
@@ -409,19 +408,9 @@ void TFArtefatos::AtualizaScripts(qint64 ARowId)
     if (ARowId == 0)
         if (const TLinhaScript* atual = FScripts->Linha(anterior))
             ARowId = atual->RowId;
-    // The groups the user closed stay closed, and the list stays where it was scrolled.
-    const auto bloco
-        = [this](int AGrupo) { return FScripts->Linha(FScripts->index(0, 0, FScripts->index(AGrupo, 0)))->Bloco; };
-    QSet<int> fechados;
-    for (int grupo = 0; grupo < FScripts->rowCount(); ++grupo)
-        if (!gridScripts->isExpanded(FScripts->index(grupo, 0)))
-            fechados << bloco(grupo);
+    // The list stays where it was scrolled; the groups the user closed stay closed (the grid's).
     const int rolagem = gridScripts->verticalScrollBar()->value();
     FScripts->Carrega(FSession, FIdProjeto, FIdVersao);
-    for (int grupo = 0; grupo < FScripts->rowCount(); ++grupo) {
-        gridScripts->setFirstColumnSpanned(grupo, {}, true);
-        gridScripts->setExpanded(FScripts->index(grupo, 0), !fechados.contains(bloco(grupo)));
-    }
     gridScripts->verticalScrollBar()->setValue(rolagem);
     if (!gridScripts->SetAtual(FScripts->IndexDe(ARowId, anterior.isValid() ? anterior.column() : 0)))
         gridScripts->MostraInicio();

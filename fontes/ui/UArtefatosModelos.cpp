@@ -51,30 +51,11 @@ template <class TAcao> std::optional<TResultadoGravacao> Grava(TAcao&& AAcao, QS
     return std::nullopt;
 }
 
-// Nulls first, numbers as numbers, texts without regard to case.
-int Compara(const QVariant& A, const QVariant& B)
+// The rows by order (the catalogue usually hands them over so already).
+template <class TLinha, class TAntes> void OrdenaPorOrdem(std::vector<TLinha>& ALinhas, TAntes AAntes)
 {
-    if (A.isNull() || B.isNull())
-        return int(!A.isNull()) - int(!B.isNull());
-    bool numeroA = false;
-    bool numeroB = false;
-    const qlonglong a = A.toLongLong(&numeroA);
-    const qlonglong b = B.toLongLong(&numeroB);
-    if (numeroA && numeroB)
-        return a < b ? -1 : int(a > b);
-    return A.toString().compare(B.toString(), Qt::CaseInsensitive);
-}
-
-// Sorts the rows by the key of AChave; ties keep the order column's order.
-template <class TIterador, class TChave>
-void OrdenaFaixa(TIterador AInicio, TIterador AFim, TChave&& AChave, Qt::SortOrder AOrdem)
-{
-    std::stable_sort(AInicio, AFim, [&](const auto& a, const auto& b) {
-        const int c = Compara(AChave(a), AChave(b));
-        if (c != 0)
-            return AOrdem == Qt::AscendingOrder ? c < 0 : c > 0;
-        return a.Ordem < b.Ordem;
-    });
+    if (!std::is_sorted(ALinhas.begin(), ALinhas.end(), AAntes))
+        std::stable_sort(ALinhas.begin(), ALinhas.end(), AAntes);
 }
 
 } // namespace
@@ -99,6 +80,13 @@ QString RotuloTipoChangeLog(const QString& ATipo)
     if (ATipo == QLatin1String("M"))
         return QStringLiteral("MELHORIA");
     return QStringLiteral("CORREÇÃO");
+}
+
+QString RotuloGrupo(int ABloco, int ATotal, std::optional<int> AMostrados)
+{
+    const QString quantidade
+        = AMostrados ? QStringLiteral("%1 de %2").arg(*AMostrados).arg(ATotal) : QString::number(ATotal);
+    return QStringLiteral("Bloco: %1 (Qtde: %2)").arg(RotuloBloco(ABloco), quantidade);
 }
 
 const QStringList& ListaModulos()
@@ -159,44 +147,36 @@ QIcon IconeTipoChangeLog(const QString& ATipo)
 // ---------------------------------------------------------------------------------------
 
 TScriptsModel::TScriptsModel(QObject* AParent)
-    : TModeloOrdenavel(AParent)
+    : QAbstractItemModel(AParent)
 {
 }
 
 void TScriptsModel::Carrega(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao)
 {
     std::vector<TLinhaScript> linhas = LeScripts(ASession, AIdProjeto, AIdVersao);
-    const auto antes = [](const TLinhaScript& a, const TLinhaScript& b) {
+    OrdenaPorOrdem(linhas, [](const TLinhaScript& a, const TLinhaScript& b) {
         return a.Bloco != b.Bloco ? a.Bloco < b.Bloco : a.Ordem < b.Ordem;
-    };
-    // The catalogue usually hands the rows over in index order already.
-    if (!std::is_sorted(linhas.begin(), linhas.end(), antes))
-        std::stable_sort(linhas.begin(), linhas.end(), antes);
+    });
     beginResetModel();
     FLinhas = std::move(linhas);
     FGrupos.clear();
     for (int i = 0; i < int(FLinhas.size()); ++i) {
         if (FGrupos.empty() || FGrupos.back().Bloco != FLinhas[i].Bloco)
-            FGrupos.push_back({FLinhas[i].Bloco, i, 0, {}});
+            FGrupos.push_back({FLinhas[i].Bloco, i, 0});
         ++FGrupos.back().Quantidade;
     }
-    Ordena();
     endResetModel();
 }
 
-void TScriptsModel::Ordena()
+QVariant TScriptsModel::ChaveOrdem(const TLinhaScript& ALinha, int AColuna)
 {
-    const auto chave = [this](const TLinhaScript& l) -> QVariant {
-        switch (FColunaOrdem) {
-        case ColChamado: return l.Atendimento;
-        case ColDemanda: return l.Tarefa;
-        case ColLiquibase: return l.Liquibase;
-        case ColScript: return l.Script;
-        default: return l.Ordem; // the ID is made of the block and the order
-        }
-    };
-    for (const TGrupo& grupo : FGrupos)
-        OrdenaFaixa(FLinhas.begin() + grupo.Inicio, FLinhas.begin() + grupo.Inicio + grupo.Quantidade, chave, FOrdem);
+    switch (AColuna) {
+    case ColChamado: return ALinha.Atendimento;
+    case ColDemanda: return ALinha.Tarefa;
+    case ColLiquibase: return ALinha.Liquibase;
+    case ColScript: return ALinha.Script;
+    default: return ALinha.Ordem; // the ID is made of the block and the order
+    }
 }
 
 bool TScriptsModel::EhGrupo(const QModelIndex& AIndex) const
@@ -259,14 +239,10 @@ QVariant TScriptsModel::data(const QModelIndex& AIndex, int ARole) const
         const TGrupo& grupo = FGrupos[AIndex.row()];
         if (AIndex.column() != 0)
             return {};
-        if (ARole == Qt::DisplayRole) {
-            const QString quantidade = grupo.Visiveis.isValid()
-                ? QStringLiteral("%1 de %2").arg(grupo.Visiveis.toInt()).arg(grupo.Quantidade)
-                : QString::number(grupo.Quantidade);
-            return QStringLiteral("Bloco: %1 (Qtde: %2)").arg(RotuloBloco(grupo.Bloco), quantidade);
-        }
-        if (ARole == TRoles::Visiveis)
-            return grupo.Visiveis;
+        if (ARole == Qt::DisplayRole)
+            return RotuloGrupo(grupo.Bloco, grupo.Quantidade);
+        if (ARole == TRoles::Bloco)
+            return grupo.Bloco;
         if (ARole == Qt::FontRole) {
             QFont fonte;
             fonte.setBold(true);
@@ -296,15 +272,13 @@ QVariant TScriptsModel::data(const QModelIndex& AIndex, int ARole) const
         default: return int(TEditor::Padrao);
         }
     case TRoles::RowId: return l.RowId;
+    case TRoles::Ordenacao: return ChaveOrdem(l, AIndex.column());
     default: return {};
     }
 }
 
 QVariant TScriptsModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
 {
-    // A first click on a header sorts ascending, the next one reverses.
-    if (ARole == Qt::InitialSortOrderRole)
-        return Qt::AscendingOrder;
     if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
         return {};
     static const char* const titulos[QtdeColunas] = {"ID", "Ordem", "Chamado", "Demanda", "LIQUIBASE", "Script"};
@@ -327,11 +301,6 @@ Qt::ItemFlags TScriptsModel::flags(const QModelIndex& AIndex) const
 
 bool TScriptsModel::setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole)
 {
-    if (ARole == TRoles::Visiveis && EhGrupo(AIndex)) {
-        FGrupos[AIndex.row()].Visiveis = AValue;
-        emit dataChanged(AIndex, AIndex, {Qt::DisplayRole, TRoles::Visiveis});
-        return true;
-    }
     if (ARole != Qt::EditRole || !(flags(AIndex) & Qt::ItemIsEditable))
         return false;
     TLinhaScript& l = FLinhas[FGrupos[AIndex.internalId() - 1].Inicio + AIndex.row()];
@@ -387,33 +356,30 @@ void TScriptsModel::AtualizaLinha(const TLinhaScript& ALinha)
 // ---------------------------------------------------------------------------------------
 
 TChangeLogsModel::TChangeLogsModel(QObject* AParent)
-    : TModeloOrdenavel(AParent)
+    : QAbstractTableModel(AParent)
 {
 }
 
 void TChangeLogsModel::Carrega(TCatalogueSession& ASession, const QString& AIdProjeto, const QString& AIdVersao)
 {
     std::vector<TLinhaChangeLog> linhas = LeChangeLogs(ASession, AIdProjeto, AIdVersao);
+    OrdenaPorOrdem(linhas, [](const TLinhaChangeLog& a, const TLinhaChangeLog& b) { return a.Ordem < b.Ordem; });
     beginResetModel();
     FLinhas = std::move(linhas);
-    Ordena();
     endResetModel();
 }
 
-void TChangeLogsModel::Ordena()
+QVariant TChangeLogsModel::ChaveOrdem(const TLinhaChangeLog& ALinha, int AColuna)
 {
-    const auto chave = [this](const TLinhaChangeLog& l) -> QVariant {
-        switch (FColunaOrdem) {
-        case ColTipo: return RotuloTipoChangeLog(l.Tipo);
-        case ColChamado: return l.Atendimento;
-        case ColDemanda: return l.Tarefa;
-        case ColModulo: return l.Modulo;
-        case ColComentario: return l.Comentario;
-        case ColComentarioPt: return l.ComentarioPt;
-        default: return l.Ordem;
-        }
-    };
-    OrdenaFaixa(FLinhas.begin(), FLinhas.end(), chave, FOrdem);
+    switch (AColuna) {
+    case ColTipo: return RotuloTipoChangeLog(ALinha.Tipo);
+    case ColChamado: return ALinha.Atendimento;
+    case ColDemanda: return ALinha.Tarefa;
+    case ColModulo: return ALinha.Modulo;
+    case ColComentario: return ALinha.Comentario;
+    case ColComentarioPt: return ALinha.ComentarioPt;
+    default: return ALinha.Ordem;
+    }
 }
 
 const TLinhaChangeLog* TChangeLogsModel::Linha(const QModelIndex& AIndex) const
@@ -477,14 +443,13 @@ QVariant TChangeLogsModel::data(const QModelIndex& AIndex, int ARole) const
         default: return int(TEditor::Padrao);
         }
     case TRoles::RowId: return l.RowId;
+    case TRoles::Ordenacao: return ChaveOrdem(l, AIndex.column());
     default: return {};
     }
 }
 
 QVariant TChangeLogsModel::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
 {
-    if (ARole == Qt::InitialSortOrderRole)
-        return Qt::AscendingOrder;
     if (AOrientation != Qt::Horizontal || ARole != Qt::DisplayRole)
         return {};
     static const char* const titulos[QtdeColunas]

@@ -1,13 +1,15 @@
 #pragma once
 // The grids of the artifacts window: the version's active scripts grouped by block (a tree:
 // block group rows with their count, scripts below in order) and its active change-log
-// entries in order. Cells post their change to the catalogue at once.
+// entries in order. Cells post their change to the catalogue at once. What a grid shows of
+// them (filtered, sorted) is its TFiltroArtefatos'.
 #include "catalogue/UArtefatosLinhas.h"
 #include "catalogue/UManutencao.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractTableModel>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 class TCatalogueSession;
@@ -20,13 +22,17 @@ enum class TEditor { Padrao, MemoScript, MemoComentario, TipoChangeLog, Modulo, 
 namespace TRoles {
 inline constexpr int Editor = Qt::UserRole + 1;
 inline constexpr int RowId = Qt::UserRole + 2;
-// On a block group row: how many of its scripts the grid shows (invalid: all of them).
-inline constexpr int Visiveis = Qt::UserRole + 3;
+// The value a cell sorts by (a null one first).
+inline constexpr int Ordenacao = Qt::UserRole + 3;
+// On a block group row: its block; invalid on any other row.
+inline constexpr int Bloco = Qt::UserRole + 4;
 } // namespace TRoles
 
 // The label of a block in the grids, and of a change-log kind ("N", "M", anything else).
 QString RotuloBloco(int ABloco);
 QString RotuloTipoChangeLog(const QString& ATipo);
+// The caption of a block group row: its count, or how many of them show out of it.
+QString RotuloGrupo(int ABloco, int ATotal, std::optional<int> AMostrados = std::nullopt);
 // The ERP modules offered for an entry, in the order shown.
 const QStringList& ListaModulos();
 
@@ -35,36 +41,7 @@ const QStringList& ListaModulos();
 // row is read again (others' changes to other cells show); a changed or deleted row, or a
 // failure, is signalled for the window to settle, and the cell keeps the value it showed.
 
-// A grid model that sorts on a header click: the rows are put in order by the model's Ordena,
-// on FColunaOrdem and FOrdem, and the persistent indexes (current cell, selection) follow
-// their rows.
-template <class TModelo, class TBase> class TModeloOrdenavel : public TBase {
-public:
-    using TBase::TBase;
-    void sort(int AColumn, Qt::SortOrder AOrder = Qt::AscendingOrder) override
-    {
-        FColunaOrdem = AColumn;
-        FOrdem = AOrder;
-        auto& modelo = static_cast<TModelo&>(*this);
-        emit this->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const QModelIndexList antes = this->persistentIndexList();
-        std::vector<qint64> linhas;
-        for (const QModelIndex& index : antes)
-            linhas.push_back(modelo.Linha(index) ? modelo.Linha(index)->RowId : 0);
-        modelo.Ordena();
-        QModelIndexList depois;
-        for (qsizetype i = 0; i < antes.size(); ++i)
-            depois << (linhas[i] != 0 ? modelo.IndexDe(linhas[i], antes[i].column()) : antes[i]);
-        this->changePersistentIndexList(antes, depois);
-        emit this->layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    }
-
-protected:
-    int FColunaOrdem = TModelo::ColOrdem;
-    Qt::SortOrder FOrdem = Qt::AscendingOrder;
-};
-
-class TScriptsModel : public TModeloOrdenavel<TScriptsModel, QAbstractItemModel> {
+class TScriptsModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum TColuna { ColId, ColOrdem, ColChamado, ColDemanda, ColLiquibase, ColScript, QtdeColunas };
@@ -110,19 +87,16 @@ private:
         int Bloco;
         int Inicio;
         int Quantidade;
-        QVariant Visiveis;
     };
-    friend class TModeloOrdenavel;
-    // Sorts the scripts within each block group (ties keep the order column's order); kept
-    // across reloads.
-    void Ordena();
-    std::vector<TLinhaScript> FLinhas; // by block, then the sort column
+    // The value the script's cell in AColuna sorts by.
+    static QVariant ChaveOrdem(const TLinhaScript& ALinha, int AColuna);
+    std::vector<TLinhaScript> FLinhas; // by block, then order
     std::vector<TGrupo> FGrupos;
     TManutencaoArtefatos* FManutencao = nullptr;
     bool FReadOnly = true;
 };
 
-class TChangeLogsModel : public TModeloOrdenavel<TChangeLogsModel, QAbstractTableModel> {
+class TChangeLogsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum TColuna { ColOrdem, ColTipo, ColChamado, ColDemanda, ColModulo, ColComentario, ColComentarioPt, QtdeColunas };
@@ -151,10 +125,8 @@ signals:
         const TIdentidade& ALinha, int AColuna, const TChangeLogEditavel& AAntes, const TChangeLogEditavel& ADepois);
 
 private:
-    friend class TModeloOrdenavel;
-    // Sorts the entries (ties keep the order column's order); kept across reloads.
-    void Ordena();
-    std::vector<TLinhaChangeLog> FLinhas; // by the sort column
+    static QVariant ChaveOrdem(const TLinhaChangeLog& ALinha, int AColuna);
+    std::vector<TLinhaChangeLog> FLinhas; // by order
     TManutencaoArtefatos* FManutencao = nullptr;
     bool FReadOnly = true;
 };

@@ -1,6 +1,7 @@
 #include "ui/UGradeArtefatos.h"
 
 #include "ui/UArtefatosModelos.h"
+#include "ui/UFiltroArtefatos.h"
 #include "ui/ULookupCombo.h"
 
 #include <QApplication>
@@ -271,8 +272,20 @@ bool TDelegateArtefatos::eventFilter(QObject* AObject, QEvent* AEvent)
 TGradeArtefatos::TGradeArtefatos(QWidget* AParent)
     : QTreeView(AParent)
     , FDelegate(new TDelegateArtefatos(this))
+    , FProxy(new TFiltroArtefatos(this))
 {
     setItemDelegate(FDelegate);
+    QTreeView::setModel(FProxy);
+    // A reset, or rows coming back through the filter, lose the view's span and expansion:
+    // connected after the view's own handlers, which clear them.
+    connect(FProxy, &QAbstractItemModel::modelReset, this, [this] { MostraGrupos(0, FProxy->rowCount() - 1); });
+    connect(
+        FProxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& APai, int APrimeira, int AUltima) {
+            if (!APai.isValid())
+                MostraGrupos(APrimeira, AUltima);
+        });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& AGrupo) { GrupoAberto(AGrupo, true); });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& AGrupo) { GrupoAberto(AGrupo, false); });
     setAlternatingRowColors(true);
     setUniformRowHeights(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -317,26 +330,32 @@ void TGradeArtefatos::Cancela()
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
+void TGradeArtefatos::SetModelo(QAbstractItemModel* AModelo)
+{
+    FProxy->setSourceModel(AModelo);
+}
+
 QModelIndex TGradeArtefatos::Atual() const
 {
-    return currentIndex();
+    return FProxy->mapToSource(currentIndex());
 }
 
 bool TGradeArtefatos::SetAtual(const QModelIndex& AIndex)
 {
-    if (!AIndex.isValid())
+    const QModelIndex celula = FProxy->mapFromSource(AIndex);
+    if (!celula.isValid())
         return false;
-    setCurrentIndex(AIndex);
-    scrollTo(AIndex);
+    setCurrentIndex(celula);
+    scrollTo(celula);
     return true;
 }
 
 void TGradeArtefatos::MostraInicio()
 {
-    if (!model() || model()->rowCount() == 0)
+    if (FProxy->rowCount() == 0)
         return;
-    const QModelIndex primeira = model()->index(0, 0);
-    setCurrentIndex(model()->hasChildren(primeira) ? model()->index(0, 0, primeira) : primeira);
+    const QModelIndex primeira = FProxy->index(0, 0);
+    setCurrentIndex(FProxy->hasChildren(primeira) ? FProxy->index(0, 0, primeira) : primeira);
     scrollToTop();
 }
 
@@ -348,11 +367,12 @@ void TGradeArtefatos::EditaCelula(const QModelIndex& AIndex)
 
 void TGradeArtefatos::EditaDeNovo(const QModelIndex& AIndex, const QVariant& AValor)
 {
-    if (!AIndex.isValid() || Editando())
+    const QModelIndex celula = FProxy->mapFromSource(AIndex);
+    if (!celula.isValid() || Editando())
         return;
-    FDelegate->SetRascunho(AIndex, AValor);
-    setCurrentIndex(AIndex);
-    if (!QTreeView::edit(AIndex, AllEditTriggers, nullptr))
+    FDelegate->SetRascunho(celula, AValor);
+    setCurrentIndex(celula);
+    if (!QTreeView::edit(celula, AllEditTriggers, nullptr))
         FDelegate->SetRascunho(QModelIndex(), QVariant());
 }
 
@@ -365,7 +385,7 @@ void TGradeArtefatos::closeEditor(QWidget* AEditor, QAbstractItemDelegate::EndEd
 void TGradeArtefatos::paintEvent(QPaintEvent* AEvent)
 {
     QTreeView::paintEvent(AEvent);
-    if (model() && model()->rowCount() == 0) {
+    if (FProxy->sourceModel() && FProxy->sourceModel()->rowCount() == 0) {
         QPainter painter(viewport());
         painter.setPen(palette().color(QPalette::PlaceholderText));
         painter.drawText(viewport()->rect(), Qt::AlignCenter, QStringLiteral("<vazio>"));
@@ -431,8 +451,6 @@ void TGradeArtefatos::MostraTexto(const QModelIndex& AIndex)
 
 void TGradeArtefatos::MenuColunas(const QPoint& APosicao)
 {
-    if (!model())
-        return;
     QMenu menu(this);
     for (int coluna = 0; coluna < model()->columnCount(); ++coluna) {
         QAction* acao = menu.addAction(model()->headerData(coluna, Qt::Horizontal).toString());
@@ -443,49 +461,37 @@ void TGradeArtefatos::MenuColunas(const QPoint& APosicao)
     menu.exec(header()->mapToGlobal(APosicao));
 }
 
-void TGradeArtefatos::setModel(QAbstractItemModel* AModel)
-{
-    QTreeView::setModel(AModel);
-    if (AModel)
-        connect(AModel, &QAbstractItemModel::modelReset, this, &TGradeArtefatos::AplicaFiltro);
-}
-
 void TGradeArtefatos::SetFiltro(const QString& ATexto)
 {
-    FFiltro = ATexto;
-    AplicaFiltro();
+    FProxy->SetFiltro(ATexto);
 }
 
-bool TGradeArtefatos::Confere(int ALinha, const QModelIndex& APai) const
+const QString& TGradeArtefatos::Filtro() const
 {
-    for (int coluna = 0; coluna < model()->columnCount(APai); ++coluna)
-        if (model()->index(ALinha, coluna, APai).data(Qt::EditRole).toString().contains(FFiltro, Qt::CaseInsensitive))
-            return true;
-    return false;
+    return FProxy->Filtro();
 }
 
-void TGradeArtefatos::AplicaFiltro()
+void TGradeArtefatos::MostraGrupos(int APrimeira, int AUltima)
 {
-    // A reload shows every row again; without a filter there is nothing to hide.
-    if (!model() || (FFiltro.isEmpty() && !FFiltrado))
-        return;
-    FFiltrado = !FFiltro.isEmpty();
-    for (int linha = 0; linha < model()->rowCount(); ++linha) {
-        const QModelIndex item = model()->index(linha, 0);
-        const int filhos = model()->rowCount(item);
-        if (filhos == 0) {
-            setRowHidden(linha, {}, FFiltrado && !Confere(linha, {}));
-            continue;
-        }
-        int visiveis = 0;
-        for (int filho = 0; filho < filhos; ++filho) {
-            const bool visivel = !FFiltrado || Confere(filho, item);
-            setRowHidden(filho, item, !visivel);
-            visiveis += visivel;
-        }
-        setRowHidden(linha, {}, visiveis == 0);
-        model()->setData(item, FFiltrado ? QVariant(visiveis) : QVariant(), TRoles::Visiveis);
+    for (int linha = APrimeira; linha <= AUltima; ++linha) {
+        const QModelIndex grupo = FProxy->index(linha, 0);
+        const QVariant bloco = grupo.data(TRoles::Bloco);
+        if (!bloco.isValid())
+            return; // rows of a flat list
+        setFirstColumnSpanned(linha, {}, true);
+        setExpanded(grupo, !FFechados.contains(bloco.toInt()));
     }
+}
+
+void TGradeArtefatos::GrupoAberto(const QModelIndex& AGrupo, bool AAberto)
+{
+    const QVariant bloco = AGrupo.data(TRoles::Bloco);
+    if (!bloco.isValid())
+        return;
+    if (AAberto)
+        FFechados.remove(bloco.toInt());
+    else
+        FFechados.insert(bloco.toInt());
 }
 
 QPlainTextEdit* TGradeArtefatos::Visualizador() const

@@ -1,14 +1,18 @@
 #pragma once
-// The grid of the artifacts window: a tree view that shows "<vazio>" when it has no rows,
-// opens the pop-up editors its model asks for, lets the user choose columns, and posts or
-// cancels the cell being edited on request. Tab and Shift+Tab move across the editable
-// cells of the current row; Enter (Ctrl+Enter in a memo) posts; Escape cancels.
+// The grid of the artifacts window: a tree view over its model through a TFiltroArtefatos
+// (filter and sort), that shows "<vazio>" when the model has no rows, keeps block groups
+// spanning the grid and open unless the user closed them, opens the pop-up editors its model
+// asks for, lets the user choose columns, and posts or cancels the cell being edited on
+// request. Tab and Shift+Tab move across the editable cells of the current row; Enter
+// (Ctrl+Enter in a memo) posts; Escape cancels.
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
 class QPlainTextEdit;
+class TFiltroArtefatos;
 
 class TDelegateArtefatos : public QStyledItemDelegate {
     Q_OBJECT
@@ -52,11 +56,14 @@ class TGradeArtefatos : public QTreeView {
     Q_OBJECT
 public:
     explicit TGradeArtefatos(QWidget* AParent = nullptr);
+    // The model the grid shows; model() is the filter over it.
+    void SetModelo(QAbstractItemModel* AModelo);
+    TFiltroArtefatos* Proxy() const { return FProxy; }
     // Posts (Grava) or drops (Cancela) the cell being edited; nothing without one.
     void Grava();
     void Cancela();
     bool Editando() const;
-    // Opens the cell's editor again with AValor in it.
+    // Opens the model's cell's editor again with AValor in it.
     void EditaDeNovo(const QModelIndex& AIndex, const QVariant& AValor);
     TDelegateArtefatos* Delegate() const { return FDelegate; }
     // The window speaks its model's indexes: the current cell (invalid: none), and the cell
@@ -71,7 +78,7 @@ public:
     // Shows only the rows with a cell that contains the text (any letter case), and the
     // groups that keep such a row; an empty text shows every row. Kept across reloads.
     void SetFiltro(const QString& ATexto);
-    const QString& Filtro() const { return FFiltro; }
+    const QString& Filtro() const;
 
     // Every column but the last as wide as its caption and its texts (up to a limit); the
     // last one takes the rest.
@@ -80,7 +87,6 @@ public:
     // The read-only pop-up of a memo cell that cannot be edited, while it is open.
     QPlainTextEdit* Visualizador() const;
 
-    void setModel(QAbstractItemModel* AModel) override;
     using QTreeView::edit;
 
 signals:
@@ -98,14 +104,17 @@ protected:
 
 private:
     void MenuColunas(const QPoint& APosicao);
-    void AplicaFiltro();
-    bool Confere(int ALinha, const QModelIndex& APai) const;
+    // Rows APrimeira to AUltima of the top level that are block groups span the grid and are
+    // open, unless the user closed their block.
+    void MostraGrupos(int APrimeira, int AUltima);
+    void GrupoAberto(const QModelIndex& AGrupo, bool AAberto);
     // The next (previous) editable cell of the row, in the order the columns are shown;
     // wraps around within the row.
     QModelIndex CelulaEditavel(const QModelIndex& AAtual, int APasso) const;
     void MostraTexto(const QModelIndex& AIndex);
     TDelegateArtefatos* FDelegate;
+    TFiltroArtefatos* FProxy;
     QPointer<QPlainTextEdit> FVisualizador;
-    QString FFiltro;
-    bool FFiltrado = false;
+    // The blocks whose group the user closed.
+    QSet<int> FFechados;
 };

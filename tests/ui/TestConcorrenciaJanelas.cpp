@@ -154,7 +154,7 @@ TEST_P(JanelasConcorrentes, TheMemoKeepsCrLfLineEnds)
     ASSERT_NE(memo, nullptr);
     QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_FALSE(janela->findChild<QAction*>("desfazer")->isEnabled()) << "an unchanged text is not posted";
-    grade->edit(celula);
+    grade->EditaCelula(celula);
     memo = qobject_cast<QPlainTextEdit*>(grade->Delegate()->Editor());
     memo->moveCursor(QTextCursor::End);
     memo->insertPlainText("\n-- fim");

@@ -92,7 +92,7 @@ protected:
     // The grid's scripts of a block, in the order shown, as "order:text".
     QStringList Grade(TFArtefatos* AJanela, int AGrupo)
     {
-        TScriptsModel* model = AJanela->Scripts();
+        const QAbstractItemModel* model = AJanela->GridScripts()->model();
         const QModelIndex grupo = model->index(AGrupo, 0);
         QStringList linhas;
         for (int r = 0; r < model->rowCount(grupo); ++r)
@@ -608,22 +608,19 @@ TEST_F(JanelasTest, FilterShowsTheMatchingRowsAndTheirGroupsAcrossRefreshes)
     Abre();
     TFArtefatos* janela = Visualiza("PROJ", "2.0");
     TGradeArtefatos* grade = janela->GridScripts();
-    TScriptsModel* model = janela->Scripts();
+    const QAbstractItemModel* model = grade->model();
     const auto visiveis = [&] {
         QStringList linhas;
         for (int g = 0; g < model->rowCount(); ++g) {
-            if (grade->isRowHidden(g, {}))
-                continue;
             const QModelIndex grupo = model->index(g, 0);
             for (int r = 0; r < model->rowCount(grupo); ++r)
-                if (!grade->isRowHidden(r, grupo))
-                    linhas << model->index(r, TScriptsModel::ColId, grupo).data().toString();
+                linhas << model->index(r, TScriptsModel::ColId, grupo).data().toString();
         }
         return linhas;
     };
     grade->SetFiltro("pkg_VENDAS");
     EXPECT_EQ(visiveis(), QStringList {"PROJ_2.0_3_1"});
-    EXPECT_TRUE(grade->isRowHidden(0, {}));
+    EXPECT_EQ(model->rowCount(), 1) << "the block 2 group has no match";
     grade->SetFiltro("table");
     janela->Atualiza();
     EXPECT_EQ(visiveis(), QStringList {"PROJ_2.0_2_2"});

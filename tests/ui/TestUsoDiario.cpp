@@ -288,12 +288,13 @@ TEST_F(UsoDiarioTest, FilteredGroupsCountTheRowsShown)
 {
     Abre();
     TFArtefatos* janela = Visualiza("PROJ", "2.0");
+    const QAbstractItemModel* grade = janela->GridScripts()->model();
     janela->GridScripts()->SetFiltro("UPDATE B");
-    EXPECT_EQ(janela->Scripts()->index(1, 0).data().toString(), "Bloco: 2-CORPO (Qtde: 1 de 3)");
+    EXPECT_EQ(grade->index(0, 0).data().toString(), "Bloco: 2-CORPO (Qtde: 1 de 3)");
     janela->Atualiza();
-    EXPECT_EQ(janela->Scripts()->index(1, 0).data().toString(), "Bloco: 2-CORPO (Qtde: 1 de 3)");
+    EXPECT_EQ(grade->index(0, 0).data().toString(), "Bloco: 2-CORPO (Qtde: 1 de 3)");
     janela->GridScripts()->SetFiltro("");
-    EXPECT_EQ(janela->Scripts()->index(1, 0).data().toString(), "Bloco: 2-CORPO (Qtde: 3)");
+    EXPECT_EQ(grade->index(1, 0).data().toString(), "Bloco: 2-CORPO (Qtde: 3)");
 }
 
 TEST_F(UsoDiarioTest, GenerationReportsTheFolderTheFilesAndTheObjectsNotFetched)
@@ -484,11 +485,12 @@ TEST_F(UsoDiarioTest, HeaderClickSortsWithinEachGroupAndASecondClickReverses)
         QTest::mouseClick(cabecalho->viewport(), Qt::LeftButton, {},
             QPoint(cabecalho->sectionViewportPosition(AColuna) + 5, cabecalho->height() / 2));
     };
+    const QAbstractItemModel* grade = janela->GridScripts()->model();
     const auto corpo = [&] {
         QStringList ordens;
-        const QModelIndex grupo = janela->Scripts()->index(1, 0);
-        for (int r = 0; r < janela->Scripts()->rowCount(grupo); ++r)
-            ordens << janela->Scripts()->index(r, TScriptsModel::ColOrdem, grupo).data().toString();
+        const QModelIndex grupo = grade->index(1, 0);
+        for (int r = 0; r < grade->rowCount(grupo); ++r)
+            ordens << grade->index(r, TScriptsModel::ColOrdem, grupo).data().toString();
         return ordens;
     };
     janela->GridScripts()->SetAtual(Celula(janela, 2, 4, TScriptsModel::ColId));
@@ -497,8 +499,7 @@ TEST_F(UsoDiarioTest, HeaderClickSortsWithinEachGroupAndASecondClickReverses)
     EXPECT_EQ(Atual(janela), "2/4") << "the current script stays current";
     clica(TScriptsModel::ColChamado);
     EXPECT_EQ(corpo(), (QStringList {"1", "4", "2"}));
-    EXPECT_EQ(janela->Scripts()->index(0, 0).data().toString(), "Bloco: 1-INICIO (Qtde: 1)")
-        << "groups keep their place";
+    EXPECT_EQ(grade->index(0, 0).data().toString(), "Bloco: 1-INICIO (Qtde: 1)") << "groups keep their place";
     janela->Atualiza();
     EXPECT_EQ(corpo(), (QStringList {"1", "4", "2"})) << "kept across a refresh";
 }

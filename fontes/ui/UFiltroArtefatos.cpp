@@ -1,0 +1,74 @@
+#include "ui/UFiltroArtefatos.h"
+
+#include "ui/UArtefatosModelos.h"
+
+namespace {
+
+// Nulls first, numbers as numbers, texts without regard to case.
+int Compara(const QVariant& A, const QVariant& B)
+{
+    if (A.isNull() || B.isNull())
+        return int(!A.isNull()) - int(!B.isNull());
+    bool numeroA = false;
+    bool numeroB = false;
+    const qlonglong a = A.toLongLong(&numeroA);
+    const qlonglong b = B.toLongLong(&numeroB);
+    if (numeroA && numeroB)
+        return a < b ? -1 : int(a > b);
+    return A.toString().compare(B.toString(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+TFiltroArtefatos::TFiltroArtefatos(QObject* AParent)
+    : QSortFilterProxyModel(AParent)
+{
+    setFilterKeyColumn(-1);
+    setFilterRole(Qt::EditRole);
+    setFilterCaseSensitivity(Qt::CaseInsensitive);
+    // A group row has no text of its own: it shows while a script under it does.
+    setRecursiveFilteringEnabled(true);
+    setSortRole(TRoles::Ordenacao);
+    setDynamicSortFilter(false);
+}
+
+void TFiltroArtefatos::SetFiltro(const QString& ATexto)
+{
+    FFiltro = ATexto;
+    setFilterFixedString(ATexto);
+    // Without the dynamic sort, the rows let in again come in the model's order.
+    if (sortColumn() >= 0)
+        sort(sortColumn(), sortOrder());
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
+}
+
+QVariant TFiltroArtefatos::data(const QModelIndex& AIndex, int ARole) const
+{
+    if (ARole == Qt::DisplayRole && !FFiltro.isEmpty() && AIndex.column() == 0)
+        if (const QVariant bloco = AIndex.data(TRoles::Bloco); bloco.isValid())
+            return RotuloGrupo(bloco.toInt(), sourceModel()->rowCount(mapToSource(AIndex)), rowCount(AIndex));
+    return QSortFilterProxyModel::data(AIndex, ARole);
+}
+
+QVariant TFiltroArtefatos::headerData(int ASection, Qt::Orientation AOrientation, int ARole) const
+{
+    // A first click on a header sorts ascending, the next one reverses.
+    if (ARole == Qt::InitialSortOrderRole)
+        return Qt::AscendingOrder;
+    return QSortFilterProxyModel::headerData(ASection, AOrientation, ARole);
+}
+
+bool TFiltroArtefatos::lessThan(const QModelIndex& ALeft, const QModelIndex& ARight) const
+{
+    // Ties keep the model's order, the order column's; group rows have no value, so they keep
+    // the block order.
+    if (const int c = Compara(ALeft.data(sortRole()), ARight.data(sortRole())); c != 0)
+        return c < 0;
+    return NaOrdemDoModelo(ALeft, ARight);
+}
+
+bool TFiltroArtefatos::NaOrdemDoModelo(const QModelIndex& ALeft, const QModelIndex& ARight) const
+{
+    return sortOrder() == Qt::AscendingOrder ? ALeft.row() < ARight.row() : ALeft.row() > ARight.row();
+}
