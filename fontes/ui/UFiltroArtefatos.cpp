@@ -23,9 +23,6 @@ int Compara(const QVariant& A, const QVariant& B)
 TFiltroArtefatos::TFiltroArtefatos(QObject* AParent)
     : QSortFilterProxyModel(AParent)
 {
-    setFilterKeyColumn(-1);
-    setFilterRole(Qt::EditRole);
-    setFilterCaseSensitivity(Qt::CaseInsensitive);
     // A group row has no text of its own: it shows while a script under it does.
     setRecursiveFilteringEnabled(true);
     setSortRole(TRoles::Ordenacao);
@@ -34,13 +31,32 @@ TFiltroArtefatos::TFiltroArtefatos(QObject* AParent)
 
 void TFiltroArtefatos::SetFiltro(const QString& ATexto)
 {
+    // A text that holds the previous one only takes rows away. Any other may let rows in,
+    // which (the dynamic sort being off) would come in the model's order: the rows are
+    // filtered and sorted anew, in one pass.
+    const bool estreita = ATexto.contains(FFiltro, Qt::CaseInsensitive);
     FFiltro = ATexto;
-    setFilterFixedString(ATexto);
-    // Without the dynamic sort, the rows let in again come in the model's order.
-    if (sortColumn() >= 0)
-        sort(sortColumn(), sortOrder());
+    if (estreita)
+        invalidateRowsFilter();
+    else
+        invalidate();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
+}
+
+bool TFiltroArtefatos::filterAcceptsRow(int ASourceRow, const QModelIndex& ASourceParent) const
+{
+    // A plain text search: a regular expression made of the text costs more on every cell.
+    if (FFiltro.isEmpty())
+        return true;
+    const QAbstractItemModel* modelo = sourceModel();
+    for (int coluna = 0; coluna < modelo->columnCount(ASourceParent); ++coluna)
+        if (modelo->index(ASourceRow, coluna, ASourceParent)
+                .data(Qt::EditRole)
+                .toString()
+                .contains(FFiltro, Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 QVariant TFiltroArtefatos::data(const QModelIndex& AIndex, int ARole) const

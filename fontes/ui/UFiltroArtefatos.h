@@ -20,6 +20,7 @@ public:
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
 
 protected:
+    bool filterAcceptsRow(int ASourceRow, const QModelIndex& ASourceParent) const override;
     bool lessThan(const QModelIndex& ALeft, const QModelIndex& ARight) const override;
 
 private:

@@ -276,14 +276,10 @@ TGradeArtefatos::TGradeArtefatos(QWidget* AParent)
 {
     setItemDelegate(FDelegate);
     QTreeView::setModel(FProxy);
-    // A reset, or rows coming back through the filter, lose the view's span and expansion:
+    // A reset, or groups coming back through the filter, lose the view's span and expansion:
     // connected after the view's own handlers, which clear them.
-    connect(FProxy, &QAbstractItemModel::modelReset, this, [this] { MostraGrupos(0, FProxy->rowCount() - 1); });
-    connect(
-        FProxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& APai, int APrimeira, int AUltima) {
-            if (!APai.isValid())
-                MostraGrupos(APrimeira, AUltima);
-        });
+    connect(FProxy, &QAbstractItemModel::modelReset, this, &TGradeArtefatos::MostraGrupos);
+    connect(FProxy, &QAbstractItemModel::layoutChanged, this, &TGradeArtefatos::MostraGrupos);
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& AGrupo) { GrupoAberto(AGrupo, true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& AGrupo) { GrupoAberto(AGrupo, false); });
     setAlternatingRowColors(true);
@@ -471,9 +467,9 @@ const QString& TGradeArtefatos::Filtro() const
     return FProxy->Filtro();
 }
 
-void TGradeArtefatos::MostraGrupos(int APrimeira, int AUltima)
+void TGradeArtefatos::MostraGrupos()
 {
-    for (int linha = APrimeira; linha <= AUltima; ++linha) {
+    for (int linha = 0; linha < FProxy->rowCount(); ++linha) {
         const QModelIndex grupo = FProxy->index(linha, 0);
         const QVariant bloco = grupo.data(TRoles::Bloco);
         if (!bloco.isValid())

@@ -104,9 +104,8 @@ protected:
 
 private:
     void MenuColunas(const QPoint& APosicao);
-    // Rows APrimeira to AUltima of the top level that are block groups span the grid and are
-    // open, unless the user closed their block.
-    void MostraGrupos(int APrimeira, int AUltima);
+    // The block group rows span the grid and are open, unless the user closed their block.
+    void MostraGrupos();
     void GrupoAberto(const QModelIndex& AGrupo, bool AAberto);
     // The next (previous) editable cell of the row, in the order the columns are shown;
     // wraps around within the row.
