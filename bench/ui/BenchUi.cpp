@@ -1,5 +1,6 @@
 // Times the desktop over a version with many scripts: opening its artifacts window up to a
-// painted grid, and an order swap with the refresh of the grid. With --screenshot FILE it
+// painted grid, an order swap with the refresh of the grid, a filter typed and cleared, and a
+// header click that sorts. With --screenshot FILE it
 // instead saves a picture of the main window, WIDTH pixels wide (default 1280), with an open
 // artifacts window.
 //
@@ -155,10 +156,29 @@ int main(int argc, char** argv)
     janela->GridScripts()->viewport()->repaint();
     const double atualizacao = Ms(relogio);
 
+    // A filter that keeps one script in nine, then none, then a header click; each up to a
+    // repainted grid.
+    TGradeArtefatos* grade = janela->GridScripts();
+    relogio.restart();
+    grade->SetFiltro(QStringLiteral("recalcula"));
+    grade->viewport()->repaint();
+    const double filtro = Ms(relogio);
+    relogio.restart();
+    grade->SetFiltro(QString());
+    grade->viewport()->repaint();
+    const double semFiltro = Ms(relogio);
+    relogio.restart();
+    grade->sortByColumn(TScriptsModel::ColChamado, Qt::DescendingOrder);
+    grade->viewport()->repaint();
+    const double ordenacao = Ms(relogio);
+
     std::printf("scripts: %d (platform %s)\n", model->Total(), qPrintable(QGuiApplication::platformName()));
     std::printf("open artifacts window, painted grid: %7.1f ms\n", abertura);
     std::printf("swap with refresh, painted grid:     %7.1f ms\n", troca);
     std::printf("  of which swap statements + commit: %7.1f ms\n", comandos);
     std::printf("  of which refresh of both grids:    %7.1f ms\n", atualizacao);
+    std::printf("filter typed, painted grid:          %7.1f ms\n", filtro);
+    std::printf("filter cleared, painted grid:        %7.1f ms\n", semFiltro);
+    std::printf("header click sorts, painted grid:    %7.1f ms\n", ordenacao);
     return 0;
 }
