@@ -92,6 +92,19 @@ bool TextoXml(QStringView AText)
     return true;
 }
 
+// TextoXml of UTF-8 bytes. Bytes of printable ASCII, and those of characters short of U+F000,
+// need no decoding: only control bytes and the lead byte of U+F000 to U+FFFF (which holds
+// U+FFFE and U+FFFF) send the text through its characters.
+bool TextoXmlUtf8(const char* AUtf8)
+{
+    for (const char* p = AUtf8; *p != '\0'; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x20 ? (c != '\t' && c != '\n' && c != '\r') : c == 0xEF)
+            return TextoXml(QString::fromUtf8(AUtf8));
+    }
+    return true;
+}
+
 // AText without the characters XML 1.0 cannot hold.
 QString SemCaracteresIlegais(const QString& AText)
 {
@@ -124,15 +137,12 @@ void LimpaCaracteresIlegais(pugi::xml_node ARoot)
     };
     for (pugi::xml_node node = ARoot; node;) {
         for (pugi::xml_attribute attribute : node.attributes())
-            if (!TextoXml(QString::fromUtf8(attribute.value())))
+            if (!TextoXmlUtf8(attribute.value()))
                 recusa(node, attribute.name());
-        if (node.type() != pugi::node_element && node.value()[0] != '\0') {
-            const QString text = QString::fromUtf8(node.value());
-            if (!TextoXml(text)) {
-                if (!comentario(node))
-                    recusa(node, node.parent().name());
-                node.set_value(SemCaracteresIlegais(text).toUtf8().constData());
-            }
+        if (node.type() != pugi::node_element && !TextoXmlUtf8(node.value())) {
+            if (!comentario(node))
+                recusa(node, node.parent().name());
+            node.set_value(SemCaracteresIlegais(QString::fromUtf8(node.value())).toUtf8().constData());
         }
         if (node.first_child()) {
             node = node.first_child();
@@ -144,67 +154,10 @@ void LimpaCaracteresIlegais(pugi::xml_node ARoot)
     }
 }
 
-// Appends AText with each character that AEscape gives an escape for replaced by it: the
-// runs between such characters are appended whole.
-template <class TEscape> void AppendEscaped(QString& AOut, QStringView AText, TEscape AEscape)
+// Appends an attribute of AValue to ANode.
+void Atributo(pugi::xml_node ANode, const char* ANome, const QString& AValue)
 {
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < AText.size(); ++i) {
-        const char16_t u = AText[i].unicode();
-        const QStringView escape = AEscape(u);
-        if (escape.isEmpty() && (u >= 32 || !AEscape.Codes(u)))
-            continue;
-        AOut += AText.sliced(run, i - run);
-        run = i + 1;
-        if (!escape.isEmpty()) {
-            AOut += escape;
-            continue;
-        }
-        AOut += u"&#";
-        AOut += QChar(u'0' + u / 10);
-        AOut += QChar(u'0' + u % 10);
-        AOut += u';';
-    }
-    AOut += AText.sliced(run);
-}
-
-// The text's characters as an XML attribute value: pugixml's escapes, so that a default
-// changeSet reads exactly as one the document printer writes.
-void AppendAttribute(QString& AOut, QStringView AValue)
-{
-    struct TEscape {
-        QStringView operator()(char16_t u) const
-        {
-            return u == u'"' ? u"&quot;" : u == u'&' ? u"&amp;" : u == u'<' ? u"&lt;" : QStringView();
-        }
-        bool Codes(char16_t) const { return true; }
-    };
-    AppendEscaped(AOut, AValue, TEscape());
-}
-
-// The same for element text, where line breaks and tabs stay as they are.
-void AppendText(QString& AOut, QStringView AText)
-{
-    struct TEscape {
-        QStringView operator()(char16_t u) const
-        {
-            return u == u'&' ? u"&amp;" : u == u'<' ? u"&lt;" : u == u'>' ? u"&gt;" : QStringView();
-        }
-        bool Codes(char16_t u) const { return u != u'\t' && u != u'\n' && u != u'\r'; }
-    };
-    AppendEscaped(AOut, AText, TEscape());
-}
-
-// Refuses a value XML cannot hold, as LimpaCaracteresIlegais does for a printed document.
-void ExigeTextoXml(QStringView AValue, const QString& AId, const char* AOnde)
-{
-    if (TextoXml(AValue))
-        return;
-    QString id = AId;
-    for (qsizetype i = 0; i < id.size(); ++i)
-        if (!CaractereXml(id, i))
-            id[i] = u'?';
-    throw EBrimlowError(u"Script %1: %2 contém caracteres que o XML não admite"_s.arg(id, QString::fromUtf8(AOnde)));
+    ANode.append_attribute(ANome).set_value(AValue.toUtf8().constData());
 }
 
 struct TEscritorUtf8 : pugi::xml_writer {
@@ -411,13 +364,28 @@ void TGeradorLiquibase::CreateAndBuildHeader()
         text.chop(closing.size());
     FSaida->Put(text);
 
-    FContextoXml.clear();
-    AppendAttribute(FContextoXml, u"release, "_s + FGeracao->Versao().Versao());
-    const QString sqlCheck
-        = FGeracao->Versao().MacrosScript().ExpandeSql(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s);
-    FSqlCheckValido = TextoXml(sqlCheck);
-    FSqlCheckXml.clear();
-    AppendText(FSqlCheckXml, sqlCheck);
+    CriaChangeSetPadrao();
+}
+
+void TGeradorLiquibase::CriaChangeSetPadrao()
+{
+    FChangeSetPadrao.reset();
+    pugi::xml_node changeSet = FChangeSetPadrao.append_child("changeSet");
+    changeSet.append_attribute("dbms").set_value("oracle");
+    changeSet.append_attribute("author");
+    Atributo(changeSet, "context", u"release, "_s + FGeracao->Versao().Versao());
+    changeSet.append_attribute("id");
+    pugi::xml_node preConditions = changeSet.append_child("preConditions");
+    preConditions.append_attribute("onFailMessage").set_value("Version ya foi ejecutada en la base!");
+    preConditions.append_attribute("onFail").set_value("MARK_RAN");
+    pugi::xml_node sqlCheck = preConditions.append_child("sqlCheck");
+    sqlCheck.append_attribute("expectedResult").set_value("0");
+    sqlCheck.text().set(FGeracao->Versao()
+                            .MacrosScript()
+                            .ExpandeSql(u"SELECT FVERSAO_EXECUTADA('%_VERSAO_%') FROM DUAL"_s)
+                            .toUtf8()
+                            .constData());
+    changeSet.append_child("comment");
 }
 
 void TGeradorLiquibase::AddStoredChangeSet(const QString& AStoredChangeSet, TChangeSetEmCurso& AChangeSet,
@@ -464,58 +432,34 @@ void TGeradorLiquibase::AddDefaultChangeSet(
     TChangeSetEmCurso& AChangeSet, const QString& AComment, const QString& AScript, TTipoScript ATipoScript)
 {
     AddChange(AChangeSet, AScript, ATipoScript);
-    // Checked in the order the document printer's check walks them: attributes, then the
-    // children in turn. Comments lose what XML cannot hold; elsewhere it is refused.
-    ExigeTextoXml(AChangeSet.Author, AChangeSet.Id, "author");
-    ExigeTextoXml(FGeracao->Versao().Versao(), AChangeSet.Id, "context");
-    ExigeTextoXml(AChangeSet.Id, AChangeSet.Id, "id");
-    if (!FSqlCheckValido)
-        ExigeTextoXml(u"\x01"_s, AChangeSet.Id, "sqlCheck");
-    for (const TMudancaChangeSet& mudanca : AChangeSet.Mudancas) {
-        ExigeTextoXml(mudanca.Path, AChangeSet.Id, "path");
-        ExigeTextoXml(mudanca.Executable, AChangeSet.Id, "executable");
-        for (const QString& argumento : mudanca.Arguments)
-            ExigeTextoXml(argumento, AChangeSet.Id, "value");
-    }
-
-    QString& t = FTextoChangeSet;
-    t.resize(0);
-    t += u"  <changeSet dbms=\"oracle\" author=\""_s;
-    AppendAttribute(t, AChangeSet.Author);
-    t += u"\" context=\""_s;
-    t += FContextoXml;
-    t += u"\" id=\""_s;
-    AppendAttribute(t, AChangeSet.Id);
-    t += u"\">\n    <preConditions onFailMessage=\"Version ya foi ejecutada en la base!\" onFail=\"MARK_RAN\">\n"
-         u"      <sqlCheck expectedResult=\"0\">"_s;
-    t += FSqlCheckXml;
-    t += u"</sqlCheck>\n    </preConditions>\n    <comment>"_s;
-    AppendText(t, TextoXml(AComment) ? AComment : SemCaracteresIlegais(AComment));
-    t += u"</comment>\n"_s;
+    pugi::xml_node changeSet = FChangeSetPadrao.first_child();
+    changeSet.attribute("author").set_value(AChangeSet.Author.toUtf8().constData());
+    changeSet.attribute("id").set_value(AChangeSet.Id.toUtf8().constData());
+    const pugi::xml_node comment = changeSet.child("comment");
+    comment.text().set(AComment.toUtf8().constData());
+    // The changes of the script before go; this script's follow the comment.
+    while (const pugi::xml_node anterior = comment.next_sibling())
+        changeSet.remove_child(anterior);
     for (const TMudancaChangeSet& mudanca : AChangeSet.Mudancas) {
         if (mudanca.Executable.isEmpty()) {
-            t += u"    <sqlFile stripComments=\"false\" splitStatements=\"false\" relativeToChangelogFile=\"true\" "
-                 u"endDelimiter=\"\" encoding=\"UTF-8\" path=\""_s;
-            AppendAttribute(t, mudanca.Path);
-            t += u"\" />\n"_s;
+            pugi::xml_node sqlFile = changeSet.append_child("sqlFile");
+            for (const char* const nome : {"stripComments", "splitStatements"})
+                sqlFile.append_attribute(nome).set_value("false");
+            sqlFile.append_attribute("relativeToChangelogFile").set_value("true");
+            sqlFile.append_attribute("endDelimiter").set_value("");
+            sqlFile.append_attribute("encoding").set_value("UTF-8");
+            Atributo(sqlFile, "path", mudanca.Path);
             continue;
         }
-        t += u"    <executeCommand executable=\""_s;
-        AppendAttribute(t, mudanca.Executable);
-        if (mudanca.Arguments.isEmpty()) {
-            t += u"\" />\n"_s;
-            continue;
-        }
-        t += u"\">\n"_s;
-        for (const QString& argumento : mudanca.Arguments) {
-            t += u"      <arg value=\""_s;
-            AppendAttribute(t, argumento);
-            t += u"\" />\n"_s;
-        }
-        t += u"    </executeCommand>\n"_s;
+        pugi::xml_node comando = changeSet.append_child("executeCommand");
+        Atributo(comando, "executable", mudanca.Executable);
+        for (const QString& argumento : mudanca.Arguments)
+            Atributo(comando.append_child("arg"), "value", argumento);
     }
-    t += u"  </changeSet>\n"_s;
-    FSaida->Put(t);
+    LimpaCaracteresIlegais(changeSet);
+    TEscritorUtf8 writer;
+    changeSet.print(writer, "  ", pugi::format_indent, pugi::encoding_utf8, 1);
+    FSaida->PutUtf8(writer.Texto);
 }
 
 void TGeradorLiquibase::ReplaceMacrosInTree(pugi::xml_node AElement) const

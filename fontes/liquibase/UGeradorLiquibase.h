@@ -81,6 +81,7 @@ public:
 private:
     void InitData();
     void CreateAndBuildHeader();
+    void CriaChangeSetPadrao();
     void AddChangeSets();
     // Expands the macros in every attribute value and text below AElement: expanded after
     // parsing, catalogue values such as a project "P&D" cannot break or alter the XML.
@@ -108,12 +109,9 @@ private:
     IXMLDatabaseChangeLog dbChangeLog;
     // The changelog being written, changeSet by changeSet.
     std::unique_ptr<TSaidaChangelog> FSaida;
-    // The parts of the default changeSet that are the same for every script, escaped.
-    QString FContextoXml;
-    QString FSqlCheckXml;
-    bool FSqlCheckValido = true;
-    // The default changeSet being written, reused from script to script.
-    QString FTextoChangeSet;
+    // The default changeSet, kept from script to script: the parts every script shares are
+    // built once, for the run's version.
+    pugi::xml_document FChangeSetPadrao;
     QString xmlfileName;
     int cntScrUsua = 0;
     QString oldNameSpace;
