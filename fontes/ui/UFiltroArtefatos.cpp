@@ -36,12 +36,31 @@ void TFiltroArtefatos::SetFiltro(const QString& ATexto)
     // filtered and sorted anew, in one pass.
     const bool estreita = ATexto.contains(FFiltro, Qt::CaseInsensitive);
     FFiltro = ATexto;
-    if (estreita)
-        invalidateRowsFilter();
-    else
-        invalidate();
+    invalidateRowsFilter();
+    // Rows let in come in the model's order, which is often the sort's already (the order
+    // column's): they are sorted only when it is not.
+    if (!estreita && sortColumn() >= 0 && !EmOrdem({}))
+        sort(sortColumn(), sortOrder());
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DisplayRole});
+}
+
+bool TFiltroArtefatos::EmOrdem(const QModelIndex& AParent) const
+{
+    const int linhas = rowCount(AParent);
+    for (int linha = 0; linha < linhas; ++linha) {
+        const QModelIndex atual = index(linha, sortColumn(), AParent);
+        if (linha > 0) {
+            const QModelIndex anterior = index(linha - 1, sortColumn(), AParent);
+            const bool inverte = sortOrder() == Qt::DescendingOrder;
+            if (inverte ? lessThan(mapToSource(anterior), mapToSource(atual))
+                        : lessThan(mapToSource(atual), mapToSource(anterior)))
+                return false;
+        }
+        if (hasChildren(atual.siblingAtColumn(0)) && !EmOrdem(atual.siblingAtColumn(0)))
+            return false;
+    }
+    return true;
 }
 
 bool TFiltroArtefatos::filterAcceptsRow(int ASourceRow, const QModelIndex& ASourceParent) const

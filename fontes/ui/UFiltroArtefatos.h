@@ -24,6 +24,8 @@ protected:
     bool lessThan(const QModelIndex& ALeft, const QModelIndex& ARight) const override;
 
 private:
+    // Whether the rows under AParent, and theirs, stand as the sort puts them.
+    bool EmOrdem(const QModelIndex& AParent) const;
     // The rows in the model's order, whichever way the column sorts.
     bool NaOrdemDoModelo(const QModelIndex& ALeft, const QModelIndex& ARight) const;
     QString FFiltro;

@@ -280,6 +280,10 @@ TGradeArtefatos::TGradeArtefatos(QWidget* AParent)
     // connected after the view's own handlers, which clear them.
     connect(FProxy, &QAbstractItemModel::modelReset, this, &TGradeArtefatos::MostraGrupos);
     connect(FProxy, &QAbstractItemModel::layoutChanged, this, &TGradeArtefatos::MostraGrupos);
+    connect(FProxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& AParent) {
+        if (!AParent.isValid())
+            MostraGrupos();
+    });
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& AGrupo) { GrupoAberto(AGrupo, true); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& AGrupo) { GrupoAberto(AGrupo, false); });
     setAlternatingRowColors(true);
