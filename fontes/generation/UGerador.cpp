@@ -1,5 +1,7 @@
 #include "generation/UGerador.h"
 
+#include "generation/UEscritoresChangeLog.h"
+
 #include "catalogue/UColunas.h"
 #include "frame/UConsole.h"
 #include "frame/UData.h"
@@ -18,27 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The opening block of the change-log script; the assignments receive the version, the
-// project and the generation date and time.
-const QStringList InicioScrChangeLog = {
-    u"DECLARE"_s, u"  P_CIDVERS VARCHAR2(10);"_s, u"  P_CIDPROJ VARCHAR2(30);"_s, u"  P_DATAVERSAO DATE;"_s,
-    u"  PROCEDURE IncluiCHL(P_NORDEDCHL IN NUMBER, P_CTIPODCHL IN VARCHAR2, P_CMODUDCHL IN VARCHAR2, P_CCLIEDCHL IN VARCHAR2,"_s,
-    u"     P_NATENDCHL IN NUMBER, P_NTAREDCHL IN NUMBER, P_CCOMEDCHL IN VARCHAR2, P_CCMESDCHL IN VARCHAR2) IS"_s,
-    u"  BEGIN"_s, u"    INSERT INTO SCRDCHL"_s,
-    u"      (CIDVERS, CIDPROJ, NORDEDCHL, CTIPODCHL, CMODUDCHL, CCLIEDCHL,"_s,
-    u"       NATENDCHL, NTAREDCHL, CCOMEDCHL, CCMESDCHL)"_s, u"    VALUES"_s,
-    u"      (P_CIDVERS, P_CIDPROJ, P_NORDEDCHL, P_CTIPODCHL, P_CMODUDCHL, P_CCLIEDCHL,"_s,
-    u"       P_NATENDCHL, P_NTAREDCHL, P_CCOMEDCHL, P_CCMESDCHL);"_s, u"  END;"_s, u"BEGIN"_s,
-    u"  P_CIDVERS:= '%_VERSAO_%';"_s, u"  P_CIDPROJ:= '%_PROJETO_%';"_s, u"  P_DATAVERSAO:= '%_DATA_%';"_s,
-    u"  ---LIMPA CHL DA MESMA VERSÃO - É CASCADE"_s, u"  DELETE SCRDVER"_s, u"   WHERE SCRDVER.CIDVERS = P_CIDVERS"_s,
-    u"     AND SCRDVER.CIDPROJ = P_CIDPROJ;"_s, u"  ---INCLUI DADOS DA VERSAO"_s, u"  INSERT INTO SCRDVER"_s,
-    u"    (CIDVERS, CIDPROJ, DDATADVER, DATUADVER)"_s, u"  VALUES"_s,
-    u"    (P_CIDVERS, P_CIDPROJ, P_DATAVERSAO, SYSDATE);"_s
-
-};
-
 const QString C_HIFENS = u"--------------------------------------------- "_s;
-const QString C_SEM_TRADUCAO = u"En espera de traducción"_s;
 
 void AppendNumero(QByteArray& ALinha, qint64 ANumero)
 {
@@ -373,7 +355,7 @@ void TGeradorScript::DoGeraScript()
 // ---------------------------------------------------------------------------------------
 // Change-log script and release notes
 
-const std::vector<TGeradorScript::TEntradaChangeLog>& TGeradorScript::EntradasChangeLog()
+const std::vector<TEntradaChangeLog>& TGeradorScript::EntradasChangeLog()
 {
     if (FEntradasChangeLog)
         return *FEntradasChangeLog;
@@ -391,56 +373,8 @@ const std::vector<TGeradorScript::TEntradaChangeLog>& TGeradorScript::EntradasCh
 void TGeradorScript::GeraScriptChangeLog()
 {
     CheckInitialized();
-    const QString fileName = OutputFile(u"Changelogs_%1.pdc"_s.arg(FVersao->Versao()));
-    TArquivoTexto ChangeLogFile(FCodePage, fileName);
-    const auto ParseCL = [this](const QString& AChangeLog) { return FVersao->MacrosChangeLog().Expande(AChangeLog); };
-    ExecutaESalva(
-        [&] {
-            for (const QString& line : InicioScrChangeLog)
-                ChangeLogFile.Add(FVersao->MacrosChangeLog().ExpandeSql(line));
-            ChangeLogFile.Add(QString());
-
-            const std::vector<TEntradaChangeLog>& entries = EntradasChangeLog();
-            for (const TEntradaChangeLog& entry : entries) {
-                const QString& AChangeLogPt = entry.CCOMECHGL;
-                const QString& AChangeLogEs = entry.CCMESCHGL == C_SEM_TRADUCAO ? AChangeLogPt : entry.CCMESCHGL;
-                ChangeLogFile.Add(u"  ---Info ChangeLog"_s);
-                // Written piece by piece: catalogue texts may hold "%n" markers of their own.
-                ChangeLogFile.Write(u"  IncluiCHL(");
-                ChangeLogFile.Write(QString::number(entry.NORDECHGL));
-                for (const QString* texto : {&entry.CTIPOCHGL, &entry.CMODUCHGL, &entry.CCLIECHGL}) {
-                    ChangeLogFile.Write(u", ");
-                    ChangeLogFile.Write(SqlLiteral(*texto));
-                }
-                for (const qint64 numero : {entry.ATENDIMENTO, entry.TAREFA}) {
-                    ChangeLogFile.Write(u", ");
-                    ChangeLogFile.Write(QString::number(numero));
-                }
-                ChangeLogFile.Write(u", ");
-                ChangeLogFile.EndLine();
-                ChangeLogFile.Write(SqlLiteral(ParseCL(AChangeLogPt)));
-                ChangeLogFile.Write(u",");
-                ChangeLogFile.EndLine();
-                ChangeLogFile.Write(SqlLiteral(ParseCL(AChangeLogEs)));
-                ChangeLogFile.EndLine();
-                ChangeLogFile.Add(u"  );"_s);
-            }
-            if (!entries.empty()) {
-                ChangeLogFile.Add(u"  ---envia aviso aos usuários "_s);
-                ChangeLogFile.Add(u"  INSERT INTO CFGAVIS         "_s);
-                ChangeLogFile.Add(
-                    u"   (NCODIUSUA, CCLASAVIS, CPKORAVIS, DDATAAVIS, CDESCAVIS, CSITUAVIS, CHISTAVIS) "_s);
-                ChangeLogFile.Add(FVersao->MacrosChangeLog().ExpandeSql(
-                    u"  SELECT NCODIUSUA, 'TFormVersoes', '%_VERSAO_%', SYSDATE, "
-                    u"'Disponible informaciones acerca de la version %_VERSAO_%', 'N', 'N' "_s));
-                ChangeLogFile.Add(u"    FROM CFGUSUA "_s);
-                ChangeLogFile.Add(u"   WHERE CFGUSUA.CSITUUSUA <> 'I'; "_s);
-            }
-            ChangeLogFile.Add(u"  COMMIT;"_s);
-            ChangeLogFile.Add(u"END;"_s);
-            ChangeLogFile.Add(u"/"_s);
-        },
-        [&] { ChangeLogFile.Commit(); });
+    TArquivoTexto arquivo(FCodePage, OutputFile(u"Changelogs_%1.pdc"_s.arg(FVersao->Versao())));
+    ExecutaESalva([&] { EscreveScriptChangeLog(arquivo, *FVersao, EntradasChangeLog()); }, [&] { arquivo.Commit(); });
 }
 
 void TGeradorScript::DoGeraChangeLog()
@@ -451,27 +385,9 @@ void TGeradorScript::DoGeraChangeLog()
 
 void TGeradorScript::GeraChl(const QString& ALang)
 {
-    const QString fileName = OutputFile(u"Changelogs_%1.%2.txt"_s.arg(FVersao->Versao(), ALang));
-    TArquivoTexto ChangeLogFile(FCodePage, fileName);
-    const auto AdicionaChangeLog = [&](const QString& AChangeLog, const QString& ATipoChangeLog) {
-        const QString texto = FVersao->MacrosChangeLog().Expande(AChangeLog);
-        if (ATipoChangeLog.isEmpty()) {
-            ChangeLogFile.Add(texto);
-            return;
-        }
-        const QStringList lines = SplitLines(texto);
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            ChangeLogFile.Add(i == 0 ? u"- %1: %2"_s.arg(ATipoChangeLog, lines[i]) : u"       "_s + lines[i]);
-    };
+    TArquivoTexto arquivo(FCodePage, OutputFile(u"Changelogs_%1.%2.txt"_s.arg(FVersao->Versao(), ALang)));
     ExecutaESalva(
-        [&] {
-            AdicionaChangeLog(u"Version %_VERSAO_%"_s, {});
-            AdicionaChangeLog({}, {});
-            const bool pt = ALang == u"pt"_s;
-            for (const TEntradaChangeLog& entry : EntradasChangeLog())
-                AdicionaChangeLog(pt ? entry.CCOMECHGL : entry.CCMESCHGL, entry.TipoCHGL);
-        },
-        [&] { ChangeLogFile.Commit(); });
+        [&] { EscreveNotas(arquivo, *FVersao, EntradasChangeLog(), ALang == u"pt"_s); }, [&] { arquivo.Commit(); });
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "catalogue/UCodigos.h"
 #include "frame/UArquivosDoPrograma.h"
 #include "frame/UMacros.h"
+#include "generation/UEscritoresChangeLog.h"
 #include "generation/UVersaoLida.h"
 #include "repositories/UArtefatosRepository.h"
 
@@ -110,18 +111,6 @@ private:
     std::jthread FPreparoDaRede;
     QStringList FObjetosNaoBaixados;
 
-    // One active change-log entry, as the three change-log outputs use it.
-    struct TEntradaChangeLog {
-        qint64 NORDECHGL = 0;
-        QString CTIPOCHGL;
-        QString CMODUCHGL;
-        QString CCLIECHGL;
-        qint64 ATENDIMENTO = 0;
-        qint64 TAREFA = 0;
-        QString CCOMECHGL;
-        QString CCMESCHGL;
-        QString TipoCHGL;
-    };
     // The version's active change-log entries, read from ODSGeraChangeLogs the first time
     // they are asked for and kept for the other outputs.
     const std::vector<TEntradaChangeLog>& EntradasChangeLog();
