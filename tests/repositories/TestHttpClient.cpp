@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -343,10 +344,16 @@ TEST(HttpClient, FetchingAheadAsksABatchBeyondTheAnswerTakenAndOnlyWhatWasPut)
         const std::optional<THttpResposta> answer = ahead.Toma(client, urls[AIndex]);
         return answer && answer->Body == QByteArray(10, urls[AIndex].back().toLatin1());
     };
+    // The addresses the server has seen (a request libcurl sends again on a fresh connection
+    // counts once), waiting for at least ACount of them.
     const auto asked = [&](qsizetype ACount) {
-        for (int wait = 0; wait < 500 && server.Targets().size() < ACount; ++wait)
+        const auto distinct = [&] {
+            const QStringList targets = server.Targets();
+            return QSet<QString>(targets.cbegin(), targets.cend()).size();
+        };
+        for (int wait = 0; wait < 500 && distinct() < ACount; ++wait)
             usleep(10'000);
-        return server.Targets().size();
+        return distinct();
     };
     // The last address is not put in: it is left to the caller.
     ahead.Pede(urls.first(6));
@@ -360,7 +367,7 @@ TEST(HttpClient, FetchingAheadAsksABatchBeyondTheAnswerTakenAndOnlyWhatWasPut)
     EXPECT_FALSE(ahead.Toma(client, urls[6])) << "never put in";
     EXPECT_TRUE(takes(2));
     EXPECT_TRUE(takes(5));
-    EXPECT_EQ(server.Targets().size(), 6);
+    EXPECT_EQ(asked(6), 6);
     // A new request drops what the earlier one put in and did not take.
     ahead.Pede({urls[6]});
     EXPECT_FALSE(ahead.Toma(client, urls[3]));
