@@ -8,7 +8,8 @@ cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target brimlow brimlow_ui_module
 
 # The demo runs its own copy of the executable (with its window module), whose settings file
-# names the demo catalogue.
+# names the demo catalogue; both take the core library from build/bin, where the build RPATH
+# points.
 demo="$root/build/demo"
 rm -rf "$demo" && mkdir -p "$demo"
 cp build/bin/brimlow build/bin/brimlow-ui.so build/bin/BrimlowDefaults.ini "$demo/"

@@ -130,7 +130,8 @@ private:
 };
 
 // The real executable with its windows module, copied into a folder of its own (bin/ of a
-// temporary folder) so that each test has its own settings file beside it.
+// temporary folder) so that each test has its own settings file beside it. Both copies take the
+// core library from the build folder, which their build RPATH names.
 class TExeSandbox {
 public:
     TExeSandbox();
