@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Unpacks the package under a temporary root and runs the installed executable on the demo,
-# with its settings in the user's configuration folder. Arguments: the package folder, the version.
+# with its settings in the user's configuration folder, and in window mode from its installed
+# module. Arguments: the package folder, the version.
 set -euo pipefail
 debs=("$1"/brimlow_"$2"_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "expected one package in $1"; exit 1; }
@@ -17,6 +18,15 @@ for f in "$exe" "$work/root/usr/share/brimlow/BrimlowDefaults.ini" "$doc/README.
   [ -e "$f" ] || fail "not installed: ${f#"$work/root"}"
 done
 
+# The executable and the windows module take the core library from the package's private folder,
+# found relative to their own folders.
+private=$(realpath "$work"/root/usr/lib/*/brimlow)
+for binary in "$exe" "$private/brimlow-ui.so"; do
+  core=$(ldd "$binary" | sed -n 's/^\s*libbrimlow-core\.so => \(\S*\) .*/\1/p')
+  [ -n "$core" ] && [ "$(realpath "$core")" = "$private/libbrimlow-core.so" ] \
+    || fail "${binary#"$work/root"} takes the core library from ${core:-nowhere}"
+done
+
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config"
 settings="$XDG_CONFIG_HOME/brimlow"
 mkdir -p "$settings" "$work/elsewhere"
@@ -26,6 +36,12 @@ cd "$work/elsewhere"
 
 out=$("$exe" --version)
 grep -qx "Brimlow $2" <<<"$out" || fail "--version: $out"
+
+# Window mode loads the installed module; without a catalogue it ends with status 2 after its
+# alert (answered at once).
+status=0
+out=$(QT_QPA_PLATFORM=offscreen BRIMLOW_DIALOGOS_AUTOMATICOS=1 "$exe" 2>&1) || status=$?
+[ "$status" -eq 2 ] && grep -qx "Entering GUI Mode" <<<"$out" || fail "window mode ended with $status: $out"
 
 out=$("$exe" -CRIACATALOGO)
 grep -qx "Catálogo criado: $settings/demo.sqlite" <<<"$out" || fail "-CRIACATALOGO: $out"
