@@ -565,11 +565,9 @@ template <class TAcao> void TFMain::Executa(TAcao&& AAcao)
 {
     try {
         AAcao();
-    } catch (const EAbort&) {
-    } catch (const EBrimlowError& e) {
-        UDialogos::MostraErro(this, e.Message());
-    } catch (const std::exception& e) {
-        UDialogos::MostraErro(this, QString::fromLocal8Bit(e.what()));
+    } catch (const std::exception&) {
+        if (const QString erro = MensagemDoErro(std::current_exception()); !erro.isEmpty())
+            UDialogos::MostraErro(this, erro);
     }
 }
 
@@ -936,10 +934,8 @@ void TFMain::btnApagaecriaClick()
 
 void TFMain::btnGeraRevisoesClick()
 {
-    if (FTrabalho->Rodando()) {
-        FPainelMensagem->setText(C_TRABALHO_EM_ANDAMENTO);
+    if (GeracaoEmAndamento())
         return;
-    }
     const QString projeto = ProjetoSelecionado();
     QString pasta = UDialogos::EscolhePasta(this, QStringLiteral("Pasta das revisões"), QDir::rootPath());
     if (pasta.isEmpty())
@@ -951,8 +947,7 @@ void TFMain::btnGeraRevisoesClick()
             TGeradorLiquibase::GeraRevisoes(
                 ASessao, projeto, pasta, [&](const QString& AVersao) { versoes.ApagaECria(projeto, AVersao); });
         },
-        [pasta] { UDialogos::AbrePasta(pasta); },
-        QStringLiteral("Geração interrompida em %1").arg(QDir::toNativeSeparators(pasta)));
+        [pasta] { UDialogos::AbrePasta(pasta); }, pasta);
 }
 
 void TFMain::btnLocalizarClick()
@@ -1084,10 +1079,8 @@ void TFMain::btnCL_ExcluirClick()
 
 void TFMain::Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScript, bool AChangeLog)
 {
-    if (FTrabalho->Rodando()) {
-        FPainelMensagem->setText(C_TRABALHO_EM_ANDAMENTO);
+    if (GeracaoEmAndamento())
         return;
-    }
     QString pasta = UDialogos::EscolhePasta(this, QStringLiteral("Pasta de destino"), FUltimaPasta);
     if (pasta.isEmpty())
         return;
@@ -1117,20 +1110,29 @@ void TFMain::Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScr
             if (!UDialogos::AbrePasta(pasta))
                 FPainelMensagem->setText(resumo + SemGerenciador(pasta));
         },
-        QStringLiteral("Geração interrompida em %1").arg(QDir::toNativeSeparators(pasta)));
+        pasta);
 }
 
-void TFMain::Trabalha(TTrabalho::TTarefa ATarefa, std::function<void()> AConcluido, const QString& AInterrompido)
+bool TFMain::GeracaoEmAndamento()
+{
+    if (!FTrabalho->Rodando())
+        return false;
+    FPainelMensagem->setText(C_TRABALHO_EM_ANDAMENTO);
+    return true;
+}
+
+void TFMain::Trabalha(TTrabalho::TTarefa ATarefa, std::function<void()> AConcluido, const QString& APasta)
 {
     QApplication::setOverrideCursor(Qt::BusyCursor);
     FTrabalho->Inicia(FOSScript, std::move(ATarefa), TLinhaDeProgresso(FPainelMensagem),
-        [this, AConcluido = std::move(AConcluido), AInterrompido](std::exception_ptr AErro) {
+        [this, AConcluido = std::move(AConcluido), APasta](std::exception_ptr AErro) {
             QApplication::restoreOverrideCursor();
             if (!AErro) {
                 Executa(AConcluido);
                 return;
             }
-            FPainelMensagem->setText(AInterrompido);
+            FPainelMensagem->setText(
+                QStringLiteral("Geração interrompida em %1").arg(QDir::toNativeSeparators(APasta)));
             Executa([AErro] { std::rethrow_exception(AErro); });
         });
 }
@@ -1208,8 +1210,7 @@ void TFMain::btnSairClick()
 void TFMain::closeEvent(QCloseEvent* AEvent)
 {
     // A running generation may be waiting for an answer on this thread: it ends first.
-    if (FTrabalho->Rodando()) {
-        FPainelMensagem->setText(C_TRABALHO_EM_ANDAMENTO);
+    if (GeracaoEmAndamento()) {
         AEvent->ignore();
         return;
     }

@@ -103,8 +103,11 @@ private:
     // progress in the status bar; then reports what was written and opens the folder.
     void Gera(const QString& AIdProjeto, const QString& AIdVersao, bool AScript, bool AChangeLog);
     // Runs ATarefa off the window's thread with the busy cursor and its progress in the status
-    // bar; then AConcluido, or AInterrompido in the status bar and the error shown.
-    void Trabalha(TTrabalho::TTarefa ATarefa, std::function<void()> AConcluido, const QString& AInterrompido);
+    // bar; then AConcluido, or the status bar says the generation into APasta was interrupted
+    // and the error is shown.
+    void Trabalha(TTrabalho::TTarefa ATarefa, std::function<void()> AConcluido, const QString& APasta);
+    // True, said in the status bar, while a generation runs: no other starts meanwhile.
+    bool GeracaoEmAndamento();
     // Brings the window forward; the other windows keep their state.
     void AtivaArtefato(TFArtefatos* AArtefato);
     void MontaMenuJanelas(QMenu* AMenu);
