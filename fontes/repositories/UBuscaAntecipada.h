@@ -2,9 +2,10 @@
 // Downloads asked ahead of their turn, as a queue: the addresses a run will ask next are put
 // in, in order, and from the first one taken on go out over several connections, a batch
 // beyond the last one taken, so that the server works while the caller writes; each answer is
-// taken in its own turn, which may be as soon as it has come. The checkouts keep their order of logging, writing and
-// failing; only the server sees the requests sooner. The answers waiting hold at most a fixed
-// number of bytes: one that does not fit is not kept, and the caller asks for it in its turn.
+// taken in its own turn, which may be as soon as it has come. The checkouts keep their order
+// of logging, writing and failing; only the server sees the requests sooner. The answers
+// waiting hold at most a fixed number of bytes: one that does not fit is not kept, and the
+// caller asks for it in its turn.
 #include "repositories/UHttpClient.h"
 
 #include <QHash>
