@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <memory>
+
 #ifdef Q_OS_UNIX
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -45,27 +48,51 @@ bool Identifica(const QString& AArquivo, quint64& ADispositivo, quint64& AInode)
 }
 #endif
 
-// The inodes of the files this process holds POSIX locks on, as the system lists them; empty
-// where the system keeps no such list.
-QList<quint64> InodesBloqueados()
+#ifdef Q_OS_LINUX
+// What the system says of the locks taken through this process's descriptors open on one of
+// AInodes: their fdinfo. /proc/locks says the same of every process, but reading it waits for
+// a grace period of the kernel (10 to 30 ms here, a fifth of a whole generation), where a
+// descriptor's fdinfo only takes its file's own lock list.
+QByteArray ListaDeBloqueios(const QList<quint64>& AInodes)
+{
+    QByteArray lista;
+    const std::unique_ptr<DIR, int (*)(DIR*)> pasta(::opendir("/proc/self/fd"), ::closedir);
+    if (!pasta)
+        return lista;
+    while (const dirent* entrada = ::readdir(pasta.get())) {
+        bool numero = false;
+        const int descritor = QByteArray(entrada->d_name).toInt(&numero);
+        struct stat info { };
+        if (!numero || ::fstat(descritor, &info) != 0 || !AInodes.contains(quint64(info.st_ino)))
+            continue;
+        QFile fdinfo(QStringLiteral("/proc/self/fdinfo/%1").arg(descritor));
+        if (fdinfo.open(QIODevice::ReadOnly))
+            lista += fdinfo.readAll();
+    }
+    return lista;
+}
+#endif
+
+// Those of AInodes this process holds POSIX locks on, as the system lists them; empty where
+// the system keeps no such list.
+QList<quint64> InodesBloqueados(const QList<quint64>& AInodes)
 {
     QList<quint64> inodes;
 #ifdef Q_OS_LINUX
-    QFile lista(QStringLiteral("/proc/locks"));
-    if (!lista.open(QIODevice::ReadOnly))
-        return inodes;
     const QByteArray pid = QByteArray::number(qint64(::getpid()));
-    // "1: POSIX  ADVISORY  READ 4242 fe:00:10954722 128 128"; a waiter has "->" after the number.
-    for (const QByteArray& linha : lista.readAll().split('\n')) {
+    // "lock:\t1: POSIX  ADVISORY  READ 4242 fe:00:10954722 128 128"; a waiter has "->" after the number.
+    for (const QByteArray& linha : ListaDeBloqueios(AInodes).split('\n')) {
         const QList<QByteArray> campos = linha.simplified().split(' ');
         const qsizetype tipo = campos.indexOf("POSIX");
         if (tipo < 1 || campos[tipo - 1] == "->" || tipo + 4 >= campos.size() || campos[tipo + 3] != pid)
             continue;
         bool ok = false;
         const quint64 inode = campos[tipo + 4].mid(campos[tipo + 4].lastIndexOf(':') + 1).toULongLong(&ok);
-        if (ok)
+        if (ok && AInodes.contains(inode))
             inodes << inode;
     }
+#else
+    Q_UNUSED(AInodes)
 #endif
     return inodes;
 }
@@ -131,10 +158,10 @@ void TVigiaCatalogo::Marca()
     }
     // Only the locks seen now are watched: where the list names files otherwise than stat
     // does, nothing is taken for lost.
-    const QList<quint64> bloqueados = InodesBloqueados();
+    QList<quint64> inodes;
     for (const TIdentidade& identidade : std::as_const(FArquivos))
-        if (bloqueados.contains(identidade.Inode))
-            FBloqueios << identidade.Inode;
+        inodes << identidade.Inode;
+    FBloqueios = InodesBloqueados(inodes);
 #endif
 }
 
@@ -154,7 +181,7 @@ bool TVigiaCatalogo::Perdida()
         }
     }
     if (!FBloqueios.isEmpty()) {
-        const QList<quint64> bloqueados = InodesBloqueados();
+        const QList<quint64> bloqueados = InodesBloqueados(FBloqueios);
         for (const quint64 inode : std::as_const(FBloqueios))
             if (!bloqueados.contains(inode)) {
                 FPerda = QStringLiteral("este processo não tem mais os bloqueios do SQLite sobre os seus arquivos");

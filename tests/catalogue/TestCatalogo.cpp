@@ -383,6 +383,21 @@ TEST(CatalogueLocks, AConnectionThatLostItsLocksStopsWritingAndTheCatalogueStays
     EXPECT_EQ(Linhas(catalogue.File(), "SELECT CIDVERS FROM SCRVERS"), QStringList {"2.0.0"});
 }
 
+TEST(CatalogueLocks, ClosingAnotherDescriptorOfItsFilesStopsTheConnectionsWrites)
+{
+    for (const QString sufixo : {"", "-shm"}) {
+        TTestCatalogue catalogue;
+        ASSERT_EQ(Recusa(catalogue.Session(), "INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('Q', 'A')"), "");
+        {
+            QFile leitura(catalogue.File() + sufixo);
+            ASSERT_TRUE(leitura.open(QIODevice::ReadOnly));
+        }
+        EXPECT_TRUE(Recusa(catalogue.Session(), "INSERT INTO SCRPROJ (CIDPROJ, CSITUPROJ) VALUES ('R', 'A')")
+                        .contains("(este processo não tem mais os bloqueios do SQLite sobre os seus arquivos)"))
+            << sufixo.toStdString();
+    }
+}
+
 TEST(CatalogueLocks, AWalReplacedUnderTheConnectionStopsItsWrites)
 {
     TTestCatalogue catalogue;
