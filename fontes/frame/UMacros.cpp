@@ -50,9 +50,9 @@ QStringList TMacros::Nomes() const
 }
 
 template <class TTexto>
-std::optional<std::vector<TMacros::TTextoUtf8::TTroca>> TMacros::Onde(TTexto ATexto, TValores& AValores) const
+std::optional<std::vector<TMacros::TTroca>> TMacros::Onde(TTexto ATexto, TValores& AValores) const
 {
-    std::vector<TTextoUtf8::TTroca> trocas;
+    std::vector<TTroca> trocas;
     const auto macroEm = [&](qsizetype APos) {
         const TTexto resto = ATexto.sliced(APos);
         for (size_t i = 0; i < FMacros.size(); ++i)
@@ -83,7 +83,7 @@ QString TMacros::Expande(const QString& ATexto) const
     if (const auto trocas = Onde(QStringView(ATexto), valores)) {
         QString result;
         qsizetype de = 0;
-        for (const TTextoUtf8::TTroca& troca : *trocas) {
+        for (const TTroca& troca : *trocas) {
             result += QStringView(ATexto).sliced(de, troca.Posicao - de);
             result += troca.Valor;
             de = troca.Posicao + troca.Tamanho;
@@ -91,12 +91,15 @@ QString TMacros::Expande(const QString& ATexto) const
         result += QStringView(ATexto).sliced(de);
         return result;
     }
-    // Each macro works on the result of the one before.
-    QString result = ATexto;
+    return UmAposOutro(ATexto, valores);
+}
+
+QString TMacros::UmAposOutro(QString ATexto, TValores& AValores) const
+{
     for (size_t i = 0; i < FMacros.size(); ++i)
-        if (result.contains(FMacros[i].Nome))
-            result.replace(FMacros[i].Nome, valores.Valor(i));
-    return result;
+        if (ATexto.contains(FMacros[i].Nome))
+            ATexto.replace(FMacros[i].Nome, AValores.Valor(i));
+    return ATexto;
 }
 
 QString TMacros::ExpandeSql(const QString& ASql) const
@@ -131,7 +134,7 @@ QByteArray TMacros::ExpandeBytes(const QByteArray& ABytes, TCodePage& ACodePage)
         QByteArray result;
         result.reserve(ABytes.size());
         qsizetype de = 0;
-        for (const TTextoUtf8::TTroca& troca : *trocas) {
+        for (const TTroca& troca : *trocas) {
             result.append(QByteArrayView(ABytes).sliced(de, troca.Posicao - de));
             AppendEncoded(ACodePage, troca.Valor, result);
             de = troca.Posicao + troca.Tamanho;
@@ -145,25 +148,21 @@ QByteArray TMacros::ExpandeBytes(const QByteArray& ABytes, TCodePage& ACodePage)
     return result;
 }
 
-std::optional<TMacros::TTextoUtf8> TMacros::ComMacros(QByteArrayView AUtf8) const
+bool TMacros::Escreve(TArquivoTexto& AOutput, QByteArrayView AUtf8) const
 {
     TValores valores(FMacros);
-    auto trocas = Onde(AUtf8, valores);
-    if (!trocas)
-        return std::nullopt;
-    TTextoUtf8 texto;
-    texto.FTexto = AUtf8;
-    texto.FTrocas = std::move(*trocas);
-    return texto;
-}
-
-void TMacros::TTextoUtf8::Escreve(TArquivoTexto& AOutput) const
-{
+    const auto trocas = Onde(AUtf8, valores);
+    if (!trocas) {
+        const QString texto = UmAposOutro(QString::fromUtf8(AUtf8), valores);
+        AOutput.Write(QStringView(texto));
+        return !texto.isEmpty();
+    }
     qsizetype de = 0;
-    for (const TTroca& troca : FTrocas) {
-        AOutput.Write(FTexto.sliced(de, troca.Posicao - de));
+    for (const TTroca& troca : *trocas) {
+        AOutput.Write(AUtf8.sliced(de, troca.Posicao - de));
         AOutput.Write(QStringView(troca.Valor));
         de = troca.Posicao + troca.Tamanho;
     }
-    AOutput.Write(FTexto.sliced(de));
+    AOutput.Write(AUtf8.sliced(de));
+    return !AUtf8.isEmpty();
 }

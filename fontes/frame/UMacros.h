@@ -34,26 +34,10 @@ public:
     // encoding.
     QByteArray ExpandeBytes(const QByteArray& ABytes, TCodePage& ACodePage) const;
 
-    // UTF-8 text with its macros found where they stand, written without being decoded.
-    class TTextoUtf8 {
-    public:
-        // Writes the text with its macros replaced, without a line end.
-        void Escreve(TArquivoTexto& AOutput) const;
-
-    private:
-        friend class TMacros;
-        QByteArrayView FTexto;
-        // Where each macro stands, its length and its value.
-        struct TTroca {
-            qsizetype Posicao = 0;
-            qsizetype Tamanho = 0;
-            QString Valor;
-        };
-        std::vector<TTroca> FTrocas;
-    };
-    // The UTF-8 text ready to be written; nothing where only replacing macro after macro is
-    // exact (Expande the decoded text then).
-    std::optional<TTextoUtf8> ComMacros(QByteArrayView AUtf8) const;
+    // Writes UTF-8 text with its macros replaced, without a line end: read once and written
+    // without being decoded where that is exact, decoded and replaced macro after macro
+    // otherwise. Whether anything was written (the text replaced is not empty).
+    bool Escreve(TArquivoTexto& AOutput, QByteArrayView AUtf8) const;
 
 private:
     struct TMacro {
@@ -62,11 +46,18 @@ private:
         std::function<QString()> Valor;
     };
     class TValores;
+    // Where a macro stands in a text, its length and its value.
+    struct TTroca {
+        qsizetype Posicao = 0;
+        qsizetype Tamanho = 0;
+        QString Valor;
+    };
     // The macros of a text (a QStringView, or UTF-8 bytes) where they stand, with their
     // values taken from AValores (which the text's replacing macro after macro then reuses);
     // nothing when only that is exact.
-    template <class TTexto>
-    std::optional<std::vector<TTextoUtf8::TTroca>> Onde(TTexto ATexto, TValores& AValores) const;
+    template <class TTexto> std::optional<std::vector<TTroca>> Onde(TTexto ATexto, TValores& AValores) const;
+    // Replaces macro after macro, each on the text the one before left.
+    QString UmAposOutro(QString ATexto, TValores& AValores) const;
     std::vector<TMacro> FMacros;
     // Any of the macros' names, for the SQL text's literals.
     QRegularExpression FNomes;

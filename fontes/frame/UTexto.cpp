@@ -353,6 +353,13 @@ void TArquivoTexto::EndLine()
     Put("\r\n", 2);
     ++FLinhas;
     FCrPendente = false;
+    FLinhaAberta = false;
+}
+
+void TArquivoTexto::EndOpenLine()
+{
+    if (FLinhaAberta)
+        EndLine();
 }
 
 namespace {
@@ -426,6 +433,7 @@ void TArquivoTexto::PutEncoded(QStringView ARun)
     // stands for a character the code page cannot hold.
     constexpr qsizetype C_PEDACO = 4096;
     FCrPendente = false;
+    FLinhaAberta = true;
     while (!ARun.isEmpty()) {
         qsizetype size = qMin(ARun.size(), C_PEDACO);
         if (size < ARun.size() && ARun[size - 1].isHighSurrogate())
@@ -467,6 +475,7 @@ void TArquivoTexto::PutLines(const char* ABegin, const char* AEnd)
             cr = static_cast<const char*>(std::memchr(p, '\r', AEnd - p));
     }
     Put(p, AEnd - p);
+    FLinhaAberta = p != AEnd;
 }
 
 void TArquivoTexto::Put(const char* AData, qsizetype ASize)

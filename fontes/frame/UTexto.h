@@ -1,6 +1,6 @@
 #pragma once
-// Generated text files: gathered in memory, saved once, every line ended by CR LF, no
-// byte-order mark, in the output code page. Characters the code page cannot hold become "?".
+// Generated text files: streamed through a buffer, moved into place whole, every line ended by
+// CR LF, no byte-order mark, in the output code page. Characters the code page cannot hold become "?".
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -47,6 +47,9 @@ public:
     void Write(QStringView AText);
     void Write(QByteArrayView AUtf8);
     void EndLine();
+    // Ends the line unless the text written last ended one (or nothing was written yet): with
+    // Write, the lines of a text as AddLines writes them.
+    void EndOpenLine();
     // The line breaks written so far.
     qsizetype Linhas() const { return FLinhas; }
     // Writes what the buffer holds and moves the file into place; raises EFileError with the
@@ -67,6 +70,8 @@ private:
     qsizetype FLinhas = 0;
     // Whether the text written last ended with a CR, whose LF may come next.
     bool FCrPendente = false;
+    // Whether the text written last left its line without a break.
+    bool FLinhaAberta = false;
 };
 
 // A value on one line, for tab-separated output: every line break (CR LF, CR or LF) reads "\n",

@@ -1,5 +1,6 @@
 #include "generation/UGerador.h"
 
+#include "generation/UEscritorScript.h"
 #include "generation/UEscritoresChangeLog.h"
 
 #include "catalogue/UColunas.h"
@@ -13,31 +14,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <algorithm>
-#include <charconv>
-
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-const QString C_HIFENS = u"--------------------------------------------- "_s;
-
-void AppendNumero(QByteArray& ALinha, qint64 ANumero)
-{
-    char digitos[24];
-    const auto fim = std::to_chars(std::begin(digitos), std::end(digitos), ANumero).ptr;
-    ALinha.append(digitos, fim - digitos);
-}
-
-// The text without its final line break (CR, LF or CR LF), if it has one.
-QByteArrayView SemQuebraFinal(QByteArrayView ATexto)
-{
-    if (ATexto.endsWith('\n'))
-        return ATexto.chopped(ATexto.endsWith("\r\n") ? 2 : 1);
-    return ATexto.endsWith('\r') ? ATexto.chopped(1) : ATexto;
-}
-
-} // namespace
 
 void CheckNomeNaoGerado(const QRegularExpression& ANomesGerados, const QString& ANome)
 {
@@ -205,104 +182,35 @@ void TGeradorScript::DecodeComandoScript(QString& AScript, QString& AnomeObjComp
     AnomeObjCompilar = GetNodeValue(u"file"_s);
 }
 
-void TGeradorScript::AdicionaScript(
-    TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScriptOriginal, TTipoScript ATipoScript)
+void TGeradorScript::AdicionaObjeto(TEscritorScript& AScript, const QString& ATexto)
 {
-    QString AScript = ReplaceMacros(AScriptOriginal);
-    if (EhObjeto(ATipoScript)) {
-        if (AScript.isEmpty())
-            return;
-        QString nomeObjCompilar = AScript;
-        if (AScript.startsWith(u'#')) {
-            DecodeComandoScript(AScript, nomeObjCompilar);
-        } else {
-            if (!AScript.contains(u'@'))
-                AScript.prepend(u'@');
-            if (!AScript.contains(u';'))
-                AScript.append(u';');
-        }
-        if (!nomeObjCompilar.isEmpty()) {
-            if (!CheckoutFile(nomeObjCompilar)) {
-                FObjetosNaoBaixados << nomeObjCompilar;
-                AOutput.Add(u"Erro ao Baixa o Obj %1 ! Verifique as configurações e o script!!"_s.arg(nomeObjCompilar));
-                return;
-            }
-            AOutput.Add(u"PROMPT Compilando: "_s + nomeObjCompilar + u';');
-        }
-    } else if (ATipoScript == TTipoScript::Usuario) {
-        AdicionaScriptUsuario(AOutput, ACntScrUsua, [&](TArquivoTexto& AUserScript) { AUserScript.AddLines(AScript); });
+    QString comando = ReplaceMacros(ATexto);
+    if (comando.isEmpty())
+        return;
+    QString nome = comando;
+    if (comando.startsWith(u'#')) {
+        DecodeComandoScript(comando, nome);
+    } else {
+        if (!comando.contains(u'@'))
+            comando.prepend(u'@');
+        if (!comando.contains(u';'))
+            comando.append(u';');
+    }
+    if (!nome.isEmpty() && !CheckoutFile(nome)) {
+        FObjetosNaoBaixados << nome;
+        AScript.ObjetoNaoBaixado(nome);
         return;
     }
-    if (!AScript.isEmpty())
-        AOutput.Add(AScript);
-}
-
-void TGeradorScript::AdicionaDemanda(TArquivoTexto& AOutput, int& ACntScrUsua, qint64 AAtendimento, qint64 ATarefa,
-    QByteArrayView AUsuario, const QDate& ADia)
-{
-    const QString dia = FormataDDMMYYYY(ADia, FDateSeparator);
-    // The line passes through the macros, and only the user name can hold one.
-    if (AUsuario.contains('%')) {
-        AdicionaScript(AOutput, ACntScrUsua,
-            u"---- Demanda: %1/Chamado: %2/Resp: %3/Data: %4"_s.arg(AAtendimento)
-                .arg(ATarefa)
-                .arg(QString::fromUtf8(AUsuario), dia),
-            TTipoScript::Nenhum);
-        return;
-    }
-    // Built from the row's bytes otherwise: a line for nearly every script.
-    QByteArray& linha = FLinha;
-    linha.resize(0);
-    linha.append("---- Demanda: ");
-    AppendNumero(linha, AAtendimento);
-    linha.append("/Chamado: ");
-    AppendNumero(linha, ATarefa);
-    linha.append("/Resp: ").append(AUsuario).append("/Data: ").append(dia.toUtf8());
-    AOutput.Write(QByteArrayView(linha));
-    AOutput.EndLine();
-}
-
-bool TGeradorScript::AdicionaScriptUtf8(
-    TArquivoTexto& AOutput, int& ACntScrUsua, QByteArrayView AScript, TTipoScript ATipoScript)
-{
-    if (EhObjeto(ATipoScript))
-        return false;
-    // A user script's file drops the text's final line break, as AddLines does.
-    const QByteArrayView texto = ATipoScript == TTipoScript::Usuario ? SemQuebraFinal(AScript) : AScript;
-    const std::optional<TMacros::TTextoUtf8> comMacros = FVersao->MacrosScript().ComMacros(texto);
-    if (!comMacros)
-        return false;
-    const auto escreve = [&](TArquivoTexto& AArquivo) {
-        if (texto.isEmpty())
-            return;
-        comMacros->Escreve(AArquivo);
-        AArquivo.EndLine();
-    };
-    if (ATipoScript == TTipoScript::Usuario)
-        AdicionaScriptUsuario(AOutput, ACntScrUsua, escreve);
-    else
-        escreve(AOutput);
-    return true;
-}
-
-void TGeradorScript::AdicionaScriptUsuario(
-    TArquivoTexto& AOutput, int& ACntScrUsua, const std::function<void(TArquivoTexto&)>& AConteudo)
-{
-    ++ACntScrUsua;
-    const QString nomeObjCompilar = QString::asprintf("scrpatch%03d.pdc", ACntScrUsua);
-    TArquivoTexto userScript(FCodePage, OutputFile(nomeObjCompilar));
-    AConteudo(userScript);
-    userScript.Commit();
-    AOutput.Add(u"PROMPT Compilando: "_s + nomeObjCompilar + u';');
-    AOutput.Add(u'@' + nomeObjCompilar + u';');
+    AScript.Objeto(nome, comando);
 }
 
 void TGeradorScript::DoGeraScript()
 {
     CheckInitialized();
     FObjetosNaoBaixados.clear();
-    int cntScrUsua = 0;
-    const QString fileName = OutputFile(u"Script_%1.pdc"_s.arg(FVersao->Versao()));
+    // Written as it is built, unnamed: it takes its place whole at the end.
+    TEscritorScript script(
+        *FVersao, FCodePage, FDateSeparator, [this](const QString& ANome) { return OutputFile(ANome); });
     LoadSVNInfo();
     AntecipaObjetos([this](const QString& AScript) {
         QString script = ReplaceMacros(AScript);
@@ -311,41 +219,32 @@ void TGeradorScript::DoGeraScript()
             DecodeComandoScript(script, nome);
         return nome;
     });
-    // Written as it is built, beside its name: it takes its place whole at the end.
-    TArquivoTexto outputscriptFile(FCodePage, fileName);
-
     const auto finaliza = [&] {
         ODSGeraScripts->Close();
-        if (QDir().mkpath(QFileInfo(fileName).absolutePath()))
-            outputscriptFile.Commit();
+        if (QDir().mkpath(FDestfolder))
+            script.Commit();
         UnloadSVNInfo();
     };
     const auto gera = [&] {
-        for (const QString& line :
-            {C_HIFENS, u"---** Gerado por Brimlow "_s, u"---** Projeto: %_PROJETO_%"_s, u"---** Versão.: %_VERSAO_%"_s,
-                u"---** Data...: %_DATA_%"_s, C_HIFENS, u"WHENEVER SQLERROR EXIT;"_s, u"SET AUTOPRINT OFF;"_s})
-            AdicionaScript(outputscriptFile, cntScrUsua, line, TTipoScript::Nenhum);
-
+        script.Cabecalho();
         qint64 blocoAtual = 0;
-        TCatalogueQuery& scripts = *ODSGeraScripts;
-        for (; !scripts.Eof(); scripts.Next()) {
-            const qint64 novoBloco = scripts.FieldAsInteger(Coluna::CIDBLOC);
-            if (novoBloco != blocoAtual) {
-                AdicionaScript(outputscriptFile, cntScrUsua, C_HIFENS, TTipoScript::Nenhum);
-                AdicionaScript(outputscriptFile, cntScrUsua, u"---- "_s + scripts.FieldAsString(Coluna::CDESCBLOC),
-                    TTipoScript::Nenhum);
-                AdicionaScript(outputscriptFile, cntScrUsua, C_HIFENS, TTipoScript::Nenhum);
-                blocoAtual = novoBloco;
+        for (TCatalogueQuery& scripts = *ODSGeraScripts; !scripts.Eof(); scripts.Next()) {
+            if (const qint64 bloco = scripts.FieldAsInteger(Coluna::CIDBLOC); bloco != blocoAtual) {
+                script.Bloco(scripts.FieldAsString(Coluna::CDESCBLOC));
+                blocoAtual = bloco;
             }
             const qint64 atendimento = scripts.FieldAsInteger(Coluna::ATENDIMENTO);
             const qint64 tarefa = scripts.FieldAsInteger(Coluna::TAREFA);
             const QByteArrayView usuario = scripts.FieldAsUtf8(Coluna::CLOGIUSUA);
             if (!(atendimento == 0 && tarefa == 0 && usuario == "ADMIN"))
-                AdicionaDemanda(
-                    outputscriptFile, cntScrUsua, atendimento, tarefa, usuario, scripts.FieldAsDay(Coluna::DDATASCRI));
+                script.Demanda(atendimento, tarefa, usuario, scripts.FieldAsDay(Coluna::DDATASCRI));
             const auto tipo = static_cast<TTipoScript>(scripts.FieldAsInteger(Coluna::CIDTIPS));
-            if (!AdicionaScriptUtf8(outputscriptFile, cntScrUsua, scripts.FieldAsUtf8(Coluna::CSCRISCRI), tipo))
-                AdicionaScript(outputscriptFile, cntScrUsua, scripts.FieldAsString(Coluna::CSCRISCRI), tipo);
+            if (EhObjeto(tipo))
+                AdicionaObjeto(script, scripts.FieldAsString(Coluna::CSCRISCRI));
+            else if (tipo == TTipoScript::Usuario)
+                script.ScriptUsuario(scripts.FieldAsUtf8(Coluna::CSCRISCRI));
+            else
+                script.Script(scripts.FieldAsUtf8(Coluna::CSCRISCRI));
         }
         GeraScriptChangeLog();
     };

@@ -10,7 +10,6 @@
 #include "generation/UVersaoLida.h"
 #include "repositories/UArtefatosRepository.h"
 
-#include <QByteArrayView>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -20,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-class TArquivoTexto;
+class TEscritorScript;
 
 // Passed to the repository factory so that the repository reads its listings at once.
 inline constexpr bool C_INITIALIZE_REPO = true;
@@ -117,23 +116,13 @@ private:
 
     void Inicializa(TCatalogueSession* ASession, const QString& CIDPROJ, const QString& CIDVERS,
         const QString& ADestfolder, const TProjectRepositoryVariables& ARepoVariables);
-    void AdicionaScript(TArquivoTexto& AOutput, int& ACntScrUsua, const QString& AScript, TTipoScript ATipoScript);
-    // AdicionaScript for a script text read as UTF-8 bytes, which go to the files without a
-    // QString in between. False, with nothing written, for an object script or for macros
-    // only AdicionaScript replaces exactly.
-    bool AdicionaScriptUtf8(TArquivoTexto& AOutput, int& ACntScrUsua, QByteArrayView AScript, TTipoScript ATipoScript);
-    // Writes the next scrpatchNNN.pdc with AConteudo and calls it from the deployment script.
-    // The "---- Demanda: ..." line of a script row.
-    void AdicionaDemanda(TArquivoTexto& AOutput, int& ACntScrUsua, qint64 AAtendimento, qint64 ATarefa,
-        QByteArrayView AUsuario, const QDate& ADia);
-    void AdicionaScriptUsuario(
-        TArquivoTexto& AOutput, int& ACntScrUsua, const std::function<void(TArquivoTexto&)>& AConteudo);
+    // Writes an object script's call: its macros replaced, its command read, its file checked
+    // out (or the line that stands for it when the repository could not deliver it).
+    void AdicionaObjeto(TEscritorScript& AScript, const QString& ATexto);
 
     void GeraChl(const QString& ALang);
 
     std::optional<std::vector<TEntradaChangeLog>> FEntradasChangeLog;
-    // A line built from a row's bytes.
-    QByteArray FLinha;
     // The names of the files the generators write themselves.
     QRegularExpression FNomesGerados;
 };

@@ -322,6 +322,15 @@ TEST(TextFile, AddLinesWritesTheLinesOfSplitLines)
         const QByteArray texto = TextoGravado(
             QStringLiteral("windows-1252"), [&](TArquivoTexto& AFile) { AFile.AddLines(QString::fromUtf8(text)); });
         EXPECT_EQ(texto, linhas) << text;
+        // Written in pieces, a break split between them, and the line ended only when left open.
+        const QByteArray pedacos = TextoGravado(QStringLiteral("windows-1252"), [&](TArquivoTexto& AFile) {
+            const QByteArrayView bytes(text);
+            const qsizetype meio = bytes.indexOf('\r') + 1;
+            AFile.Write(bytes.first(meio));
+            AFile.Write(QString::fromUtf8(bytes.sliced(meio)));
+            AFile.EndOpenLine();
+        });
+        EXPECT_EQ(pedacos, linhas) << text;
     }
 }
 
@@ -482,12 +491,12 @@ TEST_F(MacrosTest, TheTextIsTheOneOfReplacingMacroAfterMacro)
     for (const TCase& c : cases) {
         FValorA = c.ValorA;
         EXPECT_EQ(FMacros.Expande(c.Texto), c.Esperado) << c.Texto.toStdString();
-        const QByteArray utf8 = c.Texto.toUtf8();
-        if (const auto comMacros = FMacros.ComMacros(utf8)) {
-            EXPECT_EQ(
-                TextoGravado("UTF-8", [&](TArquivoTexto& AFile) { comMacros->Escreve(AFile); }), c.Esperado.toUtf8())
-                << c.Texto.toStdString();
-        }
+        bool escreveu = false;
+        EXPECT_EQ(
+            TextoGravado("UTF-8", [&](TArquivoTexto& AFile) { escreveu = FMacros.Escreve(AFile, c.Texto.toUtf8()); }),
+            c.Esperado.toUtf8())
+            << c.Texto.toStdString();
+        EXPECT_EQ(escreveu, !c.Esperado.isEmpty());
     }
 }
 
