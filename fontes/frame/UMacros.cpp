@@ -4,12 +4,16 @@
 
 #include <algorithm>
 
-// The values of the macros for one text, each asked for when first needed.
+// The values of the macros for one text, each asked for when first needed; what is derived
+// from a value (whether it stands alone, its bytes in a code page) is worked out once too,
+// however often its macro stands in the text.
 class TMacros::TValores {
 public:
     explicit TValores(const std::vector<TMacro>& AMacros)
         : FMacros(AMacros)
         , FValores(AMacros.size())
+        , FIsolados(AMacros.size())
+        , FCodificados(AMacros.size())
     {
     }
     const QString& Valor(size_t AMacro)
@@ -22,14 +26,25 @@ public:
     // with what surrounds it.
     bool Isolado(size_t AMacro)
     {
-        const QString& v = Valor(AMacro);
-        return !v.isEmpty() && !v.contains(u'%') && !v.contains(u'\r') && !v.contains(u'\n')
-            && std::none_of(FMacros.cbegin(), FMacros.cend(), [&](const TMacro& m) { return m.Nome.contains(v); });
+        if (!FIsolados[AMacro]) {
+            const QString& v = Valor(AMacro);
+            FIsolados[AMacro] = !v.isEmpty() && !v.contains(u'%') && !v.contains(u'\r') && !v.contains(u'\n')
+                && std::none_of(FMacros.cbegin(), FMacros.cend(), [&](const TMacro& m) { return m.Nome.contains(v); });
+        }
+        return *FIsolados[AMacro];
+    }
+    const QByteArray& Codificado(size_t AMacro, TCodePage& ACodePage)
+    {
+        if (!FCodificados[AMacro])
+            FCodificados[AMacro] = EncodeText(ACodePage, Valor(AMacro));
+        return *FCodificados[AMacro];
     }
 
 private:
     const std::vector<TMacro>& FMacros;
     std::vector<std::optional<QString>> FValores;
+    std::vector<std::optional<bool>> FIsolados;
+    std::vector<std::optional<QByteArray>> FCodificados;
 };
 
 void TMacros::Define(const QString& ANome, std::function<QString()> AValor)
@@ -69,7 +84,7 @@ std::optional<std::vector<TMacros::TTroca>> TMacros::Onde(TTexto ATexto, TValore
         const qsizetype tamanho = FMacros[i].Nome.size();
         if (!AValores.Isolado(i) || macroEm(p + tamanho - 1) >= 0)
             return std::nullopt;
-        trocas.push_back({p, tamanho, AValores.Valor(i)});
+        trocas.push_back({p, tamanho, size_t(i)});
         p += tamanho - 1;
     }
     return trocas;
@@ -85,7 +100,7 @@ QString TMacros::Expande(const QString& ATexto) const
         qsizetype de = 0;
         for (const TTroca& troca : *trocas) {
             result += QStringView(ATexto).sliced(de, troca.Posicao - de);
-            result += troca.Valor;
+            result += valores.Valor(troca.Macro);
             de = troca.Posicao + troca.Tamanho;
         }
         result += QStringView(ATexto).sliced(de);
@@ -136,7 +151,7 @@ QByteArray TMacros::ExpandeBytes(const QByteArray& ABytes, TCodePage& ACodePage)
         qsizetype de = 0;
         for (const TTroca& troca : *trocas) {
             result.append(QByteArrayView(ABytes).sliced(de, troca.Posicao - de));
-            AppendEncoded(ACodePage, troca.Valor, result);
+            result.append(valores.Codificado(troca.Macro, ACodePage));
             de = troca.Posicao + troca.Tamanho;
         }
         return result.append(QByteArrayView(ABytes).sliced(de));
@@ -144,7 +159,7 @@ QByteArray TMacros::ExpandeBytes(const QByteArray& ABytes, TCodePage& ACodePage)
     QByteArray result = ABytes;
     for (size_t i = 0; i < FMacros.size(); ++i)
         if (result.contains(FMacros[i].Latin1))
-            result.replace(FMacros[i].Latin1, EncodeText(ACodePage, valores.Valor(i)));
+            result.replace(FMacros[i].Latin1, valores.Codificado(i, ACodePage));
     return result;
 }
 
@@ -160,7 +175,7 @@ bool TMacros::Escreve(TArquivoTexto& AOutput, QByteArrayView AUtf8) const
     qsizetype de = 0;
     for (const TTroca& troca : *trocas) {
         AOutput.Write(AUtf8.sliced(de, troca.Posicao - de));
-        AOutput.Write(QStringView(troca.Valor));
+        AOutput.Write(QStringView(valores.Valor(troca.Macro)));
         de = troca.Posicao + troca.Tamanho;
     }
     AOutput.Write(AUtf8.sliced(de));

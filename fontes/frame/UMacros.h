@@ -46,11 +46,11 @@ private:
         std::function<QString()> Valor;
     };
     class TValores;
-    // Where a macro stands in a text, its length and its value.
+    // Where a macro stands in a text, its length and which macro it is.
     struct TTroca {
         qsizetype Posicao = 0;
         qsizetype Tamanho = 0;
-        QString Valor;
+        size_t Macro = 0;
     };
     // The macros of a text (a QStringView, or UTF-8 bytes) where they stand, with their
     // values taken from AValores (which the text's replacing macro after macro then reuses);
