@@ -1,7 +1,9 @@
 #pragma once
 // The generator of one version's release material: the deployment script, the change-log
-// script and the release notes. The Liquibase generator works through one of these: the
-// version read, the output folder, its code page and the version's repository.
+// script and the release notes. It reads the version, walks its scripts and does the
+// repository work; the writers (UEscritorScript, UEscritoresChangeLog) write the files. The
+// Liquibase generator works through one of these: the version read, the output folder, its
+// code page and the version's repository.
 #include "catalogue/UCatalogo.h"
 #include "catalogue/UCodigos.h"
 #include "frame/UArquivosDoPrograma.h"
@@ -60,8 +62,8 @@ public:
     // a name the generators write themselves.
     bool CheckoutFile(QString& AFileName);
 
-    // Writes Script_<version>.pdc, the user-script files, the object files and the
-    // change-log script.
+    // Writes Script_<version>.pdc and the user-script files (TEscritorScript), checks out the
+    // object files and writes the change-log script.
     void DoGeraScript();
     // Writes the Portuguese and Spanish release notes.
     void DoGeraChangeLog();
