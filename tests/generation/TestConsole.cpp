@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -227,8 +228,8 @@ QStringList ArquivosEm(const QString& AFolder)
 }
 
 // A run killed while it writes (the file size limit's signal kills it mid-write, at a chosen
-// file) leaves under the generated names only complete files: the files finished before the
-// kill, as a whole run writes them, and nothing else, temporaries included.
+// user script or object file) leaves under the generated names only complete files: the files
+// finished before the kill, as a whole run writes them, and nothing else, temporaries included.
 TEST_F(ConsoleTest, AKillWhileWritingLeavesNoFileCutShort)
 {
     WithCatalogue();
@@ -238,14 +239,29 @@ TEST_F(ConsoleTest, AKillWhileWritingLeavesNoFileCutShort)
         FSession.Execute("INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
                          "CSCRISCRI, CSITUSCRI) VALUES ('ERP', '3.1.0', 2, 5, :O, '2024-03-05', 'ADMIN', :T, 'A')",
             {{"O", ordem}, {"T", "select 1\n" + QString(", 2\n").repeated(10000 << (ordem - 2)) + "from dual;\n"}});
-    // The sizes at which the kill comes: within the first, the second and the fourth file.
-    const qint64 limites[] = {20000, 75000, 300000};
+    // Then two object files with macros from a local repository, each copied on its own.
+    const QDir fontes(FSandbox.Path("fontes"));
+    fontes.mkpath("packages");
+    for (const auto& [ordem, nome, linhas] : {std::tuple {1, "PKG_A.PCK", 3000}, {2, "PKG_B.PCK", 50000}}) {
+        WriteFile(fontes.filePath(QStringLiteral("packages/") + nome),
+            "CREATE OR REPLACE PACKAGE " + QByteArray(nome).chopped(4) + " AS\n"
+                + QByteArray("  -- %_VERSAO_%\n").repeated(linhas) + "END;\n/\n");
+        FSession.Execute("INSERT INTO SCRSCRI (CIDPROJ, CIDVERS, CIDBLOC, CIDTIPS, NORDESCRI, DDATASCRI, CLOGIUSUA, "
+                         "CSCRISCRI, CSITUSCRI) VALUES ('ERP', '3.1.0', 3, 4, :O, '2024-03-05', 'ADMIN', :T, 'A')",
+            {{"O", ordem}, {"T", QString::fromLatin1(nome)}});
+    }
+    FSession.Execute(
+        "INSERT INTO SCRURLP (CIDPROJ, CTRUNURLP) VALUES ('ERP', :L)", {{"L", "file://" + fontes.absolutePath()}});
+    // The sizes at which the kill comes: within the first, the second and the fourth user
+    // script, and within the second object file.
+    const qint64 limites[] = {20000, 75000, 300000, 450000};
     for (const char* comando : {"-GETVERSAO", "-GETVERSAO_LB"})
         for (const qint64 limite : limites) {
             SCOPED_TRACE(std::string(comando) + " killed at " + std::to_string(limite));
             QDir(FSandbox.Path("inteira")).removeRecursively();
             QDir(FSandbox.Path("morta")).removeRecursively();
-            ASSERT_EQ(FSandbox.Run({comando, "ERP", "3.1.0", "inteira"}).ExitCode, 0);
+            const auto inteira = FSandbox.Run({comando, "ERP", "3.1.0", "inteira"});
+            ASSERT_EQ(inteira.ExitCode, 0) << inteira.Out.toStdString() << inteira.Err.toStdString();
             const auto morta = FSandbox.Run(
                 {comando, "ERP", "3.1.0", "morta"}, {}, limite, TExeSandbox::TAtSizeLimit::ProcessKilled);
             ASSERT_EQ(morta.ExitCode, -1) << morta.Out.toStdString();
