@@ -12,39 +12,43 @@ public:
     explicit TValores(const std::vector<TMacro>& AMacros)
         : FMacros(AMacros)
         , FValores(AMacros.size())
-        , FIsolados(AMacros.size())
-        , FCodificados(AMacros.size())
     {
     }
     const QString& Valor(size_t AMacro)
     {
-        if (!FValores[AMacro])
-            FValores[AMacro] = FMacros[AMacro].Valor();
-        return *FValores[AMacro];
+        TValor& valor = FValores[AMacro];
+        if (!valor.Texto)
+            valor.Texto = FMacros[AMacro].Valor();
+        return *valor.Texto;
     }
     // Whether the value, put where its macro stands, can form neither a macro nor a line break
     // with what surrounds it.
     bool Isolado(size_t AMacro)
     {
-        if (!FIsolados[AMacro]) {
+        TValor& valor = FValores[AMacro];
+        if (!valor.Isolado) {
             const QString& v = Valor(AMacro);
-            FIsolados[AMacro] = !v.isEmpty() && !v.contains(u'%') && !v.contains(u'\r') && !v.contains(u'\n')
+            valor.Isolado = !v.isEmpty() && !v.contains(u'%') && !v.contains(u'\r') && !v.contains(u'\n')
                 && std::none_of(FMacros.cbegin(), FMacros.cend(), [&](const TMacro& m) { return m.Nome.contains(v); });
         }
-        return *FIsolados[AMacro];
+        return *valor.Isolado;
     }
     const QByteArray& Codificado(size_t AMacro, TCodePage& ACodePage)
     {
-        if (!FCodificados[AMacro])
-            FCodificados[AMacro] = EncodeText(ACodePage, Valor(AMacro));
-        return *FCodificados[AMacro];
+        TValor& valor = FValores[AMacro];
+        if (!valor.Codificado)
+            valor.Codificado = EncodeText(ACodePage, Valor(AMacro));
+        return *valor.Codificado;
     }
 
 private:
+    struct TValor {
+        std::optional<QString> Texto;
+        std::optional<bool> Isolado;
+        std::optional<QByteArray> Codificado;
+    };
     const std::vector<TMacro>& FMacros;
-    std::vector<std::optional<QString>> FValores;
-    std::vector<std::optional<bool>> FIsolados;
-    std::vector<std::optional<QByteArray>> FCodificados;
+    std::vector<TValor> FValores;
 };
 
 void TMacros::Define(const QString& ANome, std::function<QString()> AValor)
