@@ -115,9 +115,27 @@ QString SemCaracteresIlegais(const QString& AText)
     return result;
 }
 
+// Visits ARoot and the nodes below it in document order while AVisita returns true; whether it
+// went to the end. A walk without recursion: its depth is bounded by the stored changeSets'
+// nesting limit, but the document as a whole is not.
+template <class TVisita> bool Percorre(pugi::xml_node ARoot, TVisita AVisita)
+{
+    for (pugi::xml_node node = ARoot; node;) {
+        if (!AVisita(node))
+            return false;
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != ARoot && !node.next_sibling())
+            node = node.parent();
+        node = node == ARoot ? pugi::xml_node() : node.next_sibling();
+    }
+    return true;
+}
+
 // Comments lose the characters XML 1.0 cannot hold; anywhere else such a character is refused,
-// naming the changeSet (the script's row) it is in. A walk without recursion: its depth is
-// bounded by the stored changeSets' nesting limit, but the document as a whole is not.
+// naming the changeSet (the script's row) it is in.
 void LimpaCaracteresIlegais(pugi::xml_node ARoot)
 {
     const auto comentario = [](pugi::xml_node ANode) {
@@ -135,23 +153,57 @@ void LimpaCaracteresIlegais(pugi::xml_node ARoot)
         throw EBrimlowError(
             u"Script %1: %2 contém caracteres que o XML não admite"_s.arg(id, QString::fromUtf8(AOnde)));
     };
-    for (pugi::xml_node node = ARoot; node;) {
-        for (pugi::xml_attribute attribute : node.attributes())
+    Percorre(ARoot, [&](pugi::xml_node ANode) {
+        for (pugi::xml_attribute attribute : ANode.attributes())
             if (!TextoXmlUtf8(attribute.value()))
-                recusa(node, attribute.name());
-        if (node.type() != pugi::node_element && !TextoXmlUtf8(node.value())) {
-            if (!comentario(node))
-                recusa(node, node.parent().name());
-            node.set_value(SemCaracteresIlegais(QString::fromUtf8(node.value())).toUtf8().constData());
+                recusa(ANode, attribute.name());
+        if (ANode.type() != pugi::node_element && !TextoXmlUtf8(ANode.value())) {
+            if (!comentario(ANode))
+                recusa(ANode, ANode.parent().name());
+            ANode.set_value(SemCaracteresIlegais(QString::fromUtf8(ANode.value())).toUtf8().constData());
         }
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
+        return true;
+    });
+}
+
+// Whether a name is made of ASCII letters, digits, "_", "-" and "." only, starting with a
+// letter or "_": a name every XML reader takes, and one without a namespace prefix.
+bool NomeSimples(const char* ANome)
+{
+    const auto letra = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!letra(*ANome))
+        return false;
+    for (const char* p = ANome + 1; *p != '\0'; ++p)
+        if (!letra(*p) && !(*p >= '0' && *p <= '9') && *p != '-' && *p != '.')
+            return false;
+    return true;
+}
+
+// Whether the printed text of a stored changeSet (its illegal characters refused already) can
+// be ill-formed in a way its parser lets through: a repeated attribute, a name with a prefix or
+// beyond ASCII, a namespace declared, a comment or a processing instruction. Without any of
+// these the printer escapes every text it writes, so the changelog's reader has nothing to find
+// and is spared the piece (it cost an eighth of a Liquibase run).
+bool PodeSerMalFormado(pugi::xml_node ARoot)
+{
+    const auto atributosSimples = [](pugi::xml_node AElemento) {
+        for (pugi::xml_attribute attribute : AElemento.attributes()) {
+            if (!NomeSimples(attribute.name()) || std::strcmp(attribute.name(), "xmlns") == 0)
+                return false;
+            for (pugi::xml_attribute outro = attribute.next_attribute(); outro; outro = outro.next_attribute())
+                if (std::strcmp(attribute.name(), outro.name()) == 0)
+                    return false;
         }
-        while (node && node != ARoot && !node.next_sibling())
-            node = node.parent();
-        node = node == ARoot ? pugi::xml_node() : node.next_sibling();
-    }
+        return true;
+    };
+    return !Percorre(ARoot, [&](pugi::xml_node ANode) {
+        switch (ANode.type()) {
+        case pugi::node_element: return NomeSimples(ANode.name()) && atributosSimples(ANode);
+        case pugi::node_pcdata:
+        case pugi::node_cdata: return true;
+        default: return false;
+        }
+    });
 }
 
 // Appends an attribute of AValue to ANode.
@@ -194,13 +246,14 @@ public:
         Grava([&] { FTexto.Commit(); });
     }
 
-    // Writes a changeSet the document printer made of a stored one, checked first: the parser
-    // of stored changeSets lets some faults through (a repeated attribute), while everything
-    // else of the changelog is escaped as it is built. One reader takes the pieces in turn
-    // inside the document's root element, so that prefixes resolve as in the document.
-    void PutChangeSetArmazenado(const std::string& AText)
+    // Writes a changeSet the document printer made of a stored one, checked first when
+    // AConfere: the parser of stored changeSets lets some faults through (a repeated
+    // attribute), while everything else of the changelog is escaped as it is built. One reader
+    // takes the pieces checked in turn inside the document's root element, so that prefixes
+    // resolve as in the document.
+    void PutChangeSetArmazenado(const std::string& AText, bool AConfere)
     {
-        if (FErroXml.isEmpty()) {
+        if (AConfere && FErroXml.isEmpty()) {
             const QByteArray texto(AText.data(), static_cast<qsizetype>(AText.size()));
             const qsizetype antes = FQuebrasLidas;
             Le(texto);
@@ -425,7 +478,7 @@ void TGeradorLiquibase::AddStoredChangeSet(const QString& AStoredChangeSet, TCha
     LimpaCaracteresIlegais(changeSet.Node());
     TEscritorUtf8 writer;
     changeSet.Node().print(writer, "  ", pugi::format_indent, pugi::encoding_utf8, 1);
-    FSaida->PutChangeSetArmazenado(writer.Texto);
+    FSaida->PutChangeSetArmazenado(writer.Texto, PodeSerMalFormado(changeSet.Node()));
 }
 
 void TGeradorLiquibase::AddDefaultChangeSet(

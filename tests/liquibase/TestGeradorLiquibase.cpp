@@ -446,6 +446,29 @@ TEST_F(GeradorLiquibaseTest, AChangelogThatIsNotWellFormedIsNeverReportedDone)
     EXPECT_TRUE(lines.contains(u"  </changeSet>"_s));
 }
 
+// The faults the parser of stored changeSets lets through (a prefix never declared, on an
+// element or an attribute; an attribute repeated below the changeSet) are caught, also after a
+// stored changeSet the check had no need to read.
+TEST_F(GeradorLiquibaseTest, EveryFaultThePrintedChangeSetCanHoldIsCaught)
+{
+    const QString faltas[] = {
+        u"<changeSet author=\"A\"><x:sql>SELECT 1 FROM DUAL</x:sql></changeSet>"_s,
+        u"<changeSet author=\"A\" x:runAlways=\"true\"/>"_s,
+        u"<changeSet author=\"A\"><sql dbms=\"oracle\" dbms=\"h2\">SELECT 1 FROM DUAL</sql></changeSet>"_s,
+    };
+    int ordem = 0;
+    for (const QString& falta : faltas) {
+        SCOPED_TRACE(falta.toStdString());
+        FCatalogue.Session().Execute(u"DELETE FROM SCRSCRI"_s);
+        Script(2, 1, ++ordem, u"SELECT 1 FROM DUAL"_s,
+            {{u"LIQUIBASE_CHANGESET_XML"_s, u"<changeSet author=\"A\"><comment>um</comment></changeSet>"_s}});
+        Script(2, 1, ++ordem, u"SELECT 2 FROM DUAL"_s, {{u"LIQUIBASE_CHANGESET_XML"_s, falta}});
+        EXPECT_TRUE(MessageOf([&] { Gera(); })
+                        .startsWith(u"EAbortError: O changelog gravado "_s + Out(u"Script_17.2.0.xml"_s)
+                            + u" não é um XML bem formado: "_s));
+    }
+}
+
 // Catalogue values inside SQL literals of the changelog are quoted like every other literal.
 TEST_F(GeradorLiquibaseTest, TheVersionInTheSqlCheckHasItsQuotesDoubled)
 {
