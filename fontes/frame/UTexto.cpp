@@ -70,39 +70,10 @@ TCodePage& CodePageFor(const QString& ACodePage)
     return it->second;
 }
 
-void AppendEncoded(TCodePage& ACodePage, QStringView AText, QByteArray& AOut)
-{
-    if (!ACodePage.AsciiCompatible) {
-        AppendThroughConverter(ACodePage.Encoder, AText, AOut);
-        return;
-    }
-    // Most script text is ASCII: copy it byte by byte and hand only the rest to ICU.
-    const qsizetype size = AText.size();
-    const auto plain = [](QChar c) { return c.unicode() < 0x80 && c.unicode() != 0x1a; };
-    qsizetype i = 0;
-    while (i < size) {
-        const qsizetype start = AOut.size();
-        qsizetype j = i;
-        while (j < size && plain(AText[j]))
-            ++j;
-        AOut.resize(start + (j - i));
-        char* out = AOut.data() + start;
-        for (qsizetype k = i; k < j; ++k)
-            *out++ = static_cast<char>(AText[k].unicode());
-        if (j == size)
-            break;
-        qsizetype k = j;
-        while (k < size && !plain(AText[k]))
-            ++k;
-        AppendThroughConverter(ACodePage.Encoder, AText.mid(j, k - j), AOut);
-        i = k;
-    }
-}
-
 QByteArray EncodeText(TCodePage& ACodePage, QStringView AText)
 {
     QByteArray bytes;
-    AppendEncoded(ACodePage, AText, bytes);
+    AppendThroughConverter(ACodePage.Encoder, AText, bytes);
     return bytes;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Generated text files: streamed through a buffer, moved into place whole, every line ended by
-// CR LF, no byte-order mark, in the output code page. Characters the code page cannot hold become "?".
+// Generated text files: streamed through a buffer, moved into place whole, every line ended
+// by CR LF, no byte-order mark, in the output code page. Characters the code page cannot hold
+// become "?".
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -17,8 +18,7 @@ struct TCodePage {
 // The code page of that name (empty: the configured output code page), shared by the
 // calling thread; raises EFileError for a code page this build does not know.
 TCodePage& CodePageFor(const QString& ACodePage);
-// Appends the encoded text to AOut, "?" standing for what the code page cannot hold.
-void AppendEncoded(TCodePage& ACodePage, QStringView AText, QByteArray& AOut);
+// The encoded text, "?" standing for what the code page cannot hold.
 QByteArray EncodeText(TCodePage& ACodePage, QStringView AText);
 
 class TArquivoNovo;
