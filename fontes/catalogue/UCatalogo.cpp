@@ -273,8 +273,12 @@ void TCatalogueQuery::First()
 
 int TCatalogueQuery::ColumnIndex(const QString& AColumn) const
 {
-    if (const auto it = FColumns.constFind(AColumn); it != FColumns.cend())
-        return it.value();
+    for (const auto& [name, index] : FColumns)
+        if (name.constData() == AColumn.constData() && name.size() == AColumn.size())
+            return index;
+    for (const auto& [name, index] : FColumns)
+        if (name == AColumn)
+            return index;
     int index = -1;
     for (int i = 0; FCursor && i < FCursor->ColumnCount(); ++i)
         if (FCursor->ColumnName(i).compare(AColumn, Qt::CaseInsensitive) == 0) {
@@ -283,7 +287,7 @@ int TCatalogueQuery::ColumnIndex(const QString& AColumn) const
         }
     if (index < 0)
         throw ECatalogueError(TextoErroCatalogo(FName, QStringLiteral("coluna %1 inexistente").arg(AColumn)));
-    FColumns.insert(AColumn, index);
+    FColumns.emplace_back(AColumn, index);
     return index;
 }
 

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TCatalogueSession {
 public:
@@ -154,8 +156,10 @@ private:
     QString FSql;
     QVariantMap FVariables;
     std::unique_ptr<TCursorCatalogo> FCursor;
-    // Column positions by name, found once per opening.
-    mutable QHash<QString, int> FColumns;
+    // Column positions by name, found once per opening. A query reads a handful of columns,
+    // nearly always by the same constant names: a short list whose names are found by their
+    // storage first costs less per field than hashing the name.
+    mutable std::vector<std::pair<QString, int>> FColumns;
     bool FActive = false;
     bool FEof = true;
 };
