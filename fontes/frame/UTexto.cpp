@@ -148,23 +148,27 @@ TArquivoNovo::TArquivoNovo(const QString& AFileName)
 #ifdef Q_OS_LINUX
     // An unnamed file in the folder, named by Commit once complete: creating and moving a
     // second name costs two more searches of the folder, the bulk of writing many files.
-    const qsizetype barra = AFileName.lastIndexOf(u'/');
-    const QString pasta = barra < 0 ? QStringLiteral(".") : barra == 0 ? QStringLiteral("/") : AFileName.left(barra);
+    // The name is encoded once, for the folder now and the link later. Qt takes file names as
+    // UTF-8 here (QFile::encodeName, by a slower road, gives the same bytes).
+    FNomeLocal = AFileName.toUtf8();
+    const qsizetype barra = FNomeLocal.lastIndexOf('/');
+    const QByteArray pasta = barra < 0 ? QByteArray(".") : barra == 0 ? QByteArray("/") : FNomeLocal.left(barra);
     // Written through the descriptor itself: a QFile on it would ask the system about it first.
-    FDescritor = ::open(QFile::encodeName(pasta).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    FDescritor = ::open(pasta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (FDescritor >= 0)
         return;
 #endif
     // A name of its own beside the final one, created exclusively: an existing file or link
     // under it is never opened.
+    FFile = std::make_unique<QFile>();
     for (int attempt = 0;; ++attempt) {
-        FFile.setFileName(NomeAoLado(AFileName));
+        FFile->setFileName(NomeAoLado(AFileName));
         errno = 0;
-        if (FFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        if (FFile->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             break;
         if (errno != EEXIST || attempt > 100)
             throw EFileError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                 .arg(AFileName, errno ? SystemReason(errno) : FFile.errorString()));
+                                 .arg(AFileName, errno ? SystemReason(errno) : FFile->errorString()));
     }
 }
 
@@ -183,15 +187,14 @@ void TArquivoNovo::Descarta()
         return;
     }
 #endif
-    FFile.close();
     // An unnamed file already closed has nothing left to remove.
-    if (!FFile.fileName().isEmpty())
-        FFile.remove();
+    if (FFile)
+        FFile->remove();
 }
 
 QString TArquivoNovo::TempName() const
 {
-    return FDescritor >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(FDescritor) : FFile.fileName();
+    return FDescritor >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(FDescritor) : FFile->fileName();
 }
 
 bool TArquivoNovo::Write(const char* AData, qint64 ASize)
@@ -202,12 +205,12 @@ bool TArquivoNovo::Write(const char* AData, qint64 ASize)
         errno = 0;
 #ifdef Q_OS_LINUX
         const qint64 written
-            = FDescritor >= 0 ? ::write(FDescritor, AData, static_cast<size_t>(ASize)) : FFile.write(AData, ASize);
+            = FDescritor >= 0 ? ::write(FDescritor, AData, static_cast<size_t>(ASize)) : FFile->write(AData, ASize);
 #else
-        const qint64 written = FFile.write(AData, ASize);
+        const qint64 written = FFile->write(AData, ASize);
 #endif
         if (written <= 0) {
-            FErro = errno ? SystemReason(errno) : FFile.errorString();
+            FErro = errno ? SystemReason(errno) : FFile->errorString();
             return false;
         }
         AData += written;
@@ -232,10 +235,10 @@ void TArquivoNovo::Commit()
         return;
     }
     errno = 0;
-    FFile.close();
-    if (FFile.error() != QFileDevice::NoError)
-        Falha(errno ? SystemReason(errno) : FFile.errorString());
-    Substitui(FFile.fileName());
+    FFile->close();
+    if (FFile->error() != QFileDevice::NoError)
+        Falha(errno ? SystemReason(errno) : FFile->errorString());
+    Substitui(FFile->fileName());
 }
 
 void TArquivoNovo::Substitui(const QString& ATempName)
@@ -259,7 +262,7 @@ void TArquivoNovo::DaNome()
     // The descriptor itself where the kernel allows it (from 6.10 on), else its /proc entry.
     static std::atomic<bool> peloDescritor = true;
     const auto liga = [this](const QString& ANome) {
-        const QByteArray nome = QFile::encodeName(ANome);
+        const QByteArray nome = ANome == FFileName ? FNomeLocal : QFile::encodeName(ANome);
         if (peloDescritor) {
             if (::linkat(FDescritor, "", AT_FDCWD, nome.constData(), AT_EMPTY_PATH) == 0)
                 return true;
@@ -409,12 +412,11 @@ void TArquivoTexto::PutEncoded(QStringView ARun)
         qsizetype size = qMin(ARun.size(), C_PEDACO);
         if (size < ARun.size() && ARun[size - 1].isHighSurrogate())
             --size;
-        const qsizetype inicio = FBytes.size();
-        FBytes.resize(inicio + FCodePage.Encoder.requiredSpace(size));
-        char* const fim = FCodePage.Encoder.appendToBuffer(FBytes.data() + inicio, ARun.first(size));
-        std::replace(FBytes.data() + inicio, fim, '\x1a', '?');
-        FBytes.resize(fim - FBytes.constData());
-        if (FBytes.size() >= FBuffer)
+        char* const inicio = Espaco(FCodePage.Encoder.requiredSpace(size));
+        char* const fim = FCodePage.Encoder.appendToBuffer(inicio, ARun.first(size));
+        std::replace(inicio, fim, '\x1a', '?');
+        FUsado = fim - FBytes.constData();
+        if (FUsado >= FBuffer)
             Flush();
         ARun = ARun.sliced(size);
     }
@@ -449,17 +451,25 @@ void TArquivoTexto::PutLines(const char* ABegin, const char* AEnd)
     FLinhaAberta = p != AEnd;
 }
 
+char* TArquivoTexto::Espaco(qsizetype ASize)
+{
+    // The buffer grows with the file up to its size: a small file takes little memory.
+    if (FBytes.size() < FUsado + ASize)
+        FBytes.resize(qMax(FUsado + ASize, qMin(FBuffer, 2 * FBytes.size())));
+    return FBytes.data() + FUsado;
+}
+
 void TArquivoTexto::Put(const char* AData, qsizetype ASize)
 {
-    // The buffer grows up to its size and is then written out each time it fills.
+    // Copied straight into the buffer, which is written out each time it fills: this runs
+    // twice a line.
     while (ASize > 0) {
-        const qsizetype parte = qMin(ASize, FBuffer - FBytes.size());
-        if (FBytes.capacity() < FBytes.size() + parte)
-            FBytes.reserve(qMin(FBuffer, qMax(FBytes.size() + parte, 2 * FBytes.capacity())));
-        FBytes.append(AData, parte);
+        const qsizetype parte = qMin(ASize, FBuffer - FUsado);
+        std::memcpy(Espaco(parte), AData, static_cast<size_t>(parte));
+        FUsado += parte;
         AData += parte;
         ASize -= parte;
-        if (FBytes.size() == FBuffer)
+        if (FUsado >= FBuffer)
             Flush();
     }
 }
@@ -467,9 +477,9 @@ void TArquivoTexto::Put(const char* AData, qsizetype ASize)
 void TArquivoTexto::Flush()
 {
     // A failed write (a full disk) is reported at once with its reason.
-    if (!FArquivo->Write(FBytes))
+    if (!FArquivo->Write(FBytes.constData(), FUsado))
         FArquivo->Commit();
-    FBytes.resize(0);
+    FUsado = 0;
 }
 
 void TArquivoTexto::Commit()

@@ -62,9 +62,13 @@ private:
     // Characters from U+0080 on, through the code page's encoder.
     void PutEncoded(QStringView ARun);
     void Put(const char* AData, qsizetype ASize);
+    // Room for ASize more bytes after those in use.
+    char* Espaco(qsizetype ASize);
     void Flush();
     TCodePage& FCodePage;
+    // The buffer, of which the first FUsado bytes wait to be written.
     QByteArray FBytes;
+    qsizetype FUsado = 0;
     std::unique_ptr<TArquivoNovo> FArquivo;
     qsizetype FBuffer = 0;
     qsizetype FLinhas = 0;
@@ -120,9 +124,12 @@ private:
     // Closes the partial file and removes it.
     void Descarta();
     QString FFileName;
-    QFile FFile;
-    // Where the system offers it (Linux), the file written without a name until Commit.
+    // Elsewhere, or where the system refuses an unnamed file, the file beside the final name.
+    std::unique_ptr<QFile> FFile;
+    // Where the system offers it (Linux), the file written without a name until Commit, and
+    // its final name as the system takes it.
     int FDescritor = -1;
+    QByteArray FNomeLocal;
     QString FErro;
     bool FCommitted = false;
 };
