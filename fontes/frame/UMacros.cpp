@@ -100,7 +100,11 @@ QString TMacros::Expande(const QString& ATexto) const
         return ATexto;
     TValores valores(FMacros);
     if (const auto trocas = Onde(QStringView(ATexto), valores)) {
+        qsizetype tamanho = ATexto.size();
+        for (const TTroca& troca : *trocas)
+            tamanho += valores.Valor(troca.Macro).size() - troca.Tamanho;
         QString result;
+        result.reserve(tamanho);
         qsizetype de = 0;
         for (const TTroca& troca : *trocas) {
             result += QStringView(ATexto).sliced(de, troca.Posicao - de);

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringBuilder>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -117,7 +118,7 @@ QString TGeradorScript::OutputFile(const QString& AName) const
 {
     CheckSafeFileName(AName);
     FPastaDeSaida->ConfereNome(AName);
-    return FDestfolder + AName;
+    return FDestfolder % AName;
 }
 
 void TGeradorScript::LoadSVNInfo()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringBuilder>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
@@ -43,12 +44,19 @@ QString HeaderText()
     return lines.join(u"\r\n"_s);
 }
 
+// APrefix, ANumber in three digits at least, ASuffix: a file name of the run (asprintf
+// with "%03d" took a hundredth of a run making one per script).
+QString Numerado(const QString& APrefix, int ANumber, QStringView ASuffix)
+{
+    return APrefix % QString::number(ANumber).rightJustified(3, u'0') % ASuffix;
+}
+
 // <name>_<nnn>.<ext> for the ANumber-th command of a file.
 QString SplitFileName(const QString& AFileName, int ANumber)
 {
     const qsizetype dot = AFileName.lastIndexOf(u'.');
-    const QString number = u'_' + QString::asprintf("%03d", ANumber);
-    return dot < 0 ? AFileName + number : AFileName.left(dot) + number + AFileName.mid(dot);
+    const QStringView nome(AFileName);
+    return dot < 0 ? Numerado(nome % u'_', ANumber, {}) : Numerado(nome.left(dot) % u'_', ANumber, nome.mid(dot));
 }
 
 // The text without its final line break (CR LF, LF or CR).
@@ -543,13 +551,14 @@ void TGeradorLiquibase::AddChangeSets()
     TChangeSetEmCurso changeSet;
     for (; !scripts.Eof(); scripts.Next()) {
         const QString descBloco
-            = scripts.FieldAsString(Coluna::CIDBLOC) + u" - "_s + scripts.FieldAsString(Coluna::CDESCBLOC);
+            = scripts.FieldAsString(Coluna::CIDBLOC) % QStringView(u" - ") % scripts.FieldAsString(Coluna::CDESCBLOC);
         const qint64 atendimento = scripts.FieldAsInteger(Coluna::ATENDIMENTO);
         const qint64 tarefa = scripts.FieldAsInteger(Coluna::TAREFA);
         const QString usuario = scripts.FieldAsString(Coluna::CLOGIUSUA);
         QString commentStr;
-        ConcatTextIFTrue(atendimento != 0, u"Demanda: "_s + QString::number(atendimento), commentStr, u","_s);
-        ConcatTextIFTrue(tarefa != 0, u"Chamado: "_s + QString::number(tarefa), commentStr, u","_s);
+        ConcatTextIFTrue(
+            atendimento != 0, QStringView(u"Demanda: ") % QString::number(atendimento), commentStr, u","_s);
+        ConcatTextIFTrue(tarefa != 0, QStringView(u"Chamado: ") % QString::number(tarefa), commentStr, u","_s);
         ConcatTextIFTrue(true, usuario, commentStr, u" - "_s);
         ConcatTextIFTrue(true, FormataDDMMYYYY(scripts.FieldAsDay(Coluna::DDATASCRI), FGeracao->SeparadorDeData()),
             commentStr, u"@"_s);
@@ -562,7 +571,9 @@ void TGeradorLiquibase::AddChangeSets()
                 scriptComment.truncate(i);
                 break;
             }
-        const QString comment = u'(' + descBloco + u")::"_s + commentStr + u" :: "_s + scriptComment.toString();
+        // Built at once: a run makes one per script.
+        const QString comment
+            = QChar(u'(') % descBloco % QStringView(u")::") % commentStr % QStringView(u" :: ") % scriptComment;
 
         changeSet.Id = scripts.FieldAsString(Coluna::ID);
         changeSet.Author = usuario;
@@ -582,7 +593,7 @@ void TGeradorLiquibase::AddChange(TChangeSetEmCurso& AChangeSet, const QString& 
     case TTipoScript::DDL:
     case TTipoScript::PLSQL:
         ++cntScrUsua;
-        CreateCLChangeAsSQLFile(AChangeSet, AScript, QString::asprintf("scrdata%03d.pdc", cntScrUsua), u"DML/DDL"_s);
+        CreateCLChangeAsSQLFile(AChangeSet, AScript, Numerado(u"scrdata"_s, cntScrUsua, u".pdc"), u"DML/DDL"_s);
         break;
     case TTipoScript::Objeto:
     case TTipoScript::ObjetoLegado: {
@@ -597,7 +608,7 @@ void TGeradorLiquibase::AddChange(TChangeSetEmCurso& AChangeSet, const QString& 
     }
     case TTipoScript::Usuario:
         ++cntScrUsua;
-        CreateCLChangeAsSQLFile(AChangeSet, AScript, QString::asprintf("scruser%03d.pdc", cntScrUsua), u"@Embarcado"_s);
+        CreateCLChangeAsSQLFile(AChangeSet, AScript, Numerado(u"scruser"_s, cntScrUsua, u".pdc"), u"@Embarcado"_s);
         break;
     case TTipoScript::Nenhum: break;
     }
