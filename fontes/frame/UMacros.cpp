@@ -3,6 +3,7 @@
 #include "frame/UTexto.h"
 
 #include <algorithm>
+#include <cstring>
 
 // The values of the macros for one text, each asked for when first needed; what is derived
 // from a value (whether it stands alone, its bytes in a code page) is worked out once too,
@@ -51,6 +52,20 @@ private:
     std::vector<TValor> FValores;
 };
 
+namespace {
+
+// A character of a text as a number: a UTF-16 unit, or a byte.
+char16_t Unidade(QChar AChar)
+{
+    return AChar.unicode();
+}
+char16_t Unidade(char AByte)
+{
+    return static_cast<uchar>(AByte);
+}
+
+} // namespace
+
 void TMacros::Define(const QString& ANome, std::function<QString()> AValor)
 {
     FMacros.push_back({ANome, ANome.toLatin1(), std::move(AValor)});
@@ -72,11 +87,16 @@ template <class TTexto>
 std::optional<std::vector<TMacros::TTroca>> TMacros::Onde(TTexto ATexto, TValores& AValores) const
 {
     std::vector<TTroca> trocas;
+    // The first letter of the name ("%_X") rules out most names before any is compared whole:
+    // object files hold dozens of macros, and a closing "%" is followed by text.
     const auto macroEm = [&](qsizetype APos) {
         const TTexto resto = ATexto.sliced(APos);
-        for (size_t i = 0; i < FMacros.size(); ++i)
-            if (resto.startsWith(QLatin1StringView(FMacros[i].Latin1)))
+        for (size_t i = 0; i < FMacros.size(); ++i) {
+            const QByteArray& nome = FMacros[i].Latin1;
+            if (resto.size() >= nome.size() && (nome.size() < 3 || Unidade(resto[2]) == static_cast<uchar>(nome[2]))
+                && resto.startsWith(QLatin1StringView(nome)))
                 return int(i);
+        }
         return -1;
     };
     for (qsizetype p = ATexto.indexOf('%'); p >= 0; p = ATexto.indexOf('%', p + 1)) {
@@ -154,15 +174,24 @@ QByteArray TMacros::ExpandeBytes(const QByteArray& ABytes, TCodePage& ACodePage)
         return ABytes;
     TValores valores(FMacros);
     if (const auto trocas = Onde(QByteArrayView(ABytes), valores)) {
-        QByteArray result;
-        result.reserve(ABytes.size());
+        // Sized once and copied into: a file holds dozens of macros.
+        qsizetype tamanho = ABytes.size();
+        for (const TTroca& troca : *trocas)
+            tamanho += valores.Codificado(troca.Macro, ACodePage).size() - troca.Tamanho;
+        QByteArray result(tamanho, Qt::Uninitialized);
+        char* destino = result.data();
+        const auto copia = [&destino](QByteArrayView APedaco) {
+            std::memcpy(destino, APedaco.data(), static_cast<size_t>(APedaco.size()));
+            destino += APedaco.size();
+        };
         qsizetype de = 0;
         for (const TTroca& troca : *trocas) {
-            result.append(QByteArrayView(ABytes).sliced(de, troca.Posicao - de));
-            result.append(valores.Codificado(troca.Macro, ACodePage));
+            copia(QByteArrayView(ABytes).sliced(de, troca.Posicao - de));
+            copia(valores.Codificado(troca.Macro, ACodePage));
             de = troca.Posicao + troca.Tamanho;
         }
-        return result.append(QByteArrayView(ABytes).sliced(de));
+        copia(QByteArrayView(ABytes).sliced(de));
+        return result;
     }
     QByteArray result = ABytes;
     for (size_t i = 0; i < FMacros.size(); ++i)
