@@ -307,11 +307,13 @@ void RemoveEmptyMarks(pugi::xml_node AElement)
 {
     for (pugi::xml_attribute attribute = AElement.first_attribute(); attribute;) {
         const pugi::xml_attribute next = attribute.next_attribute();
-        const QString name = QString::fromUtf8(attribute.name());
-        if (*attribute.value() == '\0'
-            && (name.compare(u"xmlns"_s, Qt::CaseInsensitive) == 0
-                || name.compare(u"schemaName"_s, Qt::CaseInsensitive) == 0))
-            AElement.remove_attribute(attribute);
+        // Only an empty attribute's name is read.
+        if (*attribute.value() == '\0') {
+            const QString name = QString::fromUtf8(attribute.name());
+            if (name.compare(u"xmlns"_s, Qt::CaseInsensitive) == 0
+                || name.compare(u"schemaName"_s, Qt::CaseInsensitive) == 0)
+                AElement.remove_attribute(attribute);
+        }
         attribute = next;
     }
     for (pugi::xml_node child = AElement.first_child(); child; child = child.next_sibling())
@@ -528,9 +530,10 @@ void TGeradorLiquibase::ReplaceMacrosInTree(pugi::xml_node AElement) const
     // The text of a SQL check or statement is SQL: a value inside its literals has its quotes doubled.
     const bool sql = std::strcmp(AElement.name(), "sqlCheck") == 0 || std::strcmp(AElement.name(), "sql") == 0;
     const auto expand = [this](const char* AText, bool ASql) {
-        const QString text = QString::fromUtf8(AText);
-        if (!text.contains(u"%_"_s))
+        // Most texts hold no macro: those are not decoded at all.
+        if (!std::strstr(AText, "%_"))
             return std::optional<QByteArray>();
+        const QString text = QString::fromUtf8(AText);
         return std::optional<QByteArray>(
             (ASql ? FGeracao->Versao().MacrosScript().ExpandeSql(text) : FGeracao->ReplaceMacros(text)).toUtf8());
     };
