@@ -274,9 +274,6 @@ void TCatalogueQuery::First()
 int TCatalogueQuery::ColumnIndex(const QString& AColumn) const
 {
     for (const auto& [name, index] : FColumns)
-        if (name.constData() == AColumn.constData() && name.size() == AColumn.size())
-            return index;
-    for (const auto& [name, index] : FColumns)
         if (name == AColumn)
             return index;
     int index = -1;

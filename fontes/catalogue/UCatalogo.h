@@ -156,9 +156,8 @@ private:
     QString FSql;
     QVariantMap FVariables;
     std::unique_ptr<TCursorCatalogo> FCursor;
-    // Column positions by name, found once per opening. A query reads a handful of columns,
-    // nearly always by the same constant names: a short list whose names are found by their
-    // storage first costs less per field than hashing the name.
+    // Column positions by name, found once per opening. A query reads a handful of columns:
+    // comparing the names of a short list costs less per field than hashing the name.
     mutable std::vector<std::pair<QString, int>> FColumns;
     bool FActive = false;
     bool FEof = true;

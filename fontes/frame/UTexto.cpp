@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringBuilder>
 
 #include <algorithm>
 #include <atomic>
@@ -123,6 +124,11 @@ void WriteFileBytes(const QString& AFileName, const QByteArray& ABytes)
 QString DobraAspas(QString AText)
 {
     return AText.replace(QLatin1Char('\''), QLatin1String("''"));
+}
+
+QString Numerado(const QString& APrefix, int ANumber, QStringView ASuffix)
+{
+    return APrefix % QString::number(ANumber).rightJustified(3, u'0') % ASuffix;
 }
 
 QString SqlLiteral(const QString& AText)

@@ -89,6 +89,9 @@ void WriteFileBytes(const QString& AFileName, const QByteArray& ABytes);
 // quote doubled. SqlLiteral also encloses the text in single quotes.
 QString DobraAspas(QString AText);
 QString SqlLiteral(const QString& AText);
+// APrefix, ANumber in three digits at least, ASuffix: the numbered files of a run
+// ("scrpatch001.pdc"), made for every script.
+QString Numerado(const QString& APrefix, int ANumber, QStringView ASuffix);
 
 // A file written beside its final name and moved into place whole by Commit, new name or not:
 // neither a kill nor a failed write (a full disk) ever leaves a file cut short under the name,

@@ -72,7 +72,7 @@ void TEscritorScript::Script(QByteArrayView AUtf8)
 void TEscritorScript::ScriptUsuario(QByteArrayView AUtf8)
 {
     ++FScriptsUsuario;
-    const QString nome = QString::asprintf("scrpatch%03d.pdc", FScriptsUsuario);
+    const QString nome = Numerado(u"scrpatch"_s, FScriptsUsuario, u".pdc");
     TArquivoTexto arquivo(FCodePage, FArquivoDeSaida(nome));
     if (FVersao.MacrosScript().Escreve(arquivo, AUtf8))
         arquivo.EndOpenLine();

@@ -44,13 +44,6 @@ QString HeaderText()
     return lines.join(u"\r\n"_s);
 }
 
-// APrefix, ANumber in three digits at least, ASuffix: a file name of the run (asprintf
-// with "%03d" took a hundredth of a run making one per script).
-QString Numerado(const QString& APrefix, int ANumber, QStringView ASuffix)
-{
-    return APrefix % QString::number(ANumber).rightJustified(3, u'0') % ASuffix;
-}
-
 // <name>_<nnn>.<ext> for the ANumber-th command of a file.
 QString SplitFileName(const QString& AFileName, int ANumber)
 {
